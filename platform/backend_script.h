@@ -1,0 +1,33 @@
+// The scripted backend: key bytes and screenshot requests from a list.
+//
+// Used by the replay tool and the tests.  A shot is taken when the program
+// next waits for a key; when the list has no byte left for a wait, the wait
+// throws KeysExhausted, which the driver of the script catches.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/keyboard.h"
+
+// One step of a script: a key byte, or (byte < 0) a shot named `shot`.
+struct ScriptStep {
+  int byte;
+  std::string shot;
+};
+
+// Thrown by a wait for a key after the script's last byte.
+struct KeysExhausted {};
+
+// Makes `steps` the keys of getch; shots are written as shot_dir/NAME.png
+// (an empty shot_dir keeps them in memory only, see script_last_shot).
+void script_backend_start(std::vector<ScriptStep> steps, std::string shot_dir = "");
+
+// Shots that the script still holds (asked for after the program ended).
+std::vector<std::string> script_pending_shots();
+
+// Bytes the script still holds.
+int script_pending_bytes();
+
+// Number of waits for a key answered so far.
+long script_keys_read();

@@ -1,0 +1,10 @@
+// Directory search of the current directory.
+#pragma once
+
+#include "app/record.h"
+
+// Collects the names of the ordinary files of the current directory whose
+// extension is `ext` (".vlm"), in any case, oldest modification first and
+// equal times by name.  Names that do not fit NameLen are left out.  Fills at
+// most `max` entries of names and returns how many.
+int find_files_by_ext(const char* ext, char (*names)[NameLen], int max);

@@ -1,0 +1,55 @@
+// BGI-style drawing into the one 640 x 480 framebuffer of 16 colours.
+//
+// Every call is clipped to the screen: any coordinates are safe, and a point
+// far off-screen costs no more than one on it.  The drawing settings live in
+// one struct, graph_state().
+#pragma once
+
+#include <cstdint>
+
+constexpr int ScreenW = 640;
+constexpr int ScreenH = 480;
+
+// The framebuffer: one palette index 0..15 per pixel, row by row.
+struct Framebuffer {
+  std::uint8_t px[ScreenH][ScreenW];
+};
+
+// The painter's settings, as the BGI keeps them.
+struct GraphState {
+  int color;           // drawing colour of lines, outlines and text
+  int fill_pattern;    // fill pattern (only 1, solid, is used)
+  int fill_color;      // fill colour of bar and bar3d
+  int line_style;      // line style (only 0, solid)
+  unsigned line_pattern;
+  int line_thickness;
+  int justify_h;       // 0 left, 1 centre, 2 right
+  int justify_v;       // 0 bottom, 1 centre, 2 top
+  int text_font;
+  int text_direction;  // 0 horizontal, 1 turned a quarter turn, reading upward
+  int text_size;
+};
+
+// RGB of the standard 16-colour palette, 0xRRGGBB.
+extern const std::uint32_t Palette[16];
+
+Framebuffer& framebuffer();
+GraphState& graph_state();
+
+// Opens the display: the screen cleared to black and the default settings.
+void initgraph();
+void closegraph();
+
+void cleardevice();
+void setcolor(int color);
+void setfillstyle(int pattern, int color);
+void setlinestyle(int style, unsigned pattern, int thickness);
+void settextjustify(int horiz, int vert);
+void settextstyle(int font, int direction, int size);
+void outtextxy(int x, int y, const char* text);
+void line(int x1, int y1, int x2, int y2);
+void rectangle(int left, int top, int right, int bottom);
+void bar(int left, int top, int right, int bottom);
+void bar3d(int left, int top, int right, int bottom, int depth, int topflag);
+void putpixel(int x, int y, int color);
+int getpixel(int x, int y);  // 0 for a point off the screen
