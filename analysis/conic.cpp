@@ -1,0 +1,27 @@
+#include "analysis/conic.h"
+
+#include <cmath>
+
+// Both functions give 0 beyond the conic's extent (det < 0), where it has no
+// real height.  The products are evaluated in the order written, so that the
+// results agree to the last digit with a hand reduction of the same steps.
+
+double conic(double x, double b, double R) {
+  double alfa = 1 + b;
+  double det = 1 - (alfa * x * x) / (R * R);
+  if (det < 0) return 0;
+  return x * x / (R * (1 + std::sqrt(det)));
+}
+
+// At det = 0 exactly (a sphere or ellipsoid at the very rim of its extent)
+// the slope is vertical; the term that would divide by zero is left out, so
+// the caller gets the finite first term instead of an infinity.
+double Dconic(double x, double b, double R) {
+  double alfa = 1 + b;
+  double det = 1 - (alfa * x * x) / (R * R);
+  if (det < 0) return 0;
+  double D = std::sqrt(det);
+  double slope = 2 * x / ((1 + D) * R);
+  if (D > 0) slope += alfa * x * x * x / ((1 + D) * D * (1 + D) * R * R * R);
+  return slope;
+}
