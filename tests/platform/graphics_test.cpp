@@ -104,10 +104,10 @@ TEST_F(Graphics, VerticalTextReadsUpwardFromTheBottom) {
 TEST_F(Graphics, EveryCallIsClippedToTheScreen) {
   setcolor(15);
   setfillstyle(1, 2);
-  line(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
-  line(-100000, 240, 100000, 240);
   bar(INT_MIN, INT_MIN, INT_MAX, -1);
   bar3d(-50, -50, 700, 500, 0, 0);
+  line(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+  line(-100000, 240, 100000, 240);
   rectangle(INT_MIN, 0, INT_MAX, 479);
   putpixel(-1, 0, 15);
   putpixel(640, 479, 15);

@@ -28,7 +28,9 @@ TEST(ReadNumber, LongestLeadingNumber) {
   for (auto c : cases) {
     double v = -99;
     EXPECT_EQ(read_number(c.text, &v), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(v, c.v) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(v, c.v) << c.text;
+    }
   }
 }
 
