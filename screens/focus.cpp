@@ -1,0 +1,120 @@
+#include "screens/focus.h"
+
+#include "analysis/metrics.h"
+#include "analysis/surface.h"
+#include "app/trunc.h"
+#include "platform/graphics.h"
+#include "ui/box.h"
+#include "ui/fields.h"
+#include "ui/keys.h"
+#include "ui/numtext.h"
+
+double offset_step(double R) {
+  int metres = trunc_int(R / 1000);
+  if (metres < 1) metres = 1;
+  return metres / 1000.0;
+}
+
+double diameter_mm(const TestRecord& t) { return t.Unit != 0 ? t.Diam * 25.4 : t.Diam; }
+
+namespace {
+
+// The reduction and the best focus of a screen's entry; returns R and sets
+// *dR1 to the best-fit offset.
+double reduce_at_best_focus(TestRecord& t, double* dR1) {
+  double R = Calc_surface(t);
+  double R0 = MinError1(t, R);
+  *dR1 = R0 - R;
+  return R;
+}
+
+// Applies an Up or Down press to the offset just entered and takes it when
+// the reference radius R + offset stays positive; otherwise *dR1 keeps the
+// value it had and the answer is false.
+bool take_offset(const TestRecord& t, double R, double dR, double entered, double* dR1) {
+  if (t.motion == MotUp) entered += dR;
+  if (t.motion == MotDown) entered -= dR;
+  if (!(R + entered > 0)) return false;
+  *dR1 = entered;
+  return true;
+}
+
+bool leaves_screen(const TestRecord& t) { return t.special == SpEsc || t.function != 0; }
+
+// The prompt of the field about to be edited, or the refusal of the last
+// offset in its place.
+void prompt_line(const char* prompt, bool refused) {
+  if (refused) Message(ErrorStyle, RadiusRefused, mesloc, 1);
+  else Message(PromptStyle, prompt, mesloc, 1);
+}
+
+}  // namespace
+
+// Arrows change the offset at once and the field shows it when it opens
+// again; the screen is redrawn only on Enter.
+void offset_screen(TestRecord& t, int number, OffsetPlot plot) {
+  t.CurFun = number;
+  double dR1 = 0;
+  double R = reduce_at_best_focus(t, &dR1);
+  double D = diameter_mm(t);
+  cleardevice();
+  plot(t, R + dR1, D);
+  double dR = offset_step(R);
+  box RBoxF = MakeTextBox(386, 398, 1, 5, 3, 10);
+  bool refused = false;
+  for (;;) {
+    double entered = dR1;
+    Input_double(t, RBoxF, RBoxF, &entered, 4);
+    if (refused) prompt_line(OffsetPrompt, false);
+    refused = !take_offset(t, R, dR, entered, &dR1);
+    if (refused) prompt_line(OffsetPrompt, true);
+    if (t.special == SpEnter && !refused) plot(t, R + dR1, D);
+    if (leaves_screen(t)) return;
+  }
+}
+
+// Within one pass the offset is edited first; Left or Right there opens the
+// obstruction at once, while Left or Right in the obstruction takes effect at
+// the start of the next pass.
+void obstruction_screen(TestRecord& t, int number, SpotPlot plot) {
+  t.CurFun = number;
+  double dR1 = 0;
+  double R = reduce_at_best_focus(t, &dR1);
+  double D = diameter_mm(t);
+  cleardevice();
+  double cob = 0;
+  plot(t, R + dR1, D, cob);
+  double dR = offset_step(R);
+  box RBoxF = MakeTextBox(511, 398, 1, 5, 3, 10);
+  box RBoxL = MakeTextBox(511, 398, 0, 0, 2, 10);
+  box COBoxF = MakeTextBox(240, 398, 1, 5, 3, 8);
+  box COBoxL = MakeTextBox(240, 398, 0, 0, 2, 8);
+  string S;
+  int CO = 0;
+  bool refused = false;
+  for (;;) {
+    bool taken = true;
+    if (CO == 0) {
+      prompt_line(OffsetPrompt, refused);
+      gcvt_text(cob, t.Nprec, S, sizeof S);
+      BoxText(COBoxL, S);
+      double entered = dR1;
+      Input_double(t, RBoxF, RBoxF, &entered, 4);
+      taken = take_offset(t, R, dR, entered, &dR1);
+      refused = !taken;
+    }
+    if (t.motion == MotLeft || t.motion == MotRight) CO = !CO;
+    if (CO != 0) {
+      prompt_line(ObstructionPrompt, refused);
+      refused = false;
+      gcvt_text(dR1, t.Nprec, S, sizeof S);
+      BoxText(RBoxL, S);
+      Input_double(t, COBoxF, COBoxF, &cob, 4);
+      taken = true;
+      if (cob < 0) cob = 0;
+      if (cob > 80) cob = 80;
+    }
+    if (t.special == SpEnter && taken) plot(t, R + dR1, D, cob);
+    if (leaves_screen(t)) return;
+  }
+}

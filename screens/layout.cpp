@@ -1,0 +1,35 @@
+#include "screens/layout.h"
+
+#include <cstdio>
+
+#include "platform/graphics.h"
+#include "ui/box.h"
+#include "ui/numtext.h"
+
+void frame_and_title(const TestRecord& t, const char* title) {
+  setcolor(15);
+  rectangle(10, 10, 630, 420);
+  rectangle(12, 12, 628, 418);
+  char S2[80];
+  // A name too long for the title loses its end, the closing space kept.
+  if (std::snprintf(S2, sizeof S2, "%s%s ", title, t.Fname) >= int(sizeof S2)) S2[sizeof S2 - 2] = ' ';
+  Message(TitleStyle, S2, 4, 0);
+}
+
+void vertical_labels(int first, double division) {
+  setcolor(15);
+  settextjustify(2, 0);
+  char S1[20];
+  for (int i = 0; i <= 10; i++) {
+    gcvt_text((i + first) * division, 3, S1, sizeof S1);
+    outtextxy(LayoutU + 85, LayoutV + 234 - 20 * i, S1);
+  }
+}
+
+void vertical_caption(int x, int y, const char* caption) {
+  setcolor(15);
+  settextjustify(0, 2);
+  settextstyle(0, 1, 1);
+  outtextxy(x, y, caption);
+  settextstyle(0, 0, 1);
+}

@@ -1,0 +1,18 @@
+// Pieces that the analysis screens draw alike around the common frame.
+#pragma once
+
+#include "app/record.h"
+
+// Layout origins of every analysis screen.
+constexpr int LayoutU = 3, LayoutV = 82, LayoutV1 = 4;
+
+// The double white frame and the title " <Fn> ... -- NAME " at row 4.
+void frame_and_title(const TestRecord& t, const char* title);
+
+// Eleven labels, right and bottom justified, on the horizontal grid lines
+// from the bottom up: label i shows (i + first) * division with 3 digits.
+void vertical_labels(int first, double division);
+
+// The vertical axis caption at (x, y), reading upward; leaves left and top
+// justification and horizontal text.
+void vertical_caption(int x, int y, const char* caption);

@@ -1,0 +1,98 @@
+// F4, the surface error, and F5, the transverse error: one curve over the
+// radius of the mirror with the common frame and results panel.
+#include <cmath>
+
+#include "analysis/diffraction.h"
+#include "analysis/metrics.h"
+#include "app/trunc.h"
+#include "platform/graphics.h"
+#include "screens/analysis_screens.h"
+#include "screens/focus.h"
+#include "screens/layout.h"
+#include "screens/plot.h"
+#include "screens/plots.h"
+#include "ui/box.h"
+#include "ui/numtext.h"
+
+namespace {
+
+constexpr int u = LayoutU, v = LayoutV, v1 = LayoutV1;
+
+// Raises ymax to the smallest of 0.2, 0.5 or 1 times itself that holds value.
+double nice_window(double ymax, double value) {
+  double ratio = value / ymax;
+  if (ratio <= 0.2) return 0.2 * ymax;
+  if (ratio <= 0.5) return 0.5 * ymax;
+  return ymax;
+}
+
+}  // namespace
+
+double surface_window(double dzmax) {
+  return nice_window(std::pow(10.0, trunc_int(std::log10(dzmax))), dzmax);
+}
+
+double transverse_window(double Tmax_abs) {
+  double ymax = 1;
+  if (Tmax_abs > 1) ymax = std::pow(10.0, trunc_int(std::log10(Tmax_abs))) * 10;
+  return nice_window(ymax, Tmax_abs);
+}
+
+// A segment with an end above the window is left out; its point still
+// starts the next segment.
+void plot_surface(TestRecord& t, double R0, double D) {
+  double vol = Volume(t, R0);
+  cleardevice();
+  frame_and_title(t, " <F4> Surface Error Analysis -- ");
+  double ymax = surface_window(t.dzmax);
+  double division = ymax * 100;
+  vertical_labels(0, division);
+  Plot_scale(t, 0, 0, D / 2, ymax);
+  Calc_WRMS(t, R0);
+  StrehlEER(t, D, 0);
+  plot_common(t, u, v, v1, vol, 1, 0);
+  vertical_caption(u + 35, v + 35, "Surface Error (microns)");
+  setcolor(15);
+  ivect I0 = Scale(t, t.Xpoint[0], t.dz[0]);
+  for (int i = 1; i <= Npoint; i++) {
+    ivect I1 = Scale(t, t.Xpoint[i], t.dz[i]);
+    if (t.dz[i] <= ymax && t.dz[i - 1] <= ymax) line(I0.i, I0.j, I1.i, I1.j);
+    I0 = I1;
+  }
+  Menu();
+  Message(PromptStyle, OffsetPrompt, mesloc, 1);
+}
+
+void plot_transverse(TestRecord& t, double R0, double D) {
+  double vol = Volume(t, R0);
+  cleardevice();
+  frame_and_title(t, " <F5> Transverse Error Analysis -- ");
+  double Tmin = t.TE[1], Tmax = t.TE[1];
+  for (int i = 1; i <= Npoint; i++) {
+    if (t.TE[i] < Tmin) Tmin = t.TE[i];
+    if (t.TE[i] > Tmax) Tmax = t.TE[i];
+  }
+  double Tmax_abs = std::fabs(Tmax);
+  if (std::fabs(Tmin) > Tmax_abs) Tmax_abs = std::fabs(Tmin);
+  double ymax = transverse_window(Tmax_abs);
+  double division = ymax * 2 / 10;
+  vertical_labels(-5, division);
+  Plot_scale(t, 0, -ymax, D / 2, ymax);
+  Calc_WRMS(t, R0);
+  StrehlEER(t, D, 0);
+  plot_common(t, u, v, v1, vol, 1, 0);
+  vertical_caption(u + 35, v + 35, "Normalized Transverse Error");
+  setcolor(15);
+  ivect I0 = Scale(t, t.Xpoint[0], t.TE[0]);
+  for (int i = 1; i <= Npoint; i++) {
+    ivect I1 = Scale(t, t.Xpoint[i], t.TE[i]);
+    line(I0.i, I0.j, I1.i, I1.j);
+    I0 = I1;
+  }
+  Menu();
+  Message(PromptStyle, OffsetPrompt, mesloc, 1);
+}
+
+void Surface_analysis(TestRecord& t) { offset_screen(t, 4, plot_surface); }
+
+void Transverse_analysis(TestRecord& t) { offset_screen(t, 5, plot_transverse); }

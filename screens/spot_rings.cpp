@@ -1,0 +1,71 @@
+#include "screens/spot_rings.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "app/record.h"
+#include "app/trunc.h"
+#include "platform/graphics.h"
+
+namespace {
+
+std::uint32_t rand_next = 1;
+
+// The level 0..3 whose band holds value; the thresholds lie midway between
+// the levels.
+int dot_level(double value) {
+  int kk = 0;
+  if (value > 0.1665) kk = 1;
+  if (value > 0.5) kk = 2;
+  if (value > 0.8335) kk = 3;
+  return kk;
+}
+
+constexpr int LevelColour[4] = {0, 8, 7, 15};
+
+}  // namespace
+
+int spot_rand() {
+  rand_next = rand_next * 1103515245u + 12345u;
+  return static_cast<int>((rand_next / 65536u) % 32768u);
+}
+
+int ring_samples(int k) { return trunc_int(6 * pi * k); }
+
+void ring_levels(const double* Inten, double* level) {
+  for (int k = 1; k <= 100; k++) {
+    double L = Inten[k] > 0.0001 ? std::log10(Inten[k]) : -4.0;
+    level[k] = (L + 3.5) / 3.0;
+  }
+  level[100] = 2.0;
+}
+
+// While the mean of the dots placed stays below the target, dfill grows
+// until a brighter dot is placed; above it, dfill shrinks.
+int spot_ring(int k, double fill, int cx, int cy, double phistart) {
+  int N = ring_samples(k);
+  double dphi = 2 * pi / N;
+  int Nplaced = 0, iiold = 0, jjold = 0, fillN = 0;
+  double dfill = fill;
+  for (int i = 0; i < N; i++) {
+    double phi = phistart + i * dphi;
+    int ii = trunc_int(std::cos(phi) * k) + cx;
+    int jj = trunc_int(std::sin(phi) * k) + cy;
+    if (ii == iiold && jj == jjold) continue;
+    int kk;
+    if (Nplaced > 0) {
+      double filled = fillN / (3.0 * Nplaced);
+      dfill = dfill + fill - filled;
+      kk = dot_level(dfill);
+      fillN += kk;
+    } else {
+      kk = dot_level(fill);
+      fillN = kk;
+    }
+    putpixel(ii, jj, LevelColour[kk]);
+    Nplaced++;
+    iiold = ii;
+    jjold = jj;
+  }
+  return Nplaced;
+}

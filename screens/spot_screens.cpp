@@ -1,0 +1,95 @@
+// F6, the diffraction profile, and F7, the simulated star images, of the
+// ideal mirror and of the actual one with its central obstruction.
+#include <cmath>
+
+#include "analysis/diffraction.h"
+#include "analysis/metrics.h"
+#include "platform/graphics.h"
+#include "screens/analysis_screens.h"
+#include "screens/focus.h"
+#include "screens/layout.h"
+#include "screens/plot.h"
+#include "screens/plots.h"
+#include "screens/spot_rings.h"
+#include "ui/box.h"
+
+namespace {
+
+constexpr int u = LayoutU, v = LayoutV, v1 = LayoutV1;
+
+// log10 of the intensities, joined point by point; at or below 1e-5 the
+// curve lies on the bottom of the window, -5.
+void intensity_curve(const TestRecord& t, const double* alfa, const double* I, int colour) {
+  setcolor(colour);
+  ivect I0{};
+  for (int k = 0; k <= Npoint; k++) {
+    double It0 = I[k] > 0.00001 ? std::log10(I[k]) : -5;
+    ivect I1 = Scale(t, alfa[k], It0);
+    if (k > 0) line(I0.i, I0.j, I1.i, I1.j);
+    I0 = I1;
+  }
+}
+
+void legend() {
+  setfillstyle(1, 1);
+  bar(u + 500, v + 35, u + 580, v + 64);
+  setcolor(9);
+  rectangle(u + 500, v + 35, u + 580, v + 64);
+  setcolor(13);
+  outtextxy(u + 530, v + 40, "Ideal");
+  line(509, 125, 528, 125);
+  setcolor(14);
+  outtextxy(533, 134, "Actual");
+  line(509, 137, 528, 137);
+}
+
+}  // namespace
+
+void plot_spot(TestRecord& t, double R0, double D, double cob) {
+  double vol = Volume(t, R0);
+  cleardevice();
+  frame_and_title(t, " <F6> Spot Diffraction Analysis -- ");
+  double alfa[105], Inten[105], Inten1[105];
+  Calc_intensity(t, D, cob, Npoint, alfa, Inten, Inten1);
+  vertical_labels(-10, 0.5);
+  Plot_scale(t, 0, -5, alfa[Npoint], 0);
+  Calc_WRMS(t, R0);
+  StrehlEER(t, D, cob);
+  plot_common(t, u, v, v1, vol, 0, 1);
+  vertical_caption(u + 35, v + 85, "Log10(Intensity)");
+  intensity_curve(t, alfa, Inten, 13);
+  intensity_curve(t, alfa, Inten1, 14);
+  legend();
+  Menu();
+}
+
+// The ideal picture around (195, 220), the actual one around (445, 220),
+// each ring from a random start angle.
+void spot_vis(TestRecord& t, double R0, double D, double cob) {
+  frame_and_title(t, " <F7> Spot Visualization -- ");
+  double vol = Volume(t, R0);
+  double alfa[205], Inten[205], Inten1[205];
+  Calc_intensity(t, D, cob, 100, alfa, Inten, Inten1);
+  double LogI[105], LogI1[105];
+  ring_levels(Inten1, LogI);
+  ring_levels(Inten, LogI1);
+  for (int zzz = 0; zzz <= 1; zzz++) {
+    const double* level = zzz == 0 ? LogI1 : LogI;
+    for (int k = 1; k <= 100; k++) {
+      double phistart = (spot_rand() % 1000) / 1000.0 * 2 * pi;
+      spot_ring(k, level[k], 250 * zzz + 195, 220, phistart);
+    }
+  }
+  setcolor(13);
+  outtextxy(175, 325, "Ideal");
+  setcolor(14);
+  outtextxy(421, 325, "Actual");
+  Calc_WRMS(t, R0);
+  StrehlEER(t, D, cob);
+  plot_common(t, u, v, v1, vol, 2, 1);
+  Menu();
+}
+
+void Spot_analysis(TestRecord& t) { obstruction_screen(t, 6, plot_spot); }
+
+void Spot_v(TestRecord& t) { obstruction_screen(t, 7, spot_vis); }
