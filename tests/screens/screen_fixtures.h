@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "analysis/conic.h"
@@ -83,14 +84,19 @@ inline bool shows_message(int y, const std::string& S, int colour) {
 // A copy of the framebuffer.
 inline Framebuffer snapshot() { return framebuffer(); }
 
-// Number of pixels that differ from `before`, outside the rectangle
-// (x1, y1)-(x2, y2).
-inline int changed_outside(const Framebuffer& before, int x1, int y1, int x2, int y2) {
+struct Rect {
+  int x1, y1, x2, y2;
+  bool holds(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+};
+
+// Number of pixels that differ from `before`, outside the rectangles.
+inline int changed_outside(const Framebuffer& before, std::initializer_list<Rect> except) {
   int n = 0;
   for (int y = 0; y < ScreenH; y++)
     for (int x = 0; x < ScreenW; x++) {
-      if (x >= x1 && x <= x2 && y >= y1 && y <= y2) continue;
-      n += before.px[y][x] != framebuffer().px[y][x];
+      bool skip = false;
+      for (const Rect& r : except) skip = skip || r.holds(x, y);
+      if (!skip) n += before.px[y][x] != framebuffer().px[y][x];
     }
   return n;
 }

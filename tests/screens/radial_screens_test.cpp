@@ -1,0 +1,288 @@
+// F4 and F5 read back from the framebuffer, their vertical windows and the
+// offset dialogue.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "analysis/metrics.h"
+#include "analysis/surface.h"
+#include "screens/analysis_screens.h"
+#include "screens/focus.h"
+#include "screens/plots.h"
+#include "tests/screens/screen_fixtures.h"
+
+namespace {
+
+TEST(SurfaceWindow, PowerOfTenTimesTwoTenthsHalfOrOne) {
+  struct Case {
+    double dzmax, ymax;
+  } cases[] = {{9.9e-05, 0.0001}, {0.00015, 0.0002}, {0.00025, 0.0005}, {0.0007, 0.001},
+               {0.0001, 0.0001},  {0.0002, 0.0002},  {0.0005, 0.0005},  {0.0012, 0.002}};
+  for (const Case& c : cases) EXPECT_NEAR(surface_window(c.dzmax), c.ymax, c.ymax * 1e-12) << c.dzmax;
+}
+
+TEST(TransverseWindow, PowerOfTenAboveTimesTwoTenthsHalfOrOne) {
+  struct Case {
+    double Tmax_abs, ymax;
+  } cases[] = {{0, 0.2}, {0.7, 1}, {0.35, 0.5}, {1.5, 2}, {3.7, 5}, {25, 50}, {0.2, 0.2}, {1, 1}};
+  for (const Case& c : cases) EXPECT_NEAR(transverse_window(c.Tmax_abs), c.ymax, c.ymax * 1e-12) << c.Tmax_abs;
+}
+
+TEST(OffsetStep, OneThousandthOfAMillimetrePerWholeMetre) {
+  struct Case {
+    double R, dR;
+  } cases[] = {{1500, 0.001}, {2540, 0.002}, {3999, 0.003}, {999, 0.001}, {2000, 0.002}, {1e-3, 0.001}};
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(offset_step(c.R), c.dR) << c.R;
+}
+
+// The analysis a screen shows for reference radius R0, computed apart.
+struct Expected {
+  double R, D, R0, ymax;
+  TestRecord t;
+};
+
+Expected analysed(const TestRecord& start, double offset_from_best = NAN) {
+  Expected e{0, 0, 0, 0, start};
+  e.R = Calc_surface(e.t);
+  e.D = e.t.Unit ? e.t.Diam * 25.4 : e.t.Diam;
+  double offset = std::isnan(offset_from_best) ? MinError1(e.t, e.R) - e.R : offset_from_best;
+  e.R0 = e.R + offset;  // the radius as the screen forms it
+  Volume(e.t, e.R0);
+  return e;
+}
+
+// The screen point of profile point i for the window (0, y0)-(D/2, y1).
+ivect point(double x, double y, double D, double y0, double y1) {
+  return {static_cast<int>(93 + x * 500 / (D / 2)), static_cast<int>(312 - (y - y0) * 200 / (y1 - y0))};
+}
+
+void expect_common_screen(const char* title) {
+  EXPECT_EQ(px(10, 10), 15);
+  EXPECT_EQ(px(630, 420), 15);
+  EXPECT_EQ(px(12, 12), 15);
+  EXPECT_EQ(px(628, 418), 15);
+  EXPECT_EQ(px(11, 11), 0);
+  EXPECT_EQ(px(11, 200), 0);
+  EXPECT_TRUE(shows_message(4, title, 15)) << title;
+  EXPECT_TRUE(shows(223, 330, "Radial distance (percent)", 15));
+  EXPECT_TRUE(shows(220, 402, "Offset from RoC (mm)", 15));
+  EXPECT_TRUE(shows(50, 351, "Glass Remaining (mm^3)", 15));
+  EXPECT_TRUE(shows(210, 28, "    Number of zones", 15));
+  const std::string menu = "<ESC>-Exit  <F1>-Load  <F2>-Setup  <F3>-KE Readings  <F4>-Surface Error";
+  EXPECT_TRUE(shows(320 - 4 * int(menu.size()), 456, menu, 7));
+  EXPECT_TRUE(shows_message(mesloc, OffsetPrompt, 14));
+}
+
+TEST(SurfaceScreen, MirrorAtBestFocus) {
+  TestRecord start = mirror8(), t = start;
+  ASSERT_FALSE(run_with_keys("", [&] { Surface_analysis(t); }));
+  Expected e = analysed(start);
+  EXPECT_EQ(t.CurFun, 4);
+  expect_common_screen(" <F4> Surface Error Analysis -- mirror8.vlm ");
+  double ymax = surface_window(e.t.dzmax);
+  ASSERT_DOUBLE_EQ(ymax, 0.0001);
+  for (int i = 0; i <= 10; i++) EXPECT_TRUE(shows_right_bottom(88, 316 - 20 * i, g(i * 0.01, 3), 15)) << i;
+  EXPECT_TRUE(shows_upward(38, 117, "Surface Error (microns)", 15));
+  EXPECT_EQ(count_colour(14, 100, 37, 320, 15) + count_colour(46, 100, 52, 320, 15), 0);
+  // The curve: the surface error of the best focus at every profile point.
+  for (int i = 0; i <= Npoint; i++) {
+    ivect p = point(e.t.Xpoint[i], e.t.dz[i], e.D, 0, ymax);
+    EXPECT_EQ(px(p.i, p.j), 15) << i;
+  }
+  EXPECT_TRUE(shows(232, 351, g(Volume(e.t, e.R0), 4), 2));
+  EXPECT_TRUE(shows(232, 381, g(e.t.TEmax, 3), 2));
+  EXPECT_TRUE(shows(390, 402, g(e.R0 - e.R, 4), 3));
+  // Zone bars: inner/outer mask.
+  EXPECT_GT(count_colour(93, 105, 593, 109, 13), 0);
+  EXPECT_GT(count_colour(93, 105, 593, 109, 5), 0);
+}
+
+TEST(SurfaceScreen, PerfectMirrorLiesOnTheBottomLine) {
+  TestRecord t = perfect();
+  ASSERT_FALSE(run_with_keys("", [&] { Surface_analysis(t); }));
+  EXPECT_EQ(t.dzmax, 9.9e-05);
+  const char* labels[] = {"0", "0.01", "0.02", "0.03", "0.04", "0.05", "0.06", "0.07", "0.08", "0.09", "0.1"};
+  for (int i = 0; i <= 10; i++) EXPECT_TRUE(shows_right_bottom(88, 316 - 20 * i, labels[i], 15)) << i;
+  EXPECT_EQ(count_colour(93, 312, 593, 312, 15), 501);
+  EXPECT_TRUE(shows(504, 381, "1/1e+03", 2));
+  EXPECT_TRUE(shows(232, 366, "1/500", 2));
+  EXPECT_TRUE(shows(232, 351, "0", 2));
+  // Effective-radius mask: ticks only.
+  EXPECT_EQ(count_colour(93, 105, 593, 109, 13) + count_colour(93, 105, 593, 109, 5), 0);
+  EXPECT_EQ(count_colour(93, 105, 593, 109, 14), 25);
+}
+
+// A segment with an end above the window is left out.
+TEST(SurfaceScreen, SegmentsAboveTheWindowAreLeftOut) {
+  TestRecord start = perfect(), t = start;
+  const double offset = 0.05;  // a focus well off the best: the error grows to the edge
+  ASSERT_FALSE(run_with_keys("\"0.05\" Enter", [&] { Surface_analysis(t); }));
+  Expected e = analysed(start, offset);
+  double ymax = surface_window(e.t.dzmax);
+  int inside = 0;
+  for (int i = 1; i <= Npoint; i++) {
+    ivect p = point(e.t.Xpoint[i], e.t.dz[i], e.D, 0, ymax);
+    if (e.t.dz[i] <= ymax && e.t.dz[i - 1] <= ymax) {
+      EXPECT_EQ(px(p.i, p.j), 15) << i;
+      inside++;
+    }
+  }
+  EXPECT_GT(inside, 50);
+  EXPECT_EQ(count_colour(93, 100, 593, 111, 15), 0);
+}
+
+TEST(TransverseScreen, MirrorAtBestFocus) {
+  TestRecord start = mirror8(), t = start;
+  ASSERT_FALSE(run_with_keys("", [&] { Transverse_analysis(t); }));
+  Expected e = analysed(start);
+  EXPECT_EQ(t.CurFun, 5);
+  expect_common_screen(" <F5> Transverse Error Analysis -- mirror8.vlm ");
+  double Tabs = 0;
+  for (int i = 1; i <= Npoint; i++) Tabs = std::fmax(Tabs, std::fabs(e.t.TE[i]));
+  double ymax = transverse_window(Tabs);
+  ASSERT_EQ(ymax, 5);
+  const char* labels[] = {"-5", "-4", "-3", "-2", "-1", "0", "1", "2", "3", "4", "5"};
+  for (int i = 0; i <= 10; i++) EXPECT_TRUE(shows_right_bottom(88, 316 - 20 * i, labels[i], 15)) << i;
+  EXPECT_TRUE(shows_upward(38, 117, "Normalized Transverse Error", 15));
+  for (int i = 0; i <= Npoint; i++) {
+    ivect p = point(e.t.Xpoint[i], e.t.TE[i], e.D, -ymax, ymax);
+    EXPECT_EQ(px(p.i, p.j), 15) << i;
+  }
+  EXPECT_TRUE(shows(232, 381, g(e.t.TEmax, 3), 2));
+}
+
+TEST(TransverseScreen, PerfectMirrorAlongTheMiddleLine) {
+  TestRecord t = perfect();
+  ASSERT_FALSE(run_with_keys("", [&] { Transverse_analysis(t); }));
+  const char* labels[] = {"-0.2", "-0.16", "-0.12", "-0.08", "-0.04", "0", "0.04", "0.08", "0.12", "0.16", "0.2"};
+  for (int i = 0; i <= 10; i++) EXPECT_TRUE(shows_right_bottom(88, 316 - 20 * i, labels[i], 15)) << i;
+  EXPECT_GE(count_colour(93, 211, 593, 212, 15), 501);
+  EXPECT_EQ(count_colour(93, 112, 593, 210, 15) + count_colour(93, 213, 593, 312, 15), 0);
+}
+
+// The offset dialogue, the same on F4 and F5.
+using ScreenFn = void (*)(TestRecord&);
+const ScreenFn Radial[] = {Surface_analysis, Transverse_analysis};
+
+// The field's rectangle, which changes with every key, and the prompt line.
+constexpr Rect Field = {386, 398, 474, 412};
+constexpr Rect PromptLine = {0, mesloc, 639, mesloc + 14};
+
+TEST(OffsetDialogue, ArrowsChangeTheFieldButNotThePlot) {
+  for (ScreenFn screen : Radial) {
+    TestRecord t = mirror8();
+    ASSERT_FALSE(run_with_keys("", [&] { screen(t); }));
+    Framebuffer entry = snapshot();
+    TestRecord before = t;
+    ASSERT_FALSE(run_with_keys("Up Up Down Up", [&] { screen(t); }));
+    EXPECT_EQ(changed_outside(entry, {Field}), 0);
+    EXPECT_EQ(t.WRMS, before.WRMS);
+    EXPECT_EQ(t.dzmax, before.dzmax);
+  }
+}
+
+TEST(OffsetDialogue, UpThreeTimesThenEnterRedrawsAtThreeSteps) {
+  for (ScreenFn screen : Radial) {
+    for (double R : {1500.0, 2540.0}) {
+      TestRecord start = perfect(R), t = start;
+      Expected best = analysed(start);
+      ASSERT_EQ(best.R0, best.R);  // neither neighbour is better: the offset is 0
+      double step = R < 2000 ? 0.001 : 0.002;
+      ASSERT_FALSE(run_with_keys("Up Up Up Enter", [&] { screen(t); }));
+      Framebuffer shown = snapshot();
+      Expected e = analysed(start, 3 * step);
+      EXPECT_EQ(t.dzmax, e.t.dzmax);
+      EXPECT_EQ(t.TEmax, e.t.TEmax);
+      EXPECT_TRUE(shows(390, 402, g(3 * step, 4), 3)) << text_at(390, 402, 10, 3);
+      // The same screen as one drawing at that radius.
+      TestRecord direct = start;
+      Calc_surface(direct);
+      cleardevice();
+      (screen == Surface_analysis ? plot_surface : plot_transverse)(direct, R + 3 * step, e.D);
+      int differ = 0;
+      for (int y = 0; y < ScreenH; y++)
+        for (int x = 0; x < ScreenW; x++)
+          if (!Field.holds(x, y))
+            differ += shown.px[y][x] != framebuffer().px[y][x];
+      EXPECT_EQ(differ, 0) << R;
+    }
+  }
+}
+
+TEST(OffsetDialogue, TypedTextIsReadAsANumber) {
+  TestRecord start = mirror8(), t = start;
+  ASSERT_FALSE(run_with_keys("\"12abc\" Enter", [&] { Surface_analysis(t); }));
+  Expected e = analysed(start, 12);
+  EXPECT_TRUE(shows(390, 402, "12", 3));
+  EXPECT_EQ(t.dzmax, e.t.dzmax);
+  EXPECT_EQ(t.WaveRating, e.t.WaveRating);
+  EXPECT_TRUE(shows(232, 381, g(e.t.TEmax, 3), 2));
+}
+
+TEST(OffsetDialogue, LeavesWithEscOrAFunctionKeyWithoutRedrawing) {
+  struct Case {
+    const char* keys;
+    int special, function;
+  } cases[] = {{"Esc", 7, 0}, {"F6", 0, 6}, {"\"3\" F2", 0, 2}, {"Left Right F8", 0, 8}};
+  for (const Case& c : cases) {
+    TestRecord t = mirror8();
+    ASSERT_FALSE(run_with_keys("", [&] { Surface_analysis(t); }));
+    Framebuffer entry = snapshot();
+    double dzmax = t.dzmax;
+    ASSERT_TRUE(run_with_keys(c.keys, [&] { Surface_analysis(t); })) << c.keys;
+    EXPECT_EQ(t.special, c.special);
+    EXPECT_EQ(t.function, c.function);
+    EXPECT_EQ(t.dzmax, dzmax);
+    EXPECT_EQ(changed_outside(entry, {Field}), 0) << c.keys;
+  }
+}
+
+TEST(OffsetDialogue, EnteringAgainStartsAtBestFocus) {
+  for (ScreenFn screen : Radial) {
+    TestRecord t = mirror8();
+    ASSERT_FALSE(run_with_keys("", [&] { screen(t); }));
+    Framebuffer first = snapshot();
+    ASSERT_TRUE(run_with_keys("\"12\" Enter Up F4", [&] { screen(t); }));
+    ASSERT_FALSE(run_with_keys("", [&] { screen(t); }));
+    EXPECT_EQ(changed_outside(first, {}), 0);
+  }
+}
+
+// A reference radius of zero or less is refused: the old offset stays, the
+// plot is not redrawn, and the refusal stands until the next key.
+TEST(OffsetDialogue, ZeroOrNegativeReferenceRadiusIsRefused) {
+  const char* refused[] = {"\"-1500\" Enter", "\"-2000\" Enter", "\"-1500\" Down", "\"-1e300\" Up"};
+  for (ScreenFn screen : Radial) {
+    for (const char* keys : refused) {
+      TestRecord t = perfect(1500);
+      ASSERT_FALSE(run_with_keys("", [&] { screen(t); }));
+      Framebuffer entry = snapshot();
+      double dzmax = t.dzmax, WRMS = t.WRMS;
+      ASSERT_FALSE(run_with_keys(keys, [&] { screen(t); }));
+      EXPECT_TRUE(shows_message(mesloc, RadiusRefused, 15)) << keys;
+      EXPECT_EQ(px(322 - 4 * int(std::strlen(RadiusRefused)) + 1, mesloc + 1), 4);
+      EXPECT_TRUE(shows(390, 402, "0", 3)) << keys;
+      EXPECT_EQ(changed_outside(entry, {Field, PromptLine}), 0) << keys;
+      EXPECT_EQ(t.dzmax, dzmax);
+      EXPECT_EQ(t.WRMS, WRMS);
+      // The next key brings the prompt back.
+      ASSERT_FALSE(run_with_keys(std::string(keys) + " Up", [&] { screen(t); }));
+      EXPECT_TRUE(shows_message(mesloc, OffsetPrompt, 14)) << keys;
+      EXPECT_TRUE(shows(390, 402, "0.001", 3)) << keys;
+    }
+  }
+}
+
+// A radius just above zero is drawn: the curve runs far off the plot area
+// through the clipped line, and the screen still answers.
+TEST(OffsetDialogue, TinyReferenceRadiusDrawsAndAnswers) {
+  for (ScreenFn screen : Radial) {
+    TestRecord t = perfect(1500);
+    ASSERT_TRUE(run_with_keys("\"-1499\" Enter \"-1500\" Up Enter \"1e300\" Enter Esc", [&] { screen(t); }));
+    EXPECT_EQ(t.special, 7);
+    EXPECT_TRUE(shows(50, 351, "Glass Remaining (mm^3)", 15));
+  }
+}
+
+}  // namespace
