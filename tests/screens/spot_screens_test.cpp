@@ -380,3 +380,19 @@ TEST(ObstructionDialogue, ZeroReferenceRadiusIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A radius just above zero, or far beyond the mirror's, is drawn and the
+// screen still answers.
+TEST(ObstructionDialogue, ExtremeReferenceRadiiDrawAndAnswer) {
+  for (ScreenFn screen : Spots) {
+    TestRecord t = perfect(1500);
+    ASSERT_TRUE(run_with_keys("\"-1499\" Enter \"-1500\" Up Enter \"1e300\" Enter Right \"1e300\" Enter Esc",
+                              [&] { screen(t); }));
+    EXPECT_EQ(t.special, 7);
+    EXPECT_TRUE(shows(50, 351, "Glass Remaining (mm^3)", 15));
+  }
+}
+
+}  // namespace
