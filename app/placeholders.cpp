@@ -2,7 +2,6 @@
 // the key menu and returns on Esc or a function key as the real one will.
 #include "files/load_panel.h"
 #include "files/readings_panel.h"
-#include "files/report.h"
 #include "files/save_panel.h"
 #include "platform/graphics.h"
 #include "screens/analysis_screens.h"
@@ -42,4 +41,3 @@ void Surface_analysis(TestRecord& t) { StandIn(t, 4, " <F4> Surface Error Analys
 void Transverse_analysis(TestRecord& t) { StandIn(t, 5, " <F5> Transverse Error Analysis -- "); }
 void Spot_analysis(TestRecord& t) { StandIn(t, 6, " <F6> Spot Diffraction Analysis -- "); }
 void Spot_v(TestRecord& t) { StandIn(t, 7, " <F7> Spot Visualization -- "); }
-void PrintRes(TestRecord&) {}
