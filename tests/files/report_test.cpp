@@ -9,6 +9,7 @@
 #include <string>
 
 #include "analysis/metrics.h"
+#include "app/main_loop.h"
 #include "analysis/surface.h"
 #include "files/report.h"
 #include "tests/support/harness.h"
@@ -236,6 +237,41 @@ TEST_F(Report, AFileThatCannotBeCreatedIsReportedUntilAKey) {
   EXPECT_TRUE(run_with_keys("Space", [&] { PrintRes(t); }));
   EXPECT_TRUE(shows(xs + 4, mesloc + 4, msg, 15));
   EXPECT_FALSE(Exists("res"));
+}
+
+// F8 pressed on a screen: the report, then that screen again.  No test has
+// been loaded here, so the report cannot be named: the message shows until a
+// key, and the screen comes back.
+TEST_F(Report, F8FromAScreenComesBackToThatScreen) {
+  struct Case {
+    const char* keys;  // intro, load panel, then to the screen
+    int screen;
+    const char* title;
+  } cases[] = {
+      {"Space Enter F4", 4, " <F4> Surface Error Analysis -- "},
+      {"Space Enter", 2, " <F2> Setup Panel -- "},
+      {"Space Enter F6", 6, " <F6> Spot Diffraction Analysis -- "},
+  };
+  const char* msg = " Error: The report file could not be written. Press any key ";
+  int xs = 318 - 4 * static_cast<int>(std::strlen(msg));
+  for (const Case& c : cases) {
+    auto run = [&](const std::string& more) {
+      TestRecord fresh = started_record();
+      t = fresh;
+      PerfectParaboloid();  // a valid mask, so F8 is let through
+      return run_with_keys(std::string(c.keys) + " F8" + more, [&] { RunVelmar(t); });
+    };
+    ASSERT_FALSE(run(""));
+    EXPECT_TRUE(shows(xs + 4, mesloc + 4, msg, 15)) << c.title;
+    EXPECT_EQ(px(xs + 1, mesloc + 1), 4) << c.title;
+
+    ASSERT_FALSE(run(" Space"));
+    EXPECT_EQ(t.CurFun, c.screen) << c.title;
+    EXPECT_EQ(t.function, c.screen) << c.title;
+    int tx = 318 - 4 * static_cast<int>(std::strlen(c.title)) + 4;
+    EXPECT_TRUE(shows(tx, 8, c.title, 15)) << c.title;
+    EXPECT_FALSE(shows(xs + 4, mesloc + 4, msg, 15)) << c.title;
+  }
 }
 
 }  // namespace
