@@ -113,7 +113,7 @@ double Calc_surface(TestRecord& t) {
     if (j <= N && t.X[j] < t.Xpoint[i]) j++;
     double h = t.Xpoint[i] - t.X[j - 1];
     double h1 = t.X[j] - t.X[j - 1];
-    double curve = h1 > 0 ? (Slope[j] - Slope[j - 1]) * h * h / (2 * h1) : 0;
+    double curve = h1 != 0 ? (Slope[j] - Slope[j - 1]) * h * h / (2 * h1) : 0;
     t.Zpoint[i] = conic(t.Xpoint[i], SC, R) + deltaZ[j - 1] + Slope[j - 1] * h + curve;
   }
   return R;
