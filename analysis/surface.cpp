@@ -10,7 +10,7 @@ namespace {
 
 constexpr double MmPerInch = 25.4;
 
-// Zones and data sets actually in the tables, whatever the counts say.
+// Zones that the tables hold, whatever the count says.
 int ZoneCount(const TestRecord& t) { return std::clamp(t.Nmask, 0, 15); }
 
 // The surface slope at a zone is X / (distance from the surface point to the
