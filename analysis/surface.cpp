@@ -10,7 +10,7 @@ namespace {
 
 constexpr double MmPerInch = 25.4;
 
-// Zones and data sets actually in the tables, whatever the counts say.
+// Zones that the tables hold, whatever the count says.
 int ZoneCount(const TestRecord& t) { return std::clamp(t.Nmask, 0, 15); }
 
 // The surface slope at a zone is X / (distance from the surface point to the
@@ -113,7 +113,7 @@ double Calc_surface(TestRecord& t) {
     if (j <= N && t.X[j] < t.Xpoint[i]) j++;
     double h = t.Xpoint[i] - t.X[j - 1];
     double h1 = t.X[j] - t.X[j - 1];
-    double curve = h1 > 0 ? (Slope[j] - Slope[j - 1]) * h * h / (2 * h1) : 0;
+    double curve = h1 != 0 ? (Slope[j] - Slope[j - 1]) * h * h / (2 * h1) : 0;
     t.Zpoint[i] = conic(t.Xpoint[i], SC, R) + deltaZ[j - 1] + Slope[j - 1] * h + curve;
   }
   return R;

@@ -2,7 +2,6 @@
 // the key menu and returns on Esc or a function key as the real one will.
 #include "files/load_panel.h"
 #include "files/readings_panel.h"
-#include "files/report.h"
 #include "files/save_panel.h"
 #include "platform/graphics.h"
 #include "setup/setup_panel.h"
@@ -37,4 +36,3 @@ void LoadPanel(TestRecord& t) {
 void SaveFile(TestRecord&) {}
 void SetupPanel(TestRecord& t, int) { StandIn(t, 2, " <F2> Setup Panel -- "); }
 void KEPanel(TestRecord& t) { StandIn(t, 3, " <F3> KE Readings -- "); }
-void PrintRes(TestRecord&) {}

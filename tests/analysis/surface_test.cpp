@@ -148,8 +148,22 @@ TEST(Reduction, ZonesNarrowerThanTheProfileStep) {
   for (int i = 0; i <= Npoint; i++)
     EXPECT_NEAR(t.Zpoint[i], t.Xpoint[i] * t.Xpoint[i] / 3200, 1e-12) << i;
 
-  Readings(t, Wavy);
+  // Readings off the paraboloid in the three narrow zones only, by amounts
+  // that leave the least-squares conic the paraboloid (their sum and their
+  // sum weighted by X^2 are 0).  From point 14 on the walk has caught up:
+  // the deviation there is one quadratic in x.  Points 11 to 13 still use
+  // the narrow zones behind them, so they lie off that quadratic.
+  const double d[3] = {4.2 * 0.01, -8.32 * 0.01, 4.12 * 0.01};
+  for (int z = 2; z <= 4; z++) t.KEdata[z][0] += d[z - 2];
   Calc_surface(t);
+  auto dev = [&](int i) { return t.Zpoint[i] - t.Xpoint[i] * t.Xpoint[i] / 3200; };
+  auto quadratic = [&](int i) {  // through points 14, 15 and 16, at point i
+    double a = i - 14.0, b = i - 15.0, c = i - 16.0;
+    return dev(14) * b * c / 2 - dev(15) * a * c + dev(16) * a * b / 2;
+  };
+  EXPECT_NEAR(dev(20), quadratic(20), 1e-13);
+  EXPECT_NEAR(dev(40), quadratic(40), 1e-12);
+  for (int i = 11; i <= 13; i++) EXPECT_GT(std::fabs(dev(i) - quadratic(i)), 1e-8) << i;
   for (int i = 0; i <= Npoint; i++) EXPECT_TRUE(std::isfinite(t.Zpoint[i])) << i;
 }
 

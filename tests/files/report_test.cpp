@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "analysis/metrics.h"
+#include "app/main_loop.h"
+#include "analysis/surface.h"
+#include "files/report.h"
+#include "tests/support/harness.h"
+
+namespace {
+
+std::string Slurp(const char* path) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return "<no file>";
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+bool Exists(const char* path) {
+  struct stat st;
+  return stat(path, &st) == 0;
+}
+
+// The report runs in a fresh directory of its own.
+class Report : public ::testing::Test {
+ protected:
+  std::string dir = make_temp_dir();
+  InDirectory in{dir};
+  TestRecord t = started_record();
+
+  // An f/6.25 paraboloid of 8 inches, tested with a moving source on four
+  // zones (the last at the edge): readings exactly its normals' points.
+  void PerfectParaboloid() {
+    std::strcpy(t.Fname, "MIRROR.VLM");
+    t.Nmask = 4;
+    t.Mtype2 = 0;
+    t.Unit = 1;
+    t.Moving = 1;
+    t.RoC = 100;
+    t.Diam = 8;
+    t.Def = -1;
+    t.NKE = 1;
+    for (int z = 1; z <= 4; z++) {
+      t.Mask[z][0] = z;
+      t.KEdata[z][0] = z * z / 200.0;
+    }
+  }
+};
+
+const char* const kPerfectReport =
+    "Filename = MIRROR.VLM\n"
+    "\n"
+    "There are  4 zones\n"
+    "The units are inches\n"
+    "The light source is moving\n"
+    "The mirror radius of curvature = 100.000 \n"
+    "The mirror diameter = 8.000   \n"
+    "The desired conic deformation constant = -1.000  \n"
+    "\n"
+    "Measurement Data:\n"
+    "\n"
+    "Zone    Xeff      Y\n"
+    "\n"
+    "  1    1.000    0.005 \n"
+    "  2    2.000    0.020 \n"
+    "  3    3.000    0.045 \n"
+    "  4    4.000    0.080 \n"
+    "\n"
+    "Mirror Analysis:\n"
+    "\n"
+    "Weighted RMS error = 1/1000.000\n"
+    "Strehl ratio = 1.000   \n"
+    "Encircled energy ratio = 1.000   \n"
+    "Peak to valley wavefront error = 1/500.000 \n"
+    "Volume of glass remaining = 0.000    mm^3\n"
+    "Maximum transverse error = 0.000   \n"
+    "\n"
+    "Surface Error Profile:\n"
+    "\n"
+    "  Zone       Height\n"
+    "Radius(%)   Error(um)\n"
+    "\n"
+    "     5       0.000 \n"
+    "    10       0.000 \n"
+    "    15       0.000 \n"
+    "    20       0.000 \n"
+    "    25       0.000 \n"
+    "    30       0.000 \n"
+    "    35       0.000 \n"
+    "    40       0.000 \n"
+    "    45       0.000 \n"
+    "    50       0.000 \n"
+    "    55       0.000 \n"
+    "    60       0.000 \n"
+    "    65       0.000 \n"
+    "    70       0.000 \n"
+    "    75       0.000 \n"
+    "    80       0.000 \n"
+    "    85       0.000 \n"
+    "    90       0.000 \n"
+    "    95       0.000 \n"
+    "   100       0.000 \n";
+
+TEST_F(Report, PerfectMirrorReportsEveryLine) {
+  PerfectParaboloid();
+  t.function = 8;
+  t.CurFun = 4;
+  t.Modified = 1;
+  PrintRes(t);
+  EXPECT_EQ(Slurp("MIRROR.res"), kPerfectReport);
+  EXPECT_STREQ(t.Fname, "MIRROR.VLM");
+  EXPECT_EQ(t.function, 8);
+  EXPECT_EQ(t.CurFun, 4);
+  EXPECT_EQ(t.Modified, 1);
+}
+
+TEST_F(Report, ASecondReportReplacesTheFirst) {
+  PerfectParaboloid();
+  t.Nmask = 12;  // a longer first report
+  t.NKE = 4;
+  for (int z = 5; z <= 12; z++) t.Mask[z][0] = z * 0.3;
+  PrintRes(t);
+  std::string first = Slurp("MIRROR.res");
+  ASSERT_GT(first.size(), std::strlen(kPerfectReport));
+
+  TestRecord again = started_record();
+  t = again;
+  PerfectParaboloid();
+  PrintRes(t);
+  EXPECT_EQ(Slurp("MIRROR.res"), kPerfectReport);
+}
+
+TEST_F(Report, NameFollowsTheTestFile) {
+  PerfectParaboloid();
+  std::strcpy(t.Fname, "mirror.vlm");
+  PrintRes(t);
+  EXPECT_TRUE(Exists("mirror.res"));
+  EXPECT_FALSE(Exists("MIRROR.res"));
+  EXPECT_STREQ(t.Fname, "mirror.vlm");
+  EXPECT_EQ(Slurp("mirror.res").rfind("Filename = mirror.vlm\n\n", 0), 0u);
+}
+
+TEST_F(Report, MeasurementColumnsForOneToFourSets) {
+  struct Case {
+    int sets;
+    const char* heading;
+    const char* zone1;
+  } cases[] = {
+      {1, "Zone    Xeff      Y\n", "  1    0.966    0.012 \n"},
+      {2, "Zone    Xeff     Y1       Y2       Yave\n", "  1    0.966    0.012    0.014    0.013\n"},
+      {3, "Zone    Xeff     Y1       Y2       Y3       Yave\n",
+       "  1    0.966    0.012    0.014    0.019    0.015\n"},
+      {4, "Zone    Xeff     Y1       Y2       Y3       Y4      Yave\n",
+       "  1    0.966    0.012    0.014    0.019   -0.005    0.010\n"},
+  };
+  for (const Case& c : cases) {
+    TestRecord fresh = started_record();
+    t = fresh;
+    std::strcpy(t.Fname, "ZONES.VLM");
+    t.Nmask = 11;
+    t.Mtype2 = 1;  // inner and outer radii: zone 1 is 0 to 1.6
+    t.Unit = 0;
+    t.Moving = 0;
+    t.RoC = 1234.5678;
+    t.Diam = 40;
+    t.Def = -0.25;
+    t.NKE = c.sets;
+    for (int z = 1; z <= 11; z++) {
+      t.Mask[z][0] = z == 1 ? 0 : 1.6 * (z - 1);
+      t.Mask[z][1] = 1.6 * z;
+      const double r[4] = {0.012, 0.014, 0.019, -0.005};
+      for (int k = 0; k < 4; k++) t.KEdata[z][k] = r[k] + z * 0.001 * (z > 1);
+    }
+    PrintRes(t);
+    std::string text = Slurp("ZONES.res");
+    EXPECT_NE(text.find("There are 11 zones\nThe units are millimeters\nThe light source is fixed\n"
+                        "The mirror radius of curvature = 1234.568\nThe mirror diameter = 40.000  \n"
+                        "The desired conic deformation constant = -0.250  \n\nMeasurement Data:\n\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(std::string(c.heading) + "\n" + c.zone1), std::string::npos) << c.sets << "\n" << text;
+    // Zones 10 and up stand one column further right.
+    EXPECT_NE(text.find("\n  9   13.612 "), std::string::npos) << text;
+    EXPECT_NE(text.find("\n  10   15.211 "), std::string::npos) << text;
+    EXPECT_NE(text.find("\n  11   16.810 "), std::string::npos) << text;
+    EXPECT_NE(text.find("    90    "), std::string::npos);
+  }
+}
+
+TEST_F(Report, WeightedRmsOfOneTwentiethWave) {
+  // An undercorrected paraboloid: the error grows with the distance of the
+  // desired conic from the measured one; find the one whose best focus has
+  // a weighted RMS error of 0.05 wave.
+  PerfectParaboloid();
+  auto wrms = [&](double def) {
+    t.Def = def;
+    double R = Calc_surface(t);
+    return Calc_WRMS(t, MinError1(t, R));
+  };
+  double lo = -1, hi = -0.5;
+  ASSERT_LT(wrms(lo), 0.05);
+  ASSERT_GT(wrms(hi), 0.05);
+  for (int n = 0; n < 60; n++) {
+    double mid = (lo + hi) / 2;
+    (wrms(mid) < 0.05 ? lo : hi) = mid;
+  }
+  t.Def = lo;
+  PrintRes(t);
+  std::string text = Slurp("MIRROR.res");
+  EXPECT_NE(text.find("\nWeighted RMS error = 1/20.000  \n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nStrehl ratio = 0.9"), std::string::npos) << text;
+}
+
+TEST_F(Report, AFileThatCannotBeCreatedIsReportedUntilAKey) {
+  PerfectParaboloid();
+  ASSERT_EQ(mkdir("MIRROR.res", 0755), 0);  // a folder in the way, even for root
+  const char* msg = " Error: The report file could not be written. Press any key ";
+  int xs = 318 - 4 * static_cast<int>(std::strlen(msg));
+  // An extended key (F4 here) is taken whole: nothing is left for the screen.
+  EXPECT_TRUE(run_with_keys("F4", [&] { PrintRes(t); }));
+  EXPECT_EQ(script_pending_bytes(), 0);
+  EXPECT_TRUE(shows(xs + 4, mesloc + 4, msg, 15));
+  EXPECT_EQ(px(xs + 1, mesloc + 1), 4);
+  EXPECT_EQ(px(xs, mesloc), 15);
+
+  EXPECT_FALSE(run_with_keys("", [&] { PrintRes(t); }));  // it waits for the key
+
+  t.Fname[0] = 0;  // no test named yet
+  EXPECT_TRUE(run_with_keys("Space", [&] { PrintRes(t); }));
+  EXPECT_TRUE(shows(xs + 4, mesloc + 4, msg, 15));
+  EXPECT_FALSE(Exists("res"));
+}
+
+// F8 pressed on a screen: the report, then that screen again.  No test has
+// been loaded here, so the report cannot be named: the message shows until a
+// key, and the screen comes back.
+TEST_F(Report, F8FromAScreenComesBackToThatScreen) {
+  struct Case {
+    const char* keys;  // intro, load panel, then to the screen
+    int screen;
+    const char* title;
+  } cases[] = {
+      {"Space Enter F4", 4, " <F4> Surface Error Analysis -- "},
+      {"Space Enter", 2, " <F2> Setup Panel -- "},
+      {"Space Enter F6", 6, " <F6> Spot Diffraction Analysis -- "},
+  };
+  const char* msg = " Error: The report file could not be written. Press any key ";
+  int xs = 318 - 4 * static_cast<int>(std::strlen(msg));
+  for (const Case& c : cases) {
+    auto run = [&](const std::string& more) {
+      TestRecord fresh = started_record();
+      t = fresh;
+      PerfectParaboloid();  // a valid mask, so F8 is let through
+      return run_with_keys(std::string(c.keys) + " F8" + more, [&] { RunVelmar(t); });
+    };
+    ASSERT_FALSE(run(""));
+    EXPECT_TRUE(shows(xs + 4, mesloc + 4, msg, 15)) << c.title;
+    EXPECT_EQ(px(xs + 1, mesloc + 1), 4) << c.title;
+
+    ASSERT_FALSE(run(" Space"));
+    EXPECT_EQ(t.CurFun, c.screen) << c.title;
+    EXPECT_EQ(t.function, c.screen) << c.title;
+    int tx = 318 - 4 * static_cast<int>(std::strlen(c.title)) + 4;
+    EXPECT_TRUE(shows(tx, 8, c.title, 15)) << c.title;
+    EXPECT_FALSE(shows(xs + 4, mesloc + 4, msg, 15)) << c.title;
+  }
+}
+
+}  // namespace
