@@ -135,8 +135,8 @@ int alt_scan(SDL_Scancode key) {
 // Queues the bytes of a key press that is more than typed text.  Returns
 // false for a key whose character comes as text (or not at all).  Only the
 // Shift, Ctrl and Alt states count; NumLock matters to the keypad only and
-// CapsLock to typed text only.  The right Alt is left to the keyboard layout,
-// where it is often AltGr and types characters.
+// CapsLock to typed text only.  Either Alt with a letter or a digit is an
+// extended key, also where the right one is AltGr.
 bool queue_key(const SDL_Keysym& ks) {
   Uint16 mod = ks.mod;
   SDL_Scancode key = keypad_as_cursor(ks.scancode, mod);
@@ -166,7 +166,7 @@ bool queue_key(const SDL_Keysym& ks) {
     default:
       break;
   }
-  if (mod & KMOD_LALT) {
+  if (mod & KMOD_ALT) {
     int alt = alt_scan(key);
     if (alt >= 0) {
       push_extended(alt);
@@ -207,7 +207,7 @@ void handle_event(const SDL_Event& e) {
     case SDL_KEYDOWN: {
       Uint16 mod = e.key.keysym.mod;
       bool coded = queue_key(e.key.keysym);
-      drop_text = coded || (mod & (KMOD_CTRL | KMOD_LALT));
+      drop_text = coded || (mod & (KMOD_CTRL | KMOD_ALT));
       break;
     }
     case SDL_TEXTINPUT:
