@@ -5,6 +5,8 @@ set -uo pipefail
 BUILD=$(cd "$1" && pwd)
 VELMAR=$BUILD/velmar
 [ -x "$VELMAR" ] || { echo "FAIL: velmar not built (is libsdl2-dev installed?)"; exit 1; }
+# In a sanitizer build SDL's display libraries keep allocations to the end.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 EXPECTED="velmar: no display found; velmar-replay runs without one."
 
 run=$(mktemp -d)

@@ -4,6 +4,10 @@
 # screen, on which the 640 x 480 picture fits at scale 2, and sets DISPLAY;
 # the server and every program started with `launch` are stopped on exit.
 
+# In a sanitizer build the display libraries (D-Bus, the GL drivers) keep
+# allocations until the program ends; they are not this program's leaks.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+
 WORK=$(mktemp -d)
 PIDS=()
 
