@@ -7,10 +7,12 @@
 #include <sys/mount.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "file_fixture.h"
+#include "setup/zones.h"
 
 namespace {
 
@@ -352,6 +354,39 @@ TEST_F(TestFileFormat, DamagedFilesKeepResetValuesAndReportDamage) {
     EXPECT_LE(t.Moving, 1) << c.what;
     for (int i = 1; i <= 15; ++i) EXPECT_EQ(t.KE[i], 0.0) << c.what;
   }
+}
+
+TEST_F(TestFileFormat, ExamplesLoadCompletePassTheMaskCheckAndSaveUnchanged) {
+  for (const char* name : {"mirror8.vlm", "mirror6mm.vlm", "effect10.vlm", "four12.vlm"}) {
+    TestRecord t;
+    const std::string path = SourcePath(std::string("examples/") + name);
+    EXPECT_TRUE(Load(t, path)) << name;
+    EXPECT_EQ(MaskError(t), 0) << name;
+    std::strcpy(t.Fname, name);
+    ASSERT_TRUE(WriteTestFile(t));
+    EXPECT_EQ(ReadBytes(name), ReadBytes(path)) << name;
+  }
+}
+
+// The fuzz target's corpus, replayed through the reader of this build.
+TEST_F(TestFileFormat, FuzzCorpusLoadsWithinTheTables) {
+  const std::string dir = SourcePath("fuzz/corpus/testfile");
+  DIR* d = opendir(dir.c_str());
+  ASSERT_NE(d, nullptr);
+  int files = 0;
+  while (dirent* e = readdir(d)) {
+    if (e->d_name[0] == '.') continue;
+    ++files;
+    TestRecord t;
+    Load(t, dir + "/" + e->d_name);
+    const char* what = e->d_name;
+    EXPECT_TRUE(t.Nmask >= 2 && t.Nmask <= 15) << what;
+    EXPECT_TRUE(t.NKE >= 1 && t.NKE <= 4) << what;
+    EXPECT_TRUE(t.Mtype2 == 0 || t.Mtype2 == 1) << what;
+    EXPECT_TRUE(std::isfinite(t.RoC) && std::isfinite(t.Diam) && std::isfinite(t.Def)) << what;
+  }
+  closedir(d);
+  EXPECT_GE(files, 10);
 }
 
 TEST_F(TestFileFormat, OneNumberTooManyOrTooFewIsDamage) {
