@@ -1,1 +1,57 @@
-int main() { return 0; }
+// velmar-replay SCRIPT [--shots DIR]: runs Velmar headless in the current
+// directory with its keys taken from SCRIPT.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/main_loop.h"
+#include "platform/backend_script.h"
+#include "tools/script.h"
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr, "usage: velmar-replay SCRIPT [--shots DIR]\n");
+  return 2;
+}
+
+TestRecord record;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string script_path, shots;
+  for (int i = 1; i < argc; i++) {
+    std::string a = argv[i];
+    if (a == "--shots" && i + 1 < argc) shots = argv[++i];
+    else if (script_path.empty() && a.rfind("--", 0) != 0) script_path = a;
+    else return usage();
+  }
+  if (script_path.empty()) return usage();
+  std::ifstream in(script_path);
+  if (!in) {
+    std::fprintf(stderr, "velmar-replay: cannot read %s\n", script_path.c_str());
+    return 2;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<ScriptStep> steps;
+  std::string bad;
+  if (!parse_script(text.str(), steps, bad)) {
+    std::fprintf(stderr, "velmar-replay: unknown token: %s\n", bad.c_str());
+    return 2;
+  }
+  script_backend_start(std::move(steps), shots.empty() ? "." : shots);
+  try {
+    RunVelmar(record);
+  } catch (const KeysExhausted&) {
+    std::printf("waiting\n");
+    return 0;
+  }
+  for (const std::string& name : script_pending_shots())
+    std::fprintf(stderr, "velmar-replay: shot %s asked for after the end\n", name.c_str());
+  std::printf("ended\n");
+  return 0;
+}

@@ -1,0 +1,59 @@
+#include "platform/backend_script.h"
+
+#include <cstdio>
+#include <deque>
+
+#include "platform/graphics.h"
+#include "platform/png_write.h"
+
+namespace {
+
+std::deque<ScriptStep> steps;
+std::string shot_dir;
+long keys_read = 0;
+
+void present_nothing() {}
+
+// Takes the shots that stand before the next byte, then hands out the byte.
+int next_scripted_byte() {
+  while (!steps.empty() && steps.front().byte < 0) {
+    if (!shot_dir.empty()) {
+      std::string path = shot_dir + "/" + steps.front().shot + ".png";
+      if (!write_png(path.c_str(), framebuffer()))
+        std::fprintf(stderr, "shot %s: cannot write %s\n", steps.front().shot.c_str(), path.c_str());
+    }
+    steps.pop_front();
+  }
+  if (steps.empty()) throw KeysExhausted{};
+  int b = steps.front().byte;
+  steps.pop_front();
+  keys_read++;
+  return b;
+}
+
+const Backend script = {present_nothing, next_scripted_byte};
+
+}  // namespace
+
+void script_backend_start(std::vector<ScriptStep> list, std::string dir) {
+  steps.assign(list.begin(), list.end());
+  shot_dir = std::move(dir);
+  keys_read = 0;
+  set_backend(&script);
+}
+
+std::vector<std::string> script_pending_shots() {
+  std::vector<std::string> names;
+  for (const ScriptStep& s : steps)
+    if (s.byte < 0) names.push_back(s.shot);
+  return names;
+}
+
+int script_pending_bytes() {
+  int n = 0;
+  for (const ScriptStep& s : steps)
+    if (s.byte >= 0) n++;
+  return n;
+}
+
+long script_keys_read() { return keys_read; }

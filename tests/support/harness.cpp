@@ -1,0 +1,102 @@
+#include "tests/support/harness.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/bessel.h"
+#include "platform/font8x8.h"
+
+void use_keys(const std::string& script) {
+  std::vector<ScriptStep> steps;
+  std::string bad;
+  if (!parse_script(script, steps, bad)) ADD_FAILURE() << "bad script token: " << bad;
+  script_backend_start(std::move(steps));
+}
+
+TestRecord started_record() {
+  TestRecord t;
+  ComputeBessel(t);
+  t.Nprec = 5;
+  t.function = 1;
+  initgraph();
+  return t;
+}
+
+int px(int x, int y) { return getpixel(x, y); }
+
+namespace {
+
+bool cell_is(int x, int y, unsigned char c, int colour) {
+  const std::uint8_t* g = font8x8_glyph(c);
+  for (int gy = 0; gy < 8; gy++)
+    for (int gx = 0; gx < 8; gx++) {
+      bool on = g[gy] & (0x80 >> gx);
+      if (on != (getpixel(x + gx, y + gy) == colour)) return false;
+    }
+  return true;
+}
+
+}  // namespace
+
+std::string text_at(int x, int y, int n, int colour) {
+  std::string s;
+  for (int k = 0; k < n; k++) {
+    char found = '?';
+    for (int c = 32; c < 127; c++)
+      if (cell_is(x + 8 * k, y, static_cast<unsigned char>(c), colour)) {
+        found = static_cast<char>(c);
+        break;
+      }
+    s += found;
+  }
+  return s;
+}
+
+bool shows(int x, int y, const std::string& S, int colour) {
+  return text_at(x, y, static_cast<int>(S.size()), colour) == S;
+}
+
+int count_colour(int x1, int y1, int x2, int y2, int colour) {
+  int n = 0;
+  for (int y = y1; y <= y2; y++)
+    for (int x = x1; x <= x2; x++) n += getpixel(x, y) == colour;
+  return n;
+}
+
+std::string make_temp_dir() {
+  char tmpl[] = "/tmp/velmar-test-XXXXXX";
+  char* d = mkdtemp(tmpl);
+  if (!d) ADD_FAILURE() << "mkdtemp failed";
+  return d ? d : "/tmp";
+}
+
+std::string run_replay(const std::string& dir, const std::string& script, int* status) {
+  std::string path = dir + "/keys.txt";
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  std::fputs(script.c_str(), f);
+  std::fclose(f);
+  std::string cmd = "cd '" + dir + "' && '" VELMAR_BINARY_DIR "/velmar-replay' keys.txt --shots . 2>&1";
+  std::FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  std::array<char, 256> buf;
+  while (std::fgets(buf.data(), buf.size(), p)) out += buf.data();
+  int rc = pclose(p);
+  if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  return out;
+}
+
+InDirectory::InDirectory(const std::string& dir) {
+  char buf[4096];
+  previous = getcwd(buf, sizeof buf) ? buf : ".";
+  if (chdir(dir.c_str()) != 0) ADD_FAILURE() << "cannot enter " << dir;
+}
+
+InDirectory::~InDirectory() {
+  if (chdir(previous.c_str()) != 0) ADD_FAILURE() << "cannot return to " << previous;
+}

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "tests/support/harness.h"
+
+namespace {
+
+// Reads a PNG into palette indices; empty when it is not a 640 x 480 image
+// of palette colours.
+std::vector<int> read_png_indices(const std::string& path) {
+  png_image img{};
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&img, path.c_str())) return {};
+  img.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(img));
+  if (img.width != 640 || img.height != 480 ||
+      !png_image_finish_read(&img, nullptr, rgb.data(), 0, nullptr))
+    return {};
+  std::vector<int> out(640 * 480, -1);
+  for (int i = 0; i < 640 * 480; i++) {
+    std::uint32_t c = (rgb[3 * i] << 16) | (rgb[3 * i + 1] << 8) | rgb[3 * i + 2];
+    for (int k = 0; k < 16; k++)
+      if (Palette[k] == c) out[i] = k;
+  }
+  return out;
+}
+
+TEST(Replay, ShotsAndEnded) {
+  std::string dir = make_temp_dir();
+  int status = -1;
+  std::string out = run_replay(dir, "# the intro, then leave\nshot intro Enter shot load Esc\n", &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(out, "ended\n");
+  std::vector<int> intro = read_png_indices(dir + "/intro.png");
+  ASSERT_EQ(intro.size(), 640u * 480u);
+  EXPECT_EQ(intro[100 * 640 + 140], 15);
+  EXPECT_EQ(intro[101 * 640 + 141], 1);
+  EXPECT_EQ(intro[0], 0);
+  for (int v : intro) ASSERT_GE(v, 0);
+  std::vector<int> load = read_png_indices(dir + "/load.png");
+  ASSERT_EQ(load.size(), 640u * 480u);
+  EXPECT_EQ(load[101 * 640 + 141], 0);
+}
+
+TEST(Replay, WaitingWhenTheScriptRunsOut) {
+  std::string dir = make_temp_dir();
+  int status = -1;
+  EXPECT_EQ(run_replay(dir, "Enter shot last", &status), "waiting\n");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(read_png_indices(dir + "/last.png").size(), 640u * 480u);
+}
+
+TEST(Replay, ShotAfterTheEndIsReported) {
+  std::string dir = make_temp_dir();
+  std::string out = run_replay(dir, "Enter Esc shot late");
+  EXPECT_NE(out.find("late"), std::string::npos);
+  EXPECT_EQ(out.substr(out.size() - 6), "ended\n");
+}
+
+TEST(Replay, UnknownTokenIsAnErrorBeforeAnythingRuns) {
+  std::string dir = make_temp_dir();
+  int status = -1;
+  std::string out = run_replay(dir, "shot first F13 Esc", &status);
+  EXPECT_EQ(status, 2);
+  EXPECT_NE(out.find("F13"), std::string::npos);
+  EXPECT_EQ(read_png_indices(dir + "/first.png").size(), 0u);
+}
+
+TEST(ReplayScript, TokensGiveTheirBytes) {
+  std::vector<ScriptStep> steps;
+  std::string bad;
+  ASSERT_TRUE(parse_script("S-F1 C-F10 A-F1 \"a b\" byte:0 byte:255 Space S-Tab F12 C-PgUp # F13\n"
+                           "Backspace shot x",
+                           steps, bad));
+  std::vector<int> bytes;
+  for (auto& s : steps) bytes.push_back(s.byte);
+  EXPECT_EQ(bytes, (std::vector<int>{0, 84, 0, 103, 0, 104, 'a', ' ', 'b', 0, 255, 32, 0, 15, 0,
+                                     134, 0, 132, 8, -1}));
+  EXPECT_EQ(steps.back().shot, "x");
+  for (const char* t : {"F0", "F11x", "byte:256", "byte:-1", "S-F11", "\"open", "enter"}) {
+    steps.clear();
+    EXPECT_FALSE(parse_script(t, steps, bad)) << t;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/harness.h"
+#include "ui/box.h"
+
+namespace {
+
+class Boxes : public ::testing::Test {
+ protected:
+  void SetUp() override { initgraph(); }
+};
+
+TEST_F(Boxes, MakeTextBoxSizesForItsCharacters) {
+  box B = MakeTextBox(370, 25, 0, 0, 2, 2);
+  EXPECT_EQ(B.x1, 370);
+  EXPECT_EQ(B.y1, 25);
+  EXPECT_EQ(B.x2, 394);
+  EXPECT_EQ(B.y2, 39);
+  EXPECT_EQ(B.N, 2);
+  EXPECT_EQ(count_colour(0, 0, 639, 479, 0), 640 * 480);
+}
+
+TEST_F(Boxes, BoxTextFillsFramesAndWritesFourPixelsIn) {
+  box B = MakeTextBox(100, 50, 1, 5, 3, 4);
+  BoxText(B, "12.5");
+  EXPECT_EQ(px(100, 50), 5);
+  EXPECT_EQ(px(140, 64), 5);
+  EXPECT_EQ(px(101, 51), 1);
+  EXPECT_TRUE(shows(104, 54, "12.5", 3));
+  BoxText(B, "7");
+  EXPECT_TRUE(shows(104, 54, "7   ", 3) || text_at(104, 54, 1, 3) == "7");
+  EXPECT_EQ(count_colour(112, 54, 135, 61, 3), 0);
+}
+
+TEST_F(Boxes, BoxTextWithEmptyTextDrawsTheBoxAlone) {
+  box B = MakeTextBox(10, 10, 4, 15, 15, 3);
+  BoxText(B, "");
+  EXPECT_EQ(count_colour(11, 11, 41, 23, 4), 31 * 13);
+}
+
+TEST_F(Boxes, LongTextRunsPastTheBox) {
+  BoxText(MakeTextBox(10, 10, 0, 0, 2, 2), "12345");
+  EXPECT_TRUE(shows(14, 14, "12345", 2));
+}
+
+TEST_F(Boxes, ClearBoxPaintsBlack) {
+  setfillstyle(1, 14);
+  bar(0, 0, 100, 100);
+  ClearBox(10, 10, 20, 20);
+  EXPECT_EQ(count_colour(10, 10, 20, 20, 0), 121);
+  EXPECT_EQ(px(9, 9), 14);
+}
+
+TEST_F(Boxes, CenterTextCentresOnColumn320) {
+  setcolor(14);
+  CenterText(100, "0123456789");
+  EXPECT_TRUE(shows(280, 100, "0123456789", 14));
+}
+
+TEST_F(Boxes, MessageStylesAndPlacement) {
+  const std::string S(20, 'x');
+  struct { int style, fill, frame, text; } styles[] = {{0, 1, 15, 14}, {1, 1, 15, 15}, {2, 4, 15, 15}, {3, 8, 15, 15}};
+  for (auto s : styles) {
+    initgraph();
+    Message(s.style, S.c_str(), 410, 0);
+    EXPECT_EQ(px(238, 410), s.frame);
+    EXPECT_EQ(px(406, 424), s.frame);
+    EXPECT_EQ(px(239, 411), s.fill);
+    EXPECT_EQ(px(237, 417), 0);
+    EXPECT_EQ(px(407, 417), 0);
+    EXPECT_TRUE(shows(242, 414, S, s.text));
+  }
+}
+
+TEST_F(Boxes, MessageEraseBlanksTheWholeLine) {
+  setfillstyle(1, 6);
+  bar(0, 400, 639, 479);
+  Message(0, " Press any key to continue ", 430, 1);
+  EXPECT_EQ(px(0, 430), 6);
+  EXPECT_EQ(px(1, 430), 0);
+  EXPECT_EQ(px(639, 444), 0);
+  EXPECT_EQ(px(639, 445), 6);
+  EXPECT_EQ(px(5, 429), 6);
+  EXPECT_TRUE(shows(322 - 4 * 27, 434, " Press any key to continue ", 14));
+}
+
+TEST_F(Boxes, StyleFourOnlyErases) {
+  setfillstyle(1, 6);
+  bar(0, 0, 639, 479);
+  Message(4, "error", 460, 0);
+  EXPECT_EQ(count_colour(0, 0, 639, 479, 6), 640 * 480);
+  Message(4, "error", 460, 1);
+  EXPECT_EQ(count_colour(1, 460, 639, 474, 0), 639 * 15);
+  EXPECT_EQ(count_colour(0, 0, 639, 479, 6), 640 * 480 - 639 * 15);
+}
+
+TEST_F(Boxes, MenuShowsBothLinesInLightGrey) {
+  Menu();
+  const std::string l1 = "<ESC>-Exit  <F1>-Load  <F2>-Setup  <F3>-KE Readings  <F4>-Surface Error";
+  const std::string l2 = "<F5>- Transverse Error  <F6>-Diffraction  <F7>-Visualization  <F8>-Print";
+  EXPECT_TRUE(shows(320 - 4 * int(l1.size()), 456, l1, 7));
+  EXPECT_TRUE(shows(320 - 4 * int(l2.size()), 468, l2, 7));
+}
+
+}  // namespace
