@@ -17,7 +17,7 @@ bool IsPlainName(const char* name) {
 }
 
 std::FILE* OpenTestFile(const char* name) {
-  if (!IsPlainName(name)) return nullptr;
+  if (name[0] == '\0' || std::strchr(name, '/') != nullptr) return nullptr;
   int fd = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return nullptr;
   struct stat st;

@@ -21,8 +21,8 @@ bool IsPlainName(const char* name);
 // name that has no file is tried by creating a new file and removing it.
 NameState CheckTestName(const char* name);
 
-// Opens the ordinary file `name` for reading; null for anything else (a
-// missing file, a folder, a pipe).  Never waits.
+// Opens the ordinary file `name` of the current directory for reading; null
+// for anything else (a missing file, a folder, a pipe, a path).  Never waits.
 std::FILE* OpenTestFile(const char* name);
 
 // `name` as it fits in `width` characters: whole when it fits, else its

@@ -12,6 +12,13 @@
 
 namespace {
 
+// A name the panel can show: no control characters.
+bool printable(const char* name) {
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; ++p)
+    if (*p < 0x20 || *p == 0x7f) return false;
+  return true;
+}
+
 bool has_extension(const char* name, const char* ext) {
   std::size_t n = std::strlen(name), e = std::strlen(ext);
   return n > e && strcasecmp(name + n - e, ext) == 0;
@@ -38,7 +45,7 @@ int find_files_by_ext(const char* ext, char (*names)[NameLen], int max) {
   while (const dirent* e = readdir(dir)) {
     const char* name = e->d_name;
     if (name[0] == '.' || std::strlen(name) >= static_cast<std::size_t>(NameLen)) continue;
-    if (!has_extension(name, ext)) continue;
+    if (!has_extension(name, ext) || !printable(name)) continue;
     struct stat st;
     if (stat(name, &st) != 0 || !S_ISREG(st.st_mode)) continue;
     const timespec when = st.st_mtim;

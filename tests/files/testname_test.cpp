@@ -75,10 +75,13 @@ TEST_F(TestNames, OpensOrdinaryFilesOnlyAndNeverWaits) {
   WriteBytes("a.vlm", "1");
   ASSERT_EQ(mkdir("d.vlm", 0755), 0);
   ASSERT_EQ(mkfifo("p.vlm", 0644), 0);
-  std::FILE* f = OpenTestFile("a.vlm");
-  ASSERT_NE(f, nullptr);
-  EXPECT_EQ(std::fgetc(f), '1');
-  std::fclose(f);
+  WriteBytes("c:x.vlm", "2");
+  for (auto [name, first] : {std::pair{"a.vlm", '1'}, {"c:x.vlm", '2'}}) {
+    std::FILE* f = OpenTestFile(name);
+    ASSERT_NE(f, nullptr) << name;
+    EXPECT_EQ(std::fgetc(f), first);
+    std::fclose(f);
+  }
   for (const char* name : {"d.vlm", "p.vlm", "missing.vlm", "../a.vlm"})
     EXPECT_EQ(OpenTestFile(name), nullptr) << name;
 }

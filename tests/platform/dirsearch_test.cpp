@@ -50,7 +50,10 @@ TEST_F(DirSearch, OnlyOrdinaryVisibleFilesWhoseNamesFit) {
   const std::string too_long = std::string(NameLen - 4, 'm') + ".vlm";
   MakeFile(longest, 50);
   MakeFile(too_long, 50);
-  std::vector<std::string> want = {longest, "link.vlm", "plain.vlm"};
+  MakeFile("bad\x01name.vlm", 50);
+  MakeFile("new\nline.vlm", 50);
+  MakeFile("c:x.vlm", 60);
+  std::vector<std::string> want = {longest, "c:x.vlm", "link.vlm", "plain.vlm"};
   EXPECT_EQ(Search(), want);
 }
 
