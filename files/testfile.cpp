@@ -43,7 +43,7 @@ struct NumberStream {
   bool at_end = false;
   int tokens = 0;  // tokens met, numbers or not
   char text[TokenMax + 1] = {};
-  bool too_long = false;
+  bool unusable = false;  // too long, or holding a NUL byte: not a number
 
   int next_char() {
     if (at_end) return EOF;
@@ -65,12 +65,12 @@ struct NumberStream {
     while (c != EOF && blank(c)) c = next_char();
     if (c == EOF) return false;
     int n = 0;
-    too_long = false;
+    unusable = false;
     while (c != EOF && !blank(c)) {
-      if (n < TokenMax)
+      if (n < TokenMax && c != '\0')
         text[n++] = static_cast<char>(c);
       else
-        too_long = true;
+        unusable = true;
       c = next_char();
     }
     text[n] = '\0';
@@ -80,7 +80,7 @@ struct NumberStream {
 
   Got next_double(double* v) {
     if (!next_token()) return Got::End;
-    if (too_long || std::strlen(text) != std::strspn(text, "+-0123456789.eE"))
+    if (unusable || std::strlen(text) != std::strspn(text, "+-0123456789.eE"))
       return Got::NotANumber;
     char* end = nullptr;
     double x = std::strtod(text, &end);
@@ -92,7 +92,7 @@ struct NumberStream {
   // An optionally signed decimal integer, saturated to the range of long.
   Got next_integer(long* v) {
     if (!next_token()) return Got::End;
-    if (too_long) return Got::NotANumber;
+    if (unusable) return Got::NotANumber;
     const char* p = text;
     bool negative = *p == '-';
     if (*p == '+' || *p == '-') ++p;

@@ -337,6 +337,9 @@ TEST_F(TestFileFormat, DamagedFilesKeepResetValuesAndReportDamage) {
       {"binary junk", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\x89PNG\r\n\x1a\n", 18), 3, 1, 1, 0.0,
        0.0, 0.0},
       {"junk between numbers", "3\0011 0 96.5\n", 3, 1, 1, 0.0, 0.0, 0.0},
+      {"NUL inside a number", WithNumber(52, std::string("4\0", 2) + "x"), 3, 1, 1, 2.8, 0.04, 0.083},
+      {"NUL inside a reading", WithNumber(11, std::string("0.5\0", 4) + "1"), 3, 2, 1, 2.8, 0.0, 0.083},
+      {"a number too long to be one", WithNumber(10, std::string(500, '1')), 3, 2, 1, 0.0, 0.04, 0.083},
   };
   for (const Case& c : cases) {
     TestRecord t;
