@@ -4,6 +4,7 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstring>
@@ -101,6 +102,41 @@ TEST_F(SaveStep, PanelLayout) {
   EXPECT_EQ(px(262, 232), 0);
   EXPECT_TRUE(ShowsMessage(440, " Press <enter> to Overwrite file ", 14));
   EXPECT_EQ(count_colour(0, 456, 639, 479, 7), 0) << "no key menu";
+}
+
+TEST_F(SaveStep, ALongNameIsShortenedInTheTitle) {
+  const std::string name = std::string(60, 'n') + "-end.vlm";
+  Changed(name.c_str());
+  WriteBytes(name, OldText);
+  ASSERT_FALSE(Run(""));
+  const std::string title = " <F2> Save Panel -- " + std::string(27, 'n') + "~" + std::string(20, 'n') +
+                            "-end.vlm ";
+  EXPECT_TRUE(ShowsMessage(44, title, 15));
+  EXPECT_GT(MessageTextX(title), 0);
+  ASSERT_TRUE(Run("Enter"));
+  EXPECT_EQ(std::string(t.Fname), name);
+  EXPECT_EQ(ReadBytes(name), Written());
+}
+
+// Root reads every file, so this runs the panel in a child as an ordinary user.
+TEST_F(SaveStep, SaveAsAnUnreadableFileIsRefusedUntouched) {
+  const std::string unreadable = " Error: A file of that name exists but cannot be read ";
+  ASSERT_EQ(chmod(".", 0777), 0);
+  WriteBytes("mirror.vlm", OldText);
+  WriteBytes("locked.vlm", OldText);
+  ASSERT_EQ(chmod("locked.vlm", 0), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    bool ended = Run("Up \"locked\" Enter");
+    _exit(ended ? 3 : ShowsMessage(460, unreadable, 15) && std::strcmp(t.Fname, "mirror.vlm") == 0 ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_EQ(chmod("locked.vlm", 0644), 0);
+  EXPECT_EQ(ReadBytes("locked.vlm"), OldText);
 }
 
 TEST_F(SaveStep, PromptsAndHighlightFollowTheCursor) {
