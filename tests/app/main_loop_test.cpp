@@ -72,6 +72,8 @@ TEST_F(MainLoop, AnyKeyLeavesTheIntroForTheLoadPanel) {
 }
 
 TEST_F(MainLoop, EscInTheLoadPanelEndsAtOnce) {
+  // Esc leaves the load panel from a listed file, so the folder holds two.
+  for (const char* name : {"a.vlm", "b.vlm"}) std::fclose(std::fopen(name, "w"));
   EXPECT_TRUE(run("Space Down Esc"));
   EXPECT_EQ(t.special, 7);
 }
