@@ -1,5 +1,6 @@
 #include "platform/backend_script.h"
 
+#include <atomic>
 #include <cstdio>
 #include <deque>
 
@@ -10,7 +11,7 @@ namespace {
 
 std::deque<ScriptStep> steps;
 std::string shot_dir;
-long keys_read = 0;
+std::atomic<long> keys_read = 0;  // read by a watchdog thread
 
 void present_nothing() {}
 

@@ -29,5 +29,5 @@ std::vector<std::string> script_pending_shots();
 // Bytes the script still holds.
 int script_pending_bytes();
 
-// Number of waits for a key answered so far.
+// Number of waits for a key answered so far; safe to read from any thread.
 long script_keys_read();

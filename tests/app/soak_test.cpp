@@ -1,0 +1,134 @@
+// Random-key soak: seeded streams of every kind of key through every screen,
+// starting from valid and from damaged test files.  Nothing may crash, hang
+// or lose a changed test.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "app/main_loop.h"
+#include "tests/support/harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const Named[] = {"Up",   "Down", "Left",      "Right", "Enter", "Enter", "Enter",
+                             "Tab",  "Space", "Backspace", "Del",   "Home",  "End",   "PgUp",
+                             "PgDn", "Ins",  "S-Tab",     "C-Left", "C-Right", "C-Home", "F11"};
+
+// One random key token, weighted so that the walk visits every screen and
+// edits its fields, and only now and then leaves the program.
+std::string random_token(std::mt19937& rng) {
+  int r = std::uniform_int_distribution<int>(0, 999)(rng);
+  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  if (r < 250) return std::string("\"") + "0123456789.-e"[pick(13)] + "\"";
+  if (r < 330) {
+    char c = static_cast<char>(33 + pick(94));
+    if (c == '"') c = '\'';
+    return std::string("\"") + c + "\"";
+  }
+  if (r < 640) return Named[pick(sizeof Named / sizeof *Named)];
+  if (r < 840) return "F" + std::to_string(2 + pick(7));
+  if (r < 860) return "F1";
+  if (r < 880) return "F9";
+  if (r < 910) return std::string(pick(2) ? "S-F" : pick(2) ? "C-F" : "A-F") + std::to_string(1 + pick(10));
+  if (r < 950) return "byte:" + std::to_string(pick(256));
+  if (r < 965) return "byte:0 byte:" + std::to_string(pick(256));
+  if (r < 985) return "Esc";
+  return "F12";
+}
+
+// The test files a soak starts from: the examples and some damaged files.
+void lay_out_files(const std::string& dir) {
+  for (const auto& e : fs::directory_iterator(VELMAR_SOURCE_DIR "/examples"))
+    if (e.path().extension() == ".vlm") fs::copy_file(e.path(), dir + "/" + e.path().filename().string());
+  struct { const char* name; const char* text; } damaged[] = {
+      {"junk.vlm", "\x7f\x45\x4c\x46\x02\x01\x01\x00\xff\xfe garbage 1e400 -nan"},
+      {"huge.vlm", "70000 1 0\n1e300 -1e300 5\n"},
+      {"empty.vlm", ""},
+      {"cut.vlm", "5 0 1\n1500 150 -1\n0 10 0.1\n10 20 0.2\n"}};
+  for (auto& d : damaged) {
+    std::FILE* f = std::fopen((dir + "/" + d.name).c_str(), "wb");
+    std::fputs(d.text, f);
+    std::fclose(f);
+  }
+}
+
+// Aborts the run when the program stops answering keys for too long.
+class Watchdog {
+ public:
+  explicit Watchdog(long seed) : seed_(seed), thread_([this] { watch(); }) {}
+  ~Watchdog() {
+    stop_ = true;
+    thread_.join();
+  }
+
+ private:
+  void watch() {
+    long last = -1;
+    auto since = std::chrono::steady_clock::now();
+    while (!stop_) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      long now_read = script_keys_read();
+      auto now = std::chrono::steady_clock::now();
+      if (now_read != last) {
+        last = now_read;
+        since = now;
+      } else if (now - since > std::chrono::seconds(30)) {
+        std::fprintf(stderr, "soak seed %ld: no key read for 30 s after key %ld\n", seed_, last);
+        std::abort();
+      }
+    }
+  }
+  long seed_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// Runs `keys` random keys from `seed`; the program is started again each
+// time it ends.  Returns the number of sessions.
+int soak(long seed, int keys) {
+  std::mt19937 rng(static_cast<std::mt19937::result_type>(seed));
+  std::string script = "Enter ";
+  for (int i = 0; i < keys; i++) script += random_token(rng) + " ";
+  std::vector<ScriptStep> steps;
+  std::string bad;
+  EXPECT_TRUE(parse_script(script, steps, bad)) << bad;
+  std::string dir = make_temp_dir();
+  lay_out_files(dir);
+  InDirectory in(dir);
+  Watchdog dog(seed);
+  script_backend_start(steps);
+  int sessions = 0;
+  for (;;) {
+    static TestRecord t;
+    t = TestRecord{};
+    sessions++;
+    try {
+      RunVelmar(t);
+    } catch (const KeysExhausted&) {
+      break;
+    }
+    std::vector<ScriptStep> rest(steps.end() - script_pending_bytes(), steps.end());
+    if (rest.empty()) break;
+    rest.insert(rest.begin(), ScriptStep{13, ""});
+    steps = rest;
+    script_backend_start(steps);
+  }
+  return sessions;
+}
+
+TEST(Soak, RandomKeysThroughEveryScreen) {
+  const int seeds = 20, keys = 5000;
+  int sessions = 0;
+  for (long seed = 1; seed <= seeds; seed++) sessions += soak(seed, keys);
+  std::printf("soaked %d keys in %d sessions\n", seeds * keys, sessions);
+}
+
+}  // namespace
