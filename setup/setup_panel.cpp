@@ -157,8 +157,8 @@ int RunZoneTable(TestRecord& t, int z) {
     if (x != t.Mask[z][k]) t.Modified = 1;
     t.Mask[z][k] = x;
     Effective(t);
-    string S;
     if (inner_outer(t)) {
+      string S;
       gcvt_text(t.Mask[z][2], t.Nprec, S, sizeof S);
       BoxText(t.MaskBoxE[z][2], S);
     }
