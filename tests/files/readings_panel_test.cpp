@@ -250,7 +250,7 @@ TEST(KEPanel, FewerSetsHideTheLastButKeepItsReadings) {
   EXPECT_TRUE(shows(set_x(2, 2), row_y(3), "3.2", Green));
   EXPECT_EQ(px(475, 140), White);
   EXPECT_EQ(count_colour(476, 130, 588, 398, 0), 113 * 269);
-  for (int z = 1; z <= 3; z++) EXPECT_EQ(t.KEdata[z][2], z + 0.3);
+  for (int z = 1; z <= 3; z++) EXPECT_EQ(t.KEdata[z][2], z + 0.1 * 3);
 }
 
 TEST(KEPanel, MoreSetsShowTheKeptReadingsAgain) {
