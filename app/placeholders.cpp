@@ -1,10 +1,8 @@
 // Stand-ins for the screens that are not built yet: each shows its title and
 // the key menu and returns on Esc or a function key as the real one will.
-#include "files/readings_panel.h"
 #include "files/report.h"
 #include "platform/graphics.h"
 #include "screens/analysis_screens.h"
-#include "setup/setup_panel.h"
 #include "ui/box.h"
 #include "ui/keys.h"
 
@@ -22,8 +20,6 @@ void StandIn(TestRecord& t, int number, const char* title) {
 
 }  // namespace
 
-void SetupPanel(TestRecord& t, int) { StandIn(t, 2, " <F2> Setup Panel -- "); }
-void KEPanel(TestRecord& t) { StandIn(t, 3, " <F3> KE Readings -- "); }
 void Surface_analysis(TestRecord& t) { StandIn(t, 4, " <F4> Surface Error Analysis -- "); }
 void Transverse_analysis(TestRecord& t) { StandIn(t, 5, " <F5> Transverse Error Analysis -- "); }
 void Spot_analysis(TestRecord& t) { StandIn(t, 6, " <F6> Spot Diffraction Analysis -- "); }
