@@ -101,16 +101,22 @@ bool AskToSave(TestRecord& t) {
 
 }  // namespace
 
+// A write that fails replaces nothing: the old file stands as it was, and
+// the test keeps its name and its changes.  The user is told, and the panel
+// then offers again to retry, to save under another name or not to save, so
+// that a test is never dropped without the user choosing so.
 void SaveFile(TestRecord& t) {
   if (t.Modified != 1) return;
-  char previous[NameLen];
-  std::memcpy(previous, t.Fname, NameLen);
-  if (NameExists(t.Fname) && !AskToSave(t)) return;
-  if (WriteTestFile(t)) return;
-  // Nothing was replaced: the old file stands as it was, and the test keeps
-  // its name and its changes.
-  std::memcpy(t.Fname, previous, NameLen);
-  Message(ErrorStyle, NotSaved, ErrorLine, 1);
-  int m = 0, s = 0, f = 0, esc = 0;
-  key(&m, &s, &f, &esc);
+  bool ask = NameExists(t.Fname);
+  for (;;) {
+    char previous[NameLen];
+    std::memcpy(previous, t.Fname, NameLen);
+    if (ask && !AskToSave(t)) return;
+    if (WriteTestFile(t)) return;
+    std::memcpy(t.Fname, previous, NameLen);
+    Message(ErrorStyle, NotSaved, ErrorLine, 1);
+    int m = 0, s = 0, f = 0, esc = 0;
+    key(&m, &s, &f, &esc);
+    ask = true;
+  }
 }

@@ -275,11 +275,12 @@ TEST_F(SaveStep, AFailedSaveIsToldAndLosesNothing) {
     const char* keys;
     const char* locked;  // made immutable during the save
     const char* fname;   // the test's name before and after
+    bool retry_fails;    // Overwrite in the panel offered again fails too
   } cases[] = {
-      {"Overwrite a locked file", "Enter", "mirror.vlm", "mirror.vlm"},
-      {"Overwrite in a locked folder", "Enter", ".", "mirror.vlm"},
-      {"Save As a locked file", "Up \"other\" Enter", "other.vlm", "mirror.vlm"},
-      {"a new test in a locked folder", "", ".", "new.vlm"},
+      {"Overwrite a locked file", "Enter", "mirror.vlm", "mirror.vlm", true},
+      {"Overwrite in a locked folder", "Enter", ".", "mirror.vlm", true},
+      {"Save As a locked file", "Up \"other\" Enter", "other.vlm", "mirror.vlm", false},
+      {"a new test in a locked folder", "", ".", "new.vlm", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -302,12 +303,26 @@ TEST_F(SaveStep, AFailedSaveIsToldAndLosesNothing) {
     EXPECT_STREQ(t.Fname, c.fname);
     EXPECT_EQ(t.Modified, 1);
     EXPECT_DOUBLE_EQ(t.RoC, 96.5);
-    // One key, whichever, and the step is over.
+    // After a key the panel offers the choices again; the step ends only
+    // when the user declines (here Do not save) or a save succeeds.
     Changed(c.fname);
     ASSERT_TRUE(SetImmutable(c.locked, true));
     ended = Run(std::string(c.keys) + " Esc");
+    bool panel_again = ShowsMessage(44, std::string(" <F2> Save Panel -- ") + c.fname + " ", 15);
+    Changed(c.fname);
+    bool declined = Run(std::string(c.keys) + " Esc Down Enter");
+    const std::string after_declining = ReadBytes("mirror.vlm");
+    Changed(c.fname);
+    bool retried = Run(std::string(c.keys) + " Esc Enter");
     ASSERT_TRUE(SetImmutable(c.locked, false));
-    EXPECT_TRUE(ended);
+    EXPECT_FALSE(ended);
+    EXPECT_TRUE(panel_again);
+    EXPECT_TRUE(declined);
+    EXPECT_EQ(after_declining, OldText);
+    EXPECT_EQ(retried, !c.retry_fails) << "a retry that fails again is told again";
+    Changed(c.fname);
+    EXPECT_TRUE(Run(std::string(c.keys) + " Esc Enter"));
+    EXPECT_EQ(ReadBytes(c.fname), Written());
   }
 }
 
