@@ -1,11 +1,7 @@
 // Stand-ins for the screens that are not built yet: each shows its title and
 // the key menu and returns on Esc or a function key as the real one will.
-#include "files/load_panel.h"
-#include "files/readings_panel.h"
-#include "files/save_panel.h"
 #include "platform/graphics.h"
 #include "screens/analysis_screens.h"
-#include "setup/setup_panel.h"
 #include "ui/box.h"
 #include "ui/keys.h"
 
@@ -23,20 +19,6 @@ void StandIn(TestRecord& t, int number, const char* title) {
 
 }  // namespace
 
-void LoadPanel(TestRecord& t) {
-  t.CurFun = 1;
-  cleardevice();
-  Message(TitleStyle, " <F1> Load Panel ", 8, 0);
-  t.Modified = 0;
-  int esc = 0, f = 0;
-  do key(&t.motion, &t.special, &f, &esc);
-  while (t.special != SpEsc && t.special != SpEnter);
-  t.function = t.special == SpEsc ? 0 : 2;
-}
-
-void SaveFile(TestRecord&) {}
-void SetupPanel(TestRecord& t, int) { StandIn(t, 2, " <F2> Setup Panel -- "); }
-void KEPanel(TestRecord& t) { StandIn(t, 3, " <F3> KE Readings -- "); }
 void Surface_analysis(TestRecord& t) { StandIn(t, 4, " <F4> Surface Error Analysis -- "); }
 void Transverse_analysis(TestRecord& t) { StandIn(t, 5, " <F5> Transverse Error Analysis -- "); }
 void Spot_analysis(TestRecord& t) { StandIn(t, 6, " <F6> Spot Diffraction Analysis -- "); }
