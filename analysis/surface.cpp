@@ -10,9 +10,6 @@ namespace {
 
 constexpr double MmPerInch = 25.4;
 
-// Zones that the tables hold, whatever the count says.
-int ZoneCount(const TestRecord& t) { return std::clamp(t.Nmask, 0, 15); }
-
 // The surface slope at a zone is X / (distance from the surface point to the
 // axis point of its normal).  That distance is about R for any real mirror;
 // only a reading near minus the radius of curvature brings it to 0, and it is

@@ -29,13 +29,14 @@ void describe_mirror8(TestRecord& t) {
   t.RoC = 96.5;
   t.Diam = 8;
   t.Def = -1;
-  t.NKE = 1;
+  t.NKE = 2;
   const double inner[4] = {0, 0, 1.6, 2.8}, outer[4] = {0, 1.6, 2.8, 4.0};
-  const double reading[4] = {0, 0.013, 0.042, 0.083};
+  const double first[4] = {0, 0.012, 0.040, 0.085}, second[4] = {0, 0.013, 0.042, 0.083};
   for (int z = 1; z <= 3; z++) {
     t.Mask[z][0] = inner[z];
     t.Mask[z][1] = outer[z];
-    t.KEdata[z][0] = reading[z];
+    t.KEdata[z][0] = first[z];
+    t.KEdata[z][1] = second[z];
   }
   std::strcpy(t.Fname, "mirror8.vlm");
 }
@@ -109,13 +110,12 @@ const std::string& session_dir() {
   return dir;
 }
 
-// Start, load mirror8.vlm, F4, F5, F6, F7, F8 (back to F7) and Esc.  The
-// record starts as the loaded test, so that the session also runs where the
-// load panel is a stand-in that loads nothing.
+// Start, pick mirror8.vlm in the load panel, F4, F5, F6, F7, F8 (which
+// writes the report and comes back to F7) and Esc.
 void BM_ReplaySession(benchmark::State& state) {
   std::vector<ScriptStep> steps;
   std::string bad;
-  parse_script("Space Down Enter F4 F5 F6 F7 F8 Esc", steps, bad);
+  parse_script("Space Enter F4 F5 F6 F7 F8 Esc", steps, bad);
   std::string previous(4096, 0);
   if (!getcwd(previous.data(), previous.size()) || chdir(session_dir().c_str()) != 0) {
     state.SkipWithError("no session folder");
@@ -124,7 +124,6 @@ void BM_ReplaySession(benchmark::State& state) {
   static TestRecord t;
   for (auto _ : state) {
     t = TestRecord{};
-    describe_mirror8(t);
     script_backend_start(steps);
     try {
       RunVelmar(t);
@@ -133,6 +132,8 @@ void BM_ReplaySession(benchmark::State& state) {
       break;
     }
   }
+  if (script_pending_bytes() != 0 || std::strcmp(t.Fname, "mirror8.vlm") != 0)
+    state.SkipWithError("the session did not run through the screens");
   if (chdir(previous.c_str()) != 0) state.SkipWithError("cannot return");
 }
 BENCHMARK(BM_ReplaySession)->Unit(benchmark::kMillisecond);

@@ -32,7 +32,6 @@ void ReportFailed() {
   if (getch() == 0) getch();  // an extended key comes as two bytes
 }
 
-int Zones(const TestRecord& t) { return std::clamp(t.Nmask, 0, 15); }
 int Sets(const TestRecord& t) { return std::clamp(t.NKE, 1, 4); }
 
 void WriteSetup(std::FILE* prn, const TestRecord& t) {
@@ -52,7 +51,7 @@ void WriteMeasurements(std::FILE* prn, const TestRecord& t) {
   std::fprintf(prn, "Measurement Data:\n\n");
   std::fprintf(prn, "Zone    Xeff    %s", heading[Sets(t)]);
   std::fprintf(prn, "\n");
-  for (int i = 1; i <= Zones(t); i++) {
+  for (int i = 1; i <= ZoneCount(t); i++) {
     std::fprintf(prn, "  %d %8.3lf ", i, t.Mask[i][2]);
     for (int k = 0; k < Sets(t); k++) std::fprintf(prn, "%8.3lf ", t.KEdata[i][k]);
     if (Sets(t) > 1) std::fprintf(prn, "%8.3lf", t.KE[i]);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+int ZoneCount(const TestRecord& t) { return t.Nmask < 15 ? t.Nmask : 15; }
+
 void Effective(TestRecord& t) {
   for (int z = 1; z <= 15; z++) {
     double R1 = t.Mask[z][0], R2 = t.Mask[z][1];
@@ -20,13 +22,14 @@ int MaskError(TestRecord& t) {
   if (!(t.Diam > 0)) code = 3;
   Effective(t);
   double rim = t.Diam / 2;
-  for (int z = 2; z <= t.Nmask; z++)
+  int zones = ZoneCount(t);
+  for (int z = 2; z <= zones; z++)
     if (!(t.Mask[z][2] > t.Mask[z - 1][2])) code = 4;
-  for (int z = 1; z <= t.Nmask; z++)
+  for (int z = 1; z <= zones; z++)
     if (t.Mask[z][2] < 0.000001) code = 1;
-  for (int z = 1; z <= t.Nmask; z++)
+  for (int z = 1; z <= zones; z++)
     if (t.Mask[z][2] > rim) code = 5;
-  for (int z = 1; z <= t.Nmask; z++) {
+  for (int z = 1; z <= zones; z++) {
     if (t.Mask[z][0] > rim || t.Mask[z][0] < 0) code = 6;
     if (t.Mask[z][1] > rim || t.Mask[z][1] < 0) code = 6;
   }

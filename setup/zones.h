@@ -3,6 +3,10 @@
 
 #include "app/record.h"
 
+// The zones the tables and the check run over: Nmask, never more than the
+// record's 15 rows, whatever a test file held.
+int ZoneCount(const TestRecord& t);
+
 // Recomputes Mask[z][2] for all 15 rows from the entered columns.
 void Effective(TestRecord& t);
 

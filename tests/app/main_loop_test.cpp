@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/main_loop.h"
+
+#include <cstring>
+#include <filesystem>
 #include "tests/support/harness.h"
 
 namespace {
@@ -72,8 +75,74 @@ TEST_F(MainLoop, AnyKeyLeavesTheIntroForTheLoadPanel) {
 }
 
 TEST_F(MainLoop, EscInTheLoadPanelEndsAtOnce) {
+  // Esc leaves the load panel from a listed file, so the folder holds two.
+  for (const char* name : {"a.vlm", "b.vlm"}) std::fclose(std::fopen(name, "w"));
   EXPECT_TRUE(run("Space Down Esc"));
   EXPECT_EQ(t.special, 7);
+}
+
+// The 8-inch paraboloid of the examples, loaded with Enter on the list.
+class WithTest : public MainLoop {
+ protected:
+  void SetUp() override {
+    std::filesystem::copy_file(VELMAR_SOURCE_DIR "/examples/mirror8.vlm", dir + "/mirror8.vlm");
+  }
+  static constexpr const char* Load = "Enter Enter ";  // past the intro, then the listed file
+};
+
+TEST_F(WithTest, LoadingOpensTheSetupPanel) {
+  ASSERT_FALSE(run(Load));
+  EXPECT_EQ(t.CurFun, 2);
+  EXPECT_STREQ(t.Fname, "mirror8.vlm");
+  EXPECT_EQ(t.Nmask, 3);
+  EXPECT_EQ(t.NKE, 2);
+}
+
+TEST_F(WithTest, ScreenChangesThroughTheLoop) {
+  struct Case {
+    const char* keys;
+    int screen;  // CurFun while waiting after the keys
+  } cases[] = {
+      {"F9", 2}, {"F3", 3}, {"F3 F10", 3}, {"F3 S-F4", 3}, {"F3 F2", 2}, {"F1", 1},
+      {"F3 F1", 1}, {"F3 C-F8", 3}, {"A-F1", 2}};
+  for (const Case& c : cases) {
+    t = TestRecord{};
+    ASSERT_FALSE(run(std::string(Load) + c.keys)) << c.keys;
+    EXPECT_EQ(t.CurFun, c.screen) << c.keys;
+  }
+}
+
+TEST_F(WithTest, EscEndsWithoutAPanelForAnUnchangedTest) {
+  EXPECT_TRUE(run(std::string(Load) + "F3 Esc"));
+}
+
+TEST_F(WithTest, AChangedTestAsksBeforeEndingAndBeforeLoading) {
+  // Typing a new radius of curvature changes the test.
+  const std::string change = "Down Down Down Down \"100\" Enter ";
+  ASSERT_FALSE(run(std::string(Load) + change + "Esc"));
+  EXPECT_TRUE(shows(322 - 4 * 32, 48, " <F2> Save Panel -- mirror8.vlm ", 15));
+  t = TestRecord{};
+  EXPECT_TRUE(run(std::string(Load) + change + "Esc Enter"));
+  std::FILE* f = std::fopen("mirror8.vlm", "r");
+  char line[2][80] = {};
+  ASSERT_TRUE(std::fgets(line[0], 80, f) && std::fgets(line[1], 80, f));
+  std::fclose(f);
+  EXPECT_STREQ(line[1], "100.000000 8.000000 -1.000000\n");
+  t = TestRecord{};
+  ASSERT_FALSE(run(std::string(Load) + "Down Down Down Down \"90\" Enter F1 Down Enter"));
+  EXPECT_EQ(t.CurFun, 1);
+  EXPECT_EQ(t.Modified, 0);
+}
+
+TEST_F(WithTest, AnInvalidMaskLeadsBackToTheSetupPanelWithItsMessage) {
+  // A diameter of 2 leaves the zones beyond the mirror's radius.
+  ASSERT_FALSE(run(std::string(Load) + "Down Down Down Down Down \"2\" Enter F4"));
+  EXPECT_EQ(t.CurFun, 2);
+  const std::string msg = " Error: A mask is less than zero or greater than mirror radius ";
+  EXPECT_TRUE(shows(322 - 4 * int(msg.size()), 414, msg, 15));
+  t = TestRecord{};
+  ASSERT_FALSE(run(std::string(Load) + "Down Down Down Down Down \"2\" Enter F4 F1"));
+  EXPECT_EQ(t.CurFun, 1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -239,37 +240,70 @@ TEST_F(Report, AFileThatCannotBeCreatedIsReportedUntilAKey) {
   EXPECT_FALSE(Exists("res"));
 }
 
-// F8 pressed on a screen: the report, then that screen again.  No test has
-// been loaded here, so the report cannot be named: the message shows until a
-// key, and the screen comes back.
-TEST_F(Report, F8FromAScreenComesBackToThatScreen) {
-  struct Case {
-    const char* keys;  // intro, load panel, then to the screen
-    int screen;
+// F8 pressed on a screen: the report of the loaded test, then that screen
+// again.  The test is the 8-inch paraboloid of the examples, picked from the
+// load panel's list.
+class ReportFromScreen : public Report {
+ protected:
+  void SetUp() override {
+    std::filesystem::copy_file(VELMAR_SOURCE_DIR "/examples/mirror8.vlm", dir + "/mirror8.vlm");
+  }
+  bool run(const std::string& keys) {
+    TestRecord fresh = started_record();
+    t = fresh;
+    return run_with_keys("Enter Enter " + keys, [&] { RunVelmar(t); });
+  }
+  struct Screen {
+    const char* keys;  // from the setup panel to the screen
+    int number;
     const char* title;
-  } cases[] = {
-      {"Space Enter F4", 4, " <F4> Surface Error Analysis -- "},
-      {"Space Enter", 2, " <F2> Setup Panel -- "},
-      {"Space Enter F6", 6, " <F6> Spot Diffraction Analysis -- "},
   };
+  static constexpr Screen screens[] = {
+      {"", 2, " <F2> Setup Panel -- mirror8.vlm "},
+      {"F3", 3, " <F3> KE Readings -- mirror8.vlm "},
+      {"F4", 4, " <F4> Surface Error Analysis -- mirror8.vlm "},
+      {"F6", 6, " <F6> Spot Diffraction Analysis -- mirror8.vlm "},
+  };
+  bool ShowsTitle(const char* title) {
+    return shows(318 - 4 * static_cast<int>(std::strlen(title)) + 4, 8, title, 15);
+  }
+};
+
+TEST_F(ReportFromScreen, WritesTheReportAndComesBack) {
+  for (const Screen& c : screens) {
+    std::remove("mirror8.res");
+    ASSERT_FALSE(run(std::string(c.keys) + " F8")) << c.title;
+    EXPECT_EQ(t.CurFun, c.number) << c.title;
+    EXPECT_EQ(t.function, c.number) << c.title;
+    EXPECT_TRUE(ShowsTitle(c.title)) << c.title;
+    std::string text = Slurp("mirror8.res");
+    EXPECT_EQ(text.rfind("Filename = mirror8.vlm\n\nThere are  3 zones\n", 0), 0u) << text;
+    // The effective radius of the opening 0 to 1.6: the mean of 1.131 and 0.8.
+    EXPECT_NE(text.find("Zone    Xeff     Y1       Y2       Yave\n\n  1    0.966 "), std::string::npos) << text;
+    EXPECT_NE(text.find("\n   100    "), std::string::npos) << text;
+    EXPECT_STREQ(t.Fname, "mirror8.vlm");
+    EXPECT_EQ(t.Modified, 0);
+  }
+  // Twice in a row: the second report replaces the first, whole.
+  ASSERT_FALSE(run("F4 F8"));
+  std::string once = Slurp("mirror8.res");
+  ASSERT_FALSE(run("F4 F8 F8"));
+  EXPECT_EQ(Slurp("mirror8.res"), once);
+  EXPECT_EQ(t.CurFun, 4);
+}
+
+TEST_F(ReportFromScreen, AReportThatCannotBeWrittenIsSaidAndTheScreenComesBack) {
+  ASSERT_EQ(mkdir("mirror8.res", 0755), 0);  // a folder in the way, even for root
   const char* msg = " Error: The report file could not be written. Press any key ";
   int xs = 318 - 4 * static_cast<int>(std::strlen(msg));
-  for (const Case& c : cases) {
-    auto run = [&](const std::string& more) {
-      TestRecord fresh = started_record();
-      t = fresh;
-      PerfectParaboloid();  // a valid mask, so F8 is let through
-      return run_with_keys(std::string(c.keys) + " F8" + more, [&] { RunVelmar(t); });
-    };
-    ASSERT_FALSE(run(""));
+  for (const Screen& c : screens) {
+    ASSERT_FALSE(run(std::string(c.keys) + " F8")) << c.title;  // waits on the message
     EXPECT_TRUE(shows(xs + 4, mesloc + 4, msg, 15)) << c.title;
     EXPECT_EQ(px(xs + 1, mesloc + 1), 4) << c.title;
 
-    ASSERT_FALSE(run(" Space"));
-    EXPECT_EQ(t.CurFun, c.screen) << c.title;
-    EXPECT_EQ(t.function, c.screen) << c.title;
-    int tx = 318 - 4 * static_cast<int>(std::strlen(c.title)) + 4;
-    EXPECT_TRUE(shows(tx, 8, c.title, 15)) << c.title;
+    ASSERT_FALSE(run(std::string(c.keys) + " F8 Space")) << c.title;
+    EXPECT_EQ(t.CurFun, c.number) << c.title;
+    EXPECT_TRUE(ShowsTitle(c.title)) << c.title;
     EXPECT_FALSE(shows(xs + 4, mesloc + 4, msg, 15)) << c.title;
   }
 }

@@ -1,10 +1,12 @@
-// The analysis screens in the program: from a loaded test through F4 to F7,
-// F8 and back, Esc at the end.
+// The analysis screens in the program: mirror8.vlm picked in the load panel,
+// then F4 to F7, F8 and back, Esc at the end.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "app/main_loop.h"
+#include "screens/analysis_screens.h"
 #include "tests/screens/screen_fixtures.h"
 
 namespace {
@@ -15,7 +17,7 @@ class Session : public ::testing::Test {
  protected:
   std::string dir = make_temp_dir();
   InDirectory in{dir};
-  TestRecord t = mirror8();  // as loaded, also where the load panel is a stand-in
+  TestRecord t;
 
   void SetUp() override {
     fs::copy_file(VELMAR_SOURCE_DIR "/examples/mirror8.vlm", dir + "/mirror8.vlm");
@@ -23,7 +25,8 @@ class Session : public ::testing::Test {
   }
 
   bool run(const std::string& keys) {
-    return run_with_keys("Space Down Enter " + keys, [&] { RunVelmar(t); });
+    t = started_record();
+    return run_with_keys("Space Enter " + keys, [&] { RunVelmar(t); });
   }
 };
 
@@ -33,23 +36,35 @@ TEST_F(Session, EachFunctionKeyShowsItsScreen) {
     int screen;
     const char* title;
   } cases[] = {
-      {"F4", 4, " <F4> Surface Error Analysis -- "},
-      {"F4 F5", 5, " <F5> Transverse Error Analysis -- "},
-      {"F4 F5 F6", 6, " <F6> Spot Diffraction Analysis -- "},
-      {"F7", 7, " <F7> Spot Visualization -- "},
-      {"F7 F4", 4, " <F4> Surface Error Analysis -- "},
+      {"F4", 4, " <F4> Surface Error Analysis -- mirror8.vlm "},
+      {"F4 F5", 5, " <F5> Transverse Error Analysis -- mirror8.vlm "},
+      {"F4 F5 F6", 6, " <F6> Spot Diffraction Analysis -- mirror8.vlm "},
+      {"F7", 7, " <F7> Spot Visualization -- mirror8.vlm "},
+      {"F7 F4", 4, " <F4> Surface Error Analysis -- mirror8.vlm "},
   };
   for (const Case& c : cases) {
-    t = mirror8();
     ASSERT_FALSE(run(c.keys)) << c.keys;
     EXPECT_EQ(t.CurFun, c.screen) << c.keys;
-    EXPECT_TRUE(shows_message(4, std::string(c.title) + t.Fname + " ", 15)) << c.keys;
+    EXPECT_TRUE(shows_message(4, c.title, 15)) << c.keys;
   }
+}
+
+// The loaded file is the fixture's mirror: the same F4 screen, and after F8
+// the report beside the test and F4 entered anew.
+TEST_F(Session, LoadedTestAndPrintShowTheSameScreen) {
+  TestRecord direct = mirror8();
+  ASSERT_FALSE(run_with_keys("", [&] { Surface_analysis(direct); }));
+  Framebuffer expected = snapshot();
+  for (const char* keys : {"F4", "F4 Up Up Enter F8", "F6 F8 F4"}) {
+    std::remove("mirror8.res");
+    ASSERT_FALSE(run(keys)) << keys;
+    EXPECT_EQ(changed_outside(expected, {}), 0) << keys;
+  }
+  EXPECT_TRUE(fs::exists("mirror8.res"));
 }
 
 TEST_F(Session, PrintReturnsToTheScreen) {
   for (const char* keys : {"F4 F8", "F5 F8", "F6 Right \"20\" Enter F8", "F7 F8"}) {
-    t = mirror8();
     ASSERT_FALSE(run(keys)) << keys;
     int screen = keys[1] - '0';
     EXPECT_EQ(t.CurFun, screen) << keys;
@@ -62,7 +77,6 @@ TEST_F(Session, PrintReturnsToTheScreen) {
 
 TEST_F(Session, EscEndsTheProgramFromEveryScreen) {
   for (const char* keys : {"F4 Esc", "F5 Up Esc", "F6 Right Esc", "F7 Enter Esc", "F4 F5 F6 F7 F8 Esc"}) {
-    t = mirror8();
     EXPECT_TRUE(run(keys)) << keys;
     EXPECT_EQ(t.special, 7) << keys;
   }

@@ -29,8 +29,15 @@ std::vector<int> read_png_indices(const std::string& path) {
   return out;
 }
 
-TEST(Replay, ShotsAndEnded) {
+// Esc leaves the load panel from a listed file: the folder holds one.
+std::string dir_with_a_test() {
   std::string dir = make_temp_dir();
+  std::fclose(std::fopen((dir + "/a.vlm").c_str(), "w"));
+  return dir;
+}
+
+TEST(Replay, ShotsAndEnded) {
+  std::string dir = dir_with_a_test();
   int status = -1;
   std::string out = run_replay(dir, "# the intro, then leave\nshot intro Enter shot load Esc\n", &status);
   EXPECT_EQ(status, 0);
@@ -55,7 +62,7 @@ TEST(Replay, WaitingWhenTheScriptRunsOut) {
 }
 
 TEST(Replay, ShotAfterTheEndIsReported) {
-  std::string dir = make_temp_dir();
+  std::string dir = dir_with_a_test();
   std::string out = run_replay(dir, "Enter Esc shot late");
   EXPECT_NE(out.find("late"), std::string::npos);
   EXPECT_EQ(out.substr(out.size() - 6), "ended\n");

@@ -1,0 +1,173 @@
+// The load panel: the test files of the current directory in up to four
+// columns behind "NEWFILE", most recent first; the arrow keys choose, Enter
+// loads, and a name typed on "NEWFILE" begins a new test.
+#include "files/load_panel.h"
+
+#include <cstring>
+
+#include "files/testfile.h"
+#include "files/testname.h"
+#include "platform/dirsearch.h"
+#include "platform/graphics.h"
+#include "ui/box.h"
+#include "ui/fields.h"
+#include "ui/keys.h"
+
+namespace {
+
+constexpr int MaxShown = 99;  // files in the panel, NEWFILE not counted
+constexpr int EntryWidth = 12;
+constexpr int PromptLine = 440;
+constexpr int ErrorLine = 460;
+
+const char* const BadName = " Not a valid file name, please re-enter, do not use an extension ";
+const char* const UnreadableName = " Error: A file of that name exists but cannot be read ";
+const char* const Vanished = " Error: That file can no longer be read, the list was read again ";
+const char* const Damaged = " Error: The file is damaged; what could not be read was reset ";
+
+struct Panel {
+  box boxes[MaxShown + 1][2];  // entry k at rest [k][0] and highlighted [k][1]
+  int N;                       // files shown
+  int Nrow;                    // rows of a column, less one
+};
+
+void DrawEntry(const TestRecord& t, const Panel& p, int k, int lit) {
+  char shown[EntryWidth + 1];
+  ShortName(t.vlmname[k], EntryWidth, shown, sizeof shown);
+  BoxText(p.boxes[k][lit], shown);
+}
+
+void DrawPanel(TestRecord& t, Panel& p) {
+  t.CurFun = 1;
+  cleardevice();
+  setcolor(15);
+  rectangle(68, 14, 572, 432);
+  rectangle(70, 16, 570, 430);
+  Message(TitleStyle, " <F1> Load Panel ", 8, 0);
+  GetVlmFiles(t);
+  p.N = t.Nvlmfiles < MaxShown ? t.Nvlmfiles : MaxShown;
+  p.Nrow = p.N / 4 < 2 ? 2 : p.N / 4;
+  t.Modified = 0;
+  for (int k = 0; k <= p.N; ++k) {
+    int j = k / (p.Nrow + 1), i = k % (p.Nrow + 1);
+    int x = 88 + 120 * j, y = 30 + 15 * i;
+    p.boxes[k][0] = MakeTextBox(x, y, 0, 0, k == 0 ? 15 : 2, EntryWidth);
+    p.boxes[k][1] = MakeTextBox(x, y, 1, 5, k == 0 ? 15 : 3, EntryWidth);
+    DrawEntry(t, p, k, 0);
+  }
+}
+
+// Up and Down wrap between NEWFILE and the last file; Left and Right stay
+// when the neighbouring column has no entry there.
+int MovedCursor(int k, int motion, const Panel& p) {
+  int column = p.Nrow + 1;
+  if (motion == MotUp) k -= 1;
+  if (motion == MotDown) k += 1;
+  if (motion == MotLeft && k - column >= 0) k -= column;
+  if (motion == MotRight && k + column <= p.N) k += column;
+  if (k < 0) k = p.N;
+  if (k > p.N) k = 0;
+  return k;
+}
+
+// What the key loop decided.
+struct Choice {
+  int k;           // the entry the loop ended on
+  int isNew;       // 1 for a typed name that has no file yet
+  char S[NameLen]; // the typed name, with ".vlm"
+};
+
+// Runs the panel's keys until a file or a valid new name is chosen, or Esc
+// on a file.  `error`, when given, stands on the error line until a key.
+Choice ChooseFile(TestRecord& t, Panel& p, const char* error) {
+  Choice c{};
+  c.k = p.N == 0 ? 0 : 1;
+  if (error != nullptr) Message(ErrorStyle, error, ErrorLine, 1);
+  int done = 0;
+  while (!done) {
+    int kold = c.k;
+    if (c.k == 0) {
+      Message(PromptStyle, " Enter a file name and press <enter>, do not use an extension ",
+              PromptLine, 1);
+      c.S[0] = '\0';
+      Input_string(t, p.boxes[0][1], c.S, 8);
+      if (t.special == SpEnter) {
+        std::strcat(c.S, ".vlm");
+        switch (CheckTestName(c.S)) {
+          case NameState::Exists: done = 1; c.isNew = 0; break;
+          case NameState::Free: done = 1; c.isNew = 1; break;
+          case NameState::Unreadable: Message(ErrorStyle, UnreadableName, ErrorLine, 1); break;
+          case NameState::Invalid: Message(ErrorStyle, BadName, ErrorLine, 1); break;
+        }
+      }
+    } else {
+      Message(PromptStyle,
+              " Select an existing or new file using the arrow keys, then press <enter> ",
+              PromptLine, 1);
+      if (error == nullptr) Message(EraseOnly, "", ErrorLine, 1);
+      error = nullptr;
+      DrawEntry(t, p, c.k, 1);
+      int esc = 0;
+      key(&t.motion, &t.special, &t.function, &esc);
+      if (t.special == SpEsc || t.special == SpEnter) done = 1;
+    }
+    c.k = MovedCursor(c.k, t.motion, p);
+    if (c.k != kold) DrawEntry(t, p, kold, 0);
+  }
+  return c;
+}
+
+// The key is the reader's acknowledgement only: it does not reach the
+// navigation state, so even Esc goes on to the setup panel.
+void WaitForKey() {
+  Message(PromptStyle, " Press any key to continue ", PromptLine, 1);
+  int m = 0, s = 0, f = 0, esc = 0;
+  key(&m, &s, &f, &esc);
+}
+
+}  // namespace
+
+void GetVlmFiles(TestRecord& t) {
+  t.Nvlmfiles = find_files_by_ext(".vlm", &t.vlmname[1], MaxVlm - 1);
+  for (int k = 1; k <= t.Nvlmfiles / 2; ++k) {
+    char swap[NameLen];
+    std::memcpy(swap, t.vlmname[k], NameLen);
+    std::memcpy(t.vlmname[k], t.vlmname[t.Nvlmfiles + 1 - k], NameLen);
+    std::memcpy(t.vlmname[t.Nvlmfiles + 1 - k], swap, NameLen);
+  }
+  std::strcpy(t.vlmname[0], "NEWFILE");
+}
+
+void LoadPanel(TestRecord& t) {
+  Panel p;
+  const char* error = nullptr;
+  Choice c;
+  for (;;) {
+    DrawPanel(t, p);
+    c = ChooseFile(t, p, error);
+    bool leaving = t.special == SpEsc;
+    const char* name = c.k != 0 ? t.vlmname[c.k] : c.S;
+    t.vlm = c.isNew ? nullptr : OpenTestFile(name);
+    // A file removed since the list was read (or a typed name whose file
+    // went meanwhile) is refused; the program may still end on Esc.
+    if (t.vlm != nullptr || c.isNew || leaving) break;
+    error = Vanished;
+  }
+  const char* name = c.k != 0 ? t.vlmname[c.k] : c.S;
+  std::memcpy(t.Fname, name, NameLen);
+  t.Modified = 0;
+  bool complete = ReadFile(t, t.vlm == nullptr);
+  if (t.vlm != nullptr) {
+    std::fclose(t.vlm);
+    t.vlm = nullptr;
+  }
+  if (t.special == SpEsc) {
+    t.function = 0;
+    return;
+  }
+  if (!complete) {
+    Message(ErrorStyle, Damaged, ErrorLine, 1);
+    WaitForKey();
+  }
+  t.function = 2;
+}

@@ -1,0 +1,247 @@
+// The .vlm test file: five sections, 63 lines, 98 numbers.
+//
+//   1  Nmask Unit Moving                       "%d %d %d"
+//   2  RoC Diam Def                            "%lf %lf %lf"
+//   3  15 zone lines: Mask[i][0] Mask[i][1] KEdata[i][0]
+//   4  Mtype2 NKE                              "%d %d"
+//   5  45 lines: KEdata[i][k], zone i outer, set k = 1..3 inner
+//
+// The reader takes the file as a stream of numbers separated by any white
+// space (CR LF line ends included; a DOS end-of-file mark ends the text).
+// A number that cannot be read leaves its entry at the new-test value and
+// the reading goes on with the next one; counts and flags outside their
+// ranges are brought into range.  Either makes the load "damaged".
+#include "files/testfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int Zones = 15;
+constexpr int FurtherSets = 3;
+// Numbers in sections 1 to 3, and in the whole file.
+constexpr int NumbersToZones = 3 + 3 + 3 * Zones;
+constexpr int NumbersInFile = NumbersToZones + 2 + FurtherSets * Zones;
+
+// Longer than any number the writer produces ("%lf" of the largest double).
+constexpr int TokenMax = 400;
+constexpr int DosEndOfFile = 0x1a;
+
+enum class Got { Number, NotANumber, End };
+
+// The numbers of the open file, one white-space separated token at a time.
+struct NumberStream {
+  std::FILE* f;
+  bool at_end = false;
+  int tokens = 0;  // tokens met, numbers or not
+  char text[TokenMax + 1] = {};
+  bool unusable = false;  // too long, or holding a NUL byte: not a number
+
+  int next_char() {
+    if (at_end) return EOF;
+    int c = std::getc(f);
+    if (c == EOF || c == DosEndOfFile) {
+      at_end = true;
+      return EOF;
+    }
+    return c;
+  }
+
+  static bool blank(int c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+  }
+
+  // Reads the next token into text; false at the end of the file.
+  bool next_token() {
+    int c = next_char();
+    while (c != EOF && blank(c)) c = next_char();
+    if (c == EOF) return false;
+    int n = 0;
+    unusable = false;
+    while (c != EOF && !blank(c)) {
+      if (n < TokenMax && c != '\0')
+        text[n++] = static_cast<char>(c);
+      else
+        unusable = true;
+      c = next_char();
+    }
+    text[n] = '\0';
+    ++tokens;
+    return true;
+  }
+
+  Got next_double(double* v) {
+    if (!next_token()) return Got::End;
+    if (unusable || std::strlen(text) != std::strspn(text, "+-0123456789.eE"))
+      return Got::NotANumber;
+    char* end = nullptr;
+    double x = std::strtod(text, &end);
+    if (end == text || *end != '\0' || !std::isfinite(x)) return Got::NotANumber;
+    *v = x;
+    return Got::Number;
+  }
+
+  // An optionally signed decimal integer, saturated to the range of long.
+  Got next_integer(long* v) {
+    if (!next_token()) return Got::End;
+    if (unusable) return Got::NotANumber;
+    const char* p = text;
+    bool negative = *p == '-';
+    if (*p == '+' || *p == '-') ++p;
+    if (*p == '\0') return Got::NotANumber;
+    long x = 0;
+    for (; *p; ++p) {
+      if (*p < '0' || *p > '9') return Got::NotANumber;
+      int d = *p - '0';
+      if (x > (LONG_MAX - d) / 10) {
+        x = LONG_MAX;
+      } else {
+        x = x * 10 + d;
+      }
+    }
+    *v = negative ? -x : x;
+    return Got::Number;
+  }
+};
+
+// Reading one section: every failed read is remembered.
+struct Section {
+  NumberStream& in;
+  bool damaged = false;
+
+  void number(double* target) {
+    double v;
+    if (in.next_double(&v) == Got::Number)
+      *target = v;
+    else
+      damaged = true;
+  }
+
+  // An integer field with its admitted range; a value outside it is clamped.
+  void integer(int* target, long lo, long hi) {
+    long v;
+    if (in.next_integer(&v) != Got::Number) {
+      damaged = true;
+      return;
+    }
+    if (v < lo || v > hi) {
+      damaged = true;
+      v = v < lo ? lo : hi;
+    }
+    *target = static_cast<int>(v);
+  }
+};
+
+void ResetTest(TestRecord& t) {
+  t.NKE = 1;
+  t.Mtype2 = 1;
+  t.Nmask = 3;
+  t.Unit = 1;
+  t.Moving = 0;
+  t.RoC = 0.0;
+  t.Diam = 0.0;
+  t.Def = -1.0;
+  for (int i = 1; i <= Zones; ++i) {
+    t.Mask[i][0] = 0.0;
+    t.Mask[i][1] = 0.0;
+    t.KE[i] = 0.0;
+    for (int k = 0; k <= 4; ++k) t.KEdata[i][k] = 0.0;
+  }
+}
+
+bool write_sections(std::FILE* f, const TestRecord& t) {
+  bool ok = std::fprintf(f, "%d %d %d\n", t.Nmask, t.Unit, t.Moving) > 0;
+  ok = ok && std::fprintf(f, "%lf %lf %lf\n", t.RoC, t.Diam, t.Def) > 0;
+  for (int i = 1; ok && i <= Zones; ++i)
+    ok = std::fprintf(f, "%lf %lf %lf\n", t.Mask[i][0], t.Mask[i][1], t.KEdata[i][0]) > 0;
+  ok = ok && std::fprintf(f, "%d %d\n", t.Mtype2, t.NKE) > 0;
+  for (int i = 1; ok && i <= Zones; ++i)
+    for (int k = 1; ok && k <= FurtherSets; ++k) ok = std::fprintf(f, "%lf\n", t.KEdata[i][k]) > 0;
+  return ok;
+}
+
+// The permission bits a newly created file would get.
+mode_t new_file_mode() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+bool ReadFile(TestRecord& t, int NewFile) {
+  ResetTest(t);
+  if (NewFile != 0) return true;
+
+  NumberStream in{t.vlm};
+  Section s{in};
+  // Before each section: once the end of the file has been met, that section
+  // and all that follow keep their new-test values.
+  if (!in.at_end) {
+    s.integer(&t.Nmask, 2, Zones);
+    s.integer(&t.Unit, 0, 1);
+    s.integer(&t.Moving, 0, 1);
+  }
+  if (!in.at_end) {
+    s.number(&t.RoC);
+    s.number(&t.Diam);
+    s.number(&t.Def);
+  }
+  if (!in.at_end) {
+    for (int i = 1; i <= Zones; ++i) {
+      s.number(&t.Mask[i][0]);
+      s.number(&t.Mask[i][1]);
+      s.number(&t.KEdata[i][0]);
+    }
+  }
+  bool damaged = s.damaged;
+  Section rest{in};
+  if (!in.at_end) {
+    rest.integer(&t.Mtype2, 0, 1);
+    rest.integer(&t.NKE, 1, 4);
+  }
+  if (!in.at_end) {
+    for (int i = 1; i <= Zones; ++i)
+      for (int k = 1; k <= FurtherSets; ++k) rest.number(&t.KEdata[i][k]);
+  }
+  // A file that ends right after the zone lines is complete: it holds one
+  // data set.  Any other end before the last number is damage.
+  bool ends_after_zones = in.tokens == NumbersToZones && in.at_end;
+  if (!ends_after_zones) damaged = damaged || rest.damaged || in.tokens < NumbersInFile;
+  return !damaged;
+}
+
+bool WriteTestFile(const TestRecord& t) {
+  const char* name = t.Fname;
+  if (name[0] == '\0' || std::strchr(name, '/') != nullptr) return false;
+
+  // The new text goes to a file of its own beside the test file and takes
+  // the test file's name only once all of it is on the disk.
+  char temp[] = ".velmar-save-XXXXXX";
+  int fd = mkstemp(temp);
+  if (fd < 0) return false;
+  struct stat old;
+  mode_t mode = stat(name, &old) == 0 ? (old.st_mode & 07777) : new_file_mode();
+  std::FILE* f = fdopen(fd, "w");
+  if (f == nullptr) {
+    close(fd);
+    unlink(temp);
+    return false;
+  }
+  bool ok = fchmod(fd, mode) == 0;
+  ok = ok && write_sections(f, t);
+  ok = ok && std::fflush(f) == 0 && !std::ferror(f);
+  ok = ok && fsync(fd) == 0;
+  ok = (std::fclose(f) == 0) && ok;
+  ok = ok && std::rename(temp, name) == 0;
+  if (!ok) unlink(temp);
+  return ok;
+}

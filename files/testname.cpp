@@ -1,0 +1,68 @@
+#include "files/testname.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+bool IsPlainName(const char* name) {
+  if (name[0] == '\0' || name[0] == '.') return false;
+  for (const char* p = name; *p; ++p) {
+    unsigned char c = static_cast<unsigned char>(*p);
+    if (c == '/' || c == '\\' || c == ':' || c < 0x20 || c == 0x7f) return false;
+  }
+  return true;
+}
+
+std::FILE* OpenTestFile(const char* name) {
+  if (name[0] == '\0' || std::strchr(name, '/') != nullptr) return nullptr;
+  int fd = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return nullptr;
+  }
+  int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  std::FILE* f = fdopen(fd, "r");
+  if (f == nullptr) close(fd);
+  return f;
+}
+
+NameState CheckTestName(const char* name) {
+  if (!IsPlainName(name)) return NameState::Invalid;
+  struct stat st;
+  if (lstat(name, &st) == 0) {
+    if (stat(name, &st) != 0 || !S_ISREG(st.st_mode)) return NameState::Invalid;
+    std::FILE* f = OpenTestFile(name);
+    if (f == nullptr) return NameState::Unreadable;
+    std::fclose(f);
+    return NameState::Exists;
+  }
+  if (errno != ENOENT) return NameState::Invalid;
+  // Only a file made here, never an existing one, is removed again.
+  int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY, 0666);
+  if (fd < 0) return NameState::Invalid;
+  close(fd);
+  unlink(name);
+  return NameState::Free;
+}
+
+void ShortName(const char* name, int width, char* out, std::size_t size) {
+  std::size_t n = std::strlen(name);
+  std::size_t w = static_cast<std::size_t>(width);
+  if (w + 1 > size) w = size - 1;
+  if (n <= w) {
+    std::memcpy(out, name, n + 1);
+    return;
+  }
+  std::size_t tail = w / 2;
+  std::size_t head = w - tail - 1;
+  std::memcpy(out, name, head);
+  out[head] = '~';
+  std::memcpy(out + head + 1, name + n - tail, tail);
+  out[w] = '\0';
+}

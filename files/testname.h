@@ -1,0 +1,30 @@
+// Test file names: what a typed name stands for, opening a test file, and
+// names shortened to fit a box.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+// A typed test name in the current directory, ".vlm" appended.
+enum class NameState {
+  Exists,      // a readable test file of that name
+  Free,        // no file yet, and one can be created under it
+  Invalid,     // not a plain file name, or nothing can be created under it
+  Unreadable,  // a file of that name exists but cannot be read
+};
+
+// A name of the current directory: not empty, no path separator, drive colon,
+// leading dot or control character.
+bool IsPlainName(const char* name);
+
+// Finds out what `name` stands for without changing any existing file: a
+// name that has no file is tried by creating a new file and removing it.
+NameState CheckTestName(const char* name);
+
+// Opens the ordinary file `name` of the current directory for reading; null
+// for anything else (a missing file, a folder, a pipe, a path).  Never waits.
+std::FILE* OpenTestFile(const char* name);
+
+// `name` as it fits in `width` characters: whole when it fits, else its
+// beginning and its end joined by '~'.  `out` holds at least width + 1.
+void ShortName(const char* name, int width, char* out, std::size_t size);

@@ -1,0 +1,111 @@
+#include "files/testname.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "file_fixture.h"
+
+namespace {
+
+using TestNames = InTempDir;
+
+TEST_F(TestNames, WhatATypedNameStandsFor) {
+  WriteBytes("mirror.vlm", "3 1 0\n");
+  ASSERT_EQ(mkdir("folder.vlm", 0755), 0);
+  ASSERT_EQ(mkdir("sub", 0755), 0);
+  ASSERT_EQ(mkfifo("pipe.vlm", 0644), 0);
+  ASSERT_EQ(symlink("nowhere", "dangling.vlm"), 0);
+  struct Case {
+    std::string name;
+    NameState want;
+  } cases[] = {
+      {"mirror.vlm", NameState::Exists},
+      {"new.vlm", NameState::Free},
+      {"MIRROR.vlm", NameState::Free},
+      {"two words.vlm", NameState::Free},
+      {"../x.vlm", NameState::Invalid},
+      {"sub/x.vlm", NameState::Invalid},
+      {"a\\b.vlm", NameState::Invalid},
+      {"c:x.vlm", NameState::Invalid},
+      {".x.vlm", NameState::Invalid},
+      {".vlm", NameState::Invalid},
+      {"", NameState::Invalid},
+      {"tab\there.vlm", NameState::Invalid},
+      {"bell\a.vlm", NameState::Invalid},
+      {"folder.vlm", NameState::Invalid},
+      {"pipe.vlm", NameState::Invalid},
+      {"dangling.vlm", NameState::Invalid},
+      {std::string(300, 'x') + ".vlm", NameState::Invalid},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CheckTestName(c.name.c_str()), c.want) << c.name;
+  // Nothing was created, emptied or removed.
+  EXPECT_EQ(ReadBytes("mirror.vlm"), "3 1 0\n");
+  for (const char* gone : {"new.vlm", "MIRROR.vlm", "two words.vlm", "../x.vlm", "sub/x.vlm", "nowhere"})
+    EXPECT_FALSE(FileExists(gone)) << gone;
+}
+
+// Root reads every file: the check then runs in a child as an ordinary user.
+NameState CheckAsUser(const char* name) {
+  if (geteuid() != 0) return CheckTestName(name);
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(100);
+    _exit(static_cast<int>(CheckTestName(name)));
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_NE(WEXITSTATUS(status), 100) << "could not become an ordinary user";
+  return static_cast<NameState>(WEXITSTATUS(status));
+}
+
+TEST_F(TestNames, AnExistingUnreadableFileIsNeitherEmptiedNorRemoved) {
+  ASSERT_EQ(chmod(".", 0777), 0);
+  WriteBytes("locked.vlm", "3 1 0\n");
+  ASSERT_EQ(chmod("locked.vlm", 0), 0);
+  EXPECT_EQ(CheckAsUser("locked.vlm"), NameState::Unreadable);
+  ASSERT_EQ(chmod("locked.vlm", 0644), 0);
+  EXPECT_EQ(ReadBytes("locked.vlm"), "3 1 0\n");
+}
+
+TEST_F(TestNames, OpensOrdinaryFilesOnlyAndNeverWaits) {
+  WriteBytes("a.vlm", "1");
+  ASSERT_EQ(mkdir("d.vlm", 0755), 0);
+  ASSERT_EQ(mkfifo("p.vlm", 0644), 0);
+  WriteBytes("c:x.vlm", "2");
+  for (auto [name, first] : {std::pair{"a.vlm", '1'}, {"c:x.vlm", '2'}}) {
+    std::FILE* f = OpenTestFile(name);
+    ASSERT_NE(f, nullptr) << name;
+    EXPECT_EQ(std::fgetc(f), first);
+    std::fclose(f);
+  }
+  for (const char* name : {"d.vlm", "p.vlm", "missing.vlm", "../a.vlm"})
+    EXPECT_EQ(OpenTestFile(name), nullptr) << name;
+}
+
+TEST(ShortNames, FitTheWidthKeepingBothEnds) {
+  struct Case {
+    const char* name;
+    int width;
+    const char* want;
+  } cases[] = {
+      {"MIRROR.VLM", 12, "MIRROR.VLM"},
+      {"abcdefgh.vlm", 12, "abcdefgh.vlm"},
+      {"abcdefghi.vlm", 12, "abcde~hi.vlm"},
+      {"mirror-2024-a.vlm", 12, "mirro~-a.vlm"},
+      {"", 12, ""},
+  };
+  for (const Case& c : cases) {
+    char out[16];
+    ShortName(c.name, c.width, out, sizeof out);
+    EXPECT_STREQ(out, c.want) << c.name;
+  }
+  char small[5];
+  ShortName("abcdefghi.vlm", 12, small, sizeof small);
+  EXPECT_STREQ(small, "a~lm");
+}
+
+}  // namespace
