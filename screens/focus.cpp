@@ -15,9 +15,9 @@ double offset_step(double R) {
   return metres / 1000.0;
 }
 
-double diameter_mm(const TestRecord& t) { return t.Unit != 0 ? t.Diam * 25.4 : t.Diam; }
-
 namespace {
+
+double diameter_mm(const TestRecord& t) { return t.Unit != 0 ? t.Diam * 25.4 : t.Diam; }
 
 // The reduction and the best focus of a screen's entry; returns R and sets
 // *dR1 to the best-fit offset.

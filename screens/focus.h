@@ -17,9 +17,6 @@ constexpr const char* RadiusRefused =
 // of curvature R (mm), at least 0.001 mm.
 double offset_step(double R);
 
-// The diameter in millimetres.
-double diameter_mm(const TestRecord& t);
-
 using OffsetPlot = void (*)(TestRecord&, double R0, double D);
 using SpotPlot = void (*)(TestRecord&, double R0, double D, double cob);
 

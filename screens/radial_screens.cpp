@@ -12,7 +12,6 @@
 #include "screens/plot.h"
 #include "screens/plots.h"
 #include "ui/box.h"
-#include "ui/numtext.h"
 
 namespace {
 
