@@ -83,3 +83,34 @@ TEST_F(Session, EscEndsTheProgramFromEveryScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string slurp(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::string s;
+  if (!f) return s;
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
+  std::fclose(f);
+  return s;
+}
+
+// The star images come from a generator that every run starts alike: two
+// runs of the program draw the same pictures, a redraw different ones.
+TEST(StarImagesReplay, EveryRunDrawsTheSamePictures) {
+  std::string shots[2];
+  for (std::string& dir : shots) {
+    dir = make_temp_dir();
+    fs::copy_file(VELMAR_SOURCE_DIR "/examples/mirror8.vlm", dir + "/mirror8.vlm");
+    fs::copy_file(VELMAR_BINARY_DIR "/bessel.dat", dir + "/bessel.dat");
+    EXPECT_EQ(run_replay(dir, "Space Enter F7 shot first Enter shot again Esc"), "ended\n");
+  }
+  std::string first = slurp(shots[0] + "/first.png"), again = slurp(shots[0] + "/again.png");
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(slurp(shots[1] + "/first.png"), first);
+  EXPECT_EQ(slurp(shots[1] + "/again.png"), again);
+  EXPECT_NE(again, first);
+}
+
+}  // namespace
