@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include <thread>
 
 #include "app/main_loop.h"
+#include "files/testfile.h"
+#include "ui/keys.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -91,6 +94,36 @@ class Watchdog {
   std::thread thread_;
 };
 
+std::string bytes_of(const char* path) {
+  std::string text;
+  if (std::FILE* f = std::fopen(path, "rb")) {
+    for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
+    std::fclose(f);
+  }
+  return text;
+}
+
+int ended_changed = 0, ended_declined = 0;  // sessions that ended with a changed test
+
+// After a session that ended with a changed test, the test file holds the
+// test that was in memory, unless the user's last choice in the save panel
+// (still on the screen) was Esc or "Do not save".
+void expect_nothing_lost(const TestRecord& t, long seed, int session) {
+  if (t.Modified != 1) return;
+  ended_changed++;
+  TestRecord copy = t;
+  std::strcpy(copy.Fname, "soak-expected.txt");
+  ASSERT_TRUE(WriteTestFile(copy));
+  const std::string expected = bytes_of("soak-expected.txt");
+  std::remove("soak-expected.txt");
+  if (bytes_of(t.Fname) == expected) return;
+  bool panel_shown = px(98, 50) == 15 && px(100, 52) == 15 && px(260, 200) != 15;
+  bool declined = t.special == SpEsc || px(260, 215) == 5;
+  ended_declined++;
+  EXPECT_TRUE(panel_shown && declined) << "seed " << seed << " session " << session << ": "
+                                       << t.Fname << " lost the changes";
+}
+
 // Runs `keys` random keys from `seed`; the program is started again each
 // time it ends.  Returns the number of sessions.
 int soak(long seed, int keys) {
@@ -115,6 +148,7 @@ int soak(long seed, int keys) {
     } catch (const KeysExhausted&) {
       break;
     }
+    expect_nothing_lost(t, seed, sessions);
     std::vector<ScriptStep> rest(steps.end() - script_pending_bytes(), steps.end());
     if (rest.empty()) break;
     rest.insert(rest.begin(), ScriptStep{13, ""});
@@ -128,7 +162,8 @@ TEST(Soak, RandomKeysThroughEveryScreen) {
   const int seeds = 20, keys = 5000;
   int sessions = 0;
   for (long seed = 1; seed <= seeds; seed++) sessions += soak(seed, keys);
-  std::printf("soaked %d keys in %d sessions\n", seeds * keys, sessions);
+  std::printf("soaked %d keys in %d sessions; %d ended with a changed test, %d of them not saved by choice\n",
+              seeds * keys, sessions, ended_changed, ended_declined);
 }
 
 }  // namespace
