@@ -25,11 +25,21 @@ const char* const Named[] = {"Up",   "Down", "Left",      "Right", "Enter", "Ent
                              "Tab",  "Space", "Backspace", "Del",   "Home",  "End",   "PgUp",
                              "PgDn", "Ins",  "S-Tab",     "C-Left", "C-Right", "C-Home", "F11"};
 
-// One random key token, weighted so that the walk visits every screen and
-// edits its fields, and only now and then leaves the program.
-std::string random_token(std::mt19937& rng) {
-  int r = std::uniform_int_distribution<int>(0, 999)(rng);
+const char* const NavigationKeys[] = {"Up", "Down", "Left", "Right", "Enter", "Enter", "Enter", "Enter",
+                                      "Tab", "Home", "PgDn", "C-Left"};
+
+// One random key token.  An editing walk types much into the fields; a
+// viewing walk types nothing and toggles nothing, so that a valid test stays
+// valid and the walk goes through the analysis screens and their redraws.
+// Both leave the program only now and then.
+std::string random_token(std::mt19937& rng, bool editing) {
   auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  int r = pick(1000);
+  if (!editing) {
+    if (r < 500) return NavigationKeys[pick(sizeof NavigationKeys / sizeof *NavigationKeys)];
+    r = 640 + pick(360);  // function keys, extended bytes, Esc
+    if (r >= 910 && r < 950) r += 40;
+  }
   if (r < 250) return std::string("\"") + "0123456789.-e"[pick(13)] + "\"";
   if (r < 330) {
     char c = static_cast<char>(33 + pick(94));
@@ -47,8 +57,9 @@ std::string random_token(std::mt19937& rng) {
   return "F12";
 }
 
-// The test files a soak starts from: the examples and some damaged files.
-void lay_out_files(const std::string& dir) {
+// The test files a soak starts from: the examples, and for an editing walk
+// (which can mend them) some damaged files.
+void lay_out_files(const std::string& dir, bool damaged_too) {
   for (const auto& e : fs::directory_iterator(VELMAR_SOURCE_DIR "/examples"))
     if (e.path().extension() == ".vlm") fs::copy_file(e.path(), dir + "/" + e.path().filename().string());
   struct { const char* name; const char* text; } damaged[] = {
@@ -56,6 +67,7 @@ void lay_out_files(const std::string& dir) {
       {"huge.vlm", "70000 1 0\n1e300 -1e300 5\n"},
       {"empty.vlm", ""},
       {"cut.vlm", "5 0 1\n1500 150 -1\n0 10 0.1\n10 20 0.2\n"}};
+  if (!damaged_too) return;
   for (auto& d : damaged) {
     std::FILE* f = std::fopen((dir + "/" + d.name).c_str(), "wb");
     std::fputs(d.text, f);
@@ -129,12 +141,13 @@ void expect_nothing_lost(const TestRecord& t, long seed, int session) {
 int soak(long seed, int keys) {
   std::mt19937 rng(static_cast<std::mt19937::result_type>(seed));
   std::string script = "Enter ";
-  for (int i = 0; i < keys; i++) script += random_token(rng) + " ";
+  const bool editing = seed % 2 == 1;
+  for (int i = 0; i < keys; i++) script += random_token(rng, editing) + " ";
   std::vector<ScriptStep> steps;
   std::string bad;
   EXPECT_TRUE(parse_script(script, steps, bad)) << bad;
   std::string dir = make_temp_dir();
-  lay_out_files(dir);
+  lay_out_files(dir, editing);
   InDirectory in(dir);
   Watchdog dog(seed);
   script_backend_start(steps);
@@ -158,12 +171,18 @@ int soak(long seed, int keys) {
   return sessions;
 }
 
-TEST(Soak, RandomKeysThroughEveryScreen) {
-  const int seeds = 20, keys = 5000;
-  int sessions = 0;
-  for (long seed = 1; seed <= seeds; seed++) sessions += soak(seed, keys);
-  std::printf("soaked %d keys in %d sessions; %d ended with a changed test, %d of them not saved by choice\n",
-              seeds * keys, sessions, ended_changed, ended_declined);
+// Twenty walks of 5000 keys, 100,000 keys in all; odd seeds edit, even
+// seeds view.  Each walk is a test of its own so that they run side by side.
+class Soak : public ::testing::TestWithParam<long> {};
+
+TEST_P(Soak, RandomKeysThroughEveryScreen) {
+  const long seed = GetParam();
+  const int keys = 5000;
+  int sessions = soak(seed, keys);
+  std::printf("seed %ld: soaked %d keys in %d sessions; %d ended with a changed test, %d of them not saved by choice\n",
+              seed, keys, sessions, ended_changed, ended_declined);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::Range(1L, 21L));
 
 }  // namespace
