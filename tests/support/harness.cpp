@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "app/bessel.h"
 #include "platform/font8x8.h"
@@ -69,10 +70,29 @@ int count_colour(int x1, int y1, int x2, int y2, int colour) {
   return n;
 }
 
+namespace {
+
+// The temporary folders of this test process, removed when it ends (not
+// when a child forked by a test ends).
+struct TempDirs {
+  pid_t owner = getpid();
+  std::vector<std::string> dirs;
+  ~TempDirs() {
+    if (getpid() != owner) return;
+    std::error_code ignored;
+    for (const std::string& d : dirs) std::filesystem::remove_all(d, ignored);
+  }
+};
+
+TempDirs temp_dirs;
+
+}  // namespace
+
 std::string make_temp_dir() {
   char tmpl[] = "/tmp/velmar-test-XXXXXX";
   char* d = mkdtemp(tmpl);
   if (!d) ADD_FAILURE() << "mkdtemp failed";
+  if (d) temp_dirs.dirs.push_back(d);
   return d ? d : "/tmp";
 }
 
