@@ -8,7 +8,7 @@ double Calc_WRMS(TestRecord& t, double R0) {
   double sum0 = 0, sum1 = 0, sum2 = 0;
   for (int i = 1; i <= Npoint; i++) {  // the centre has weight 0
     double ddz = t.Zpoint[i] - conic(t.Xpoint[i], t.Def, R0);
-    sum0 += t.Xpoint[i] * ddz * ddz;
+    sum0 += t.Xpoint[i] * (ddz * ddz);
     sum1 += t.Xpoint[i];
     sum2 += t.Xpoint[i] * ddz;
   }

@@ -61,10 +61,10 @@ double Calc_surface(TestRecord& t) {
   for (int i = 1; i <= N; i++) {
     double x = t.X[i], y = t.Y[i];
     Sx2 += x * x;
-    Sx4 += x * x * x * x;
+    Sx4 += (x * x) * (x * x);
     nn += 1;
     Sy += y;
-    Syx2 += y * x * x;
+    Syx2 += y * (x * x);
   }
   // The denominator is 0 only with fewer than two distinct zone radii (a test
   // file may hold a single zone); the fit is then the mean reading, a sphere.
@@ -110,7 +110,7 @@ double Calc_surface(TestRecord& t) {
     if (j <= N && t.X[j] < t.Xpoint[i]) j++;
     double h = t.Xpoint[i] - t.X[j - 1];
     double h1 = t.X[j] - t.X[j - 1];
-    double curve = h1 != 0 ? (Slope[j] - Slope[j - 1]) * h * h / (2 * h1) : 0;
+    double curve = h1 != 0 ? (Slope[j] - Slope[j - 1]) * (h * h) / (2 * h1) : 0;
     t.Zpoint[i] = conic(t.Xpoint[i], SC, R) + deltaZ[j - 1] + Slope[j - 1] * h + curve;
   }
   return R;

@@ -6,7 +6,6 @@
 #include "files/report.h"
 #include "files/save_panel.h"
 #include "platform/graphics.h"
-#include "platform/keyboard.h"
 #include "screens/analysis_screens.h"
 #include "setup/setup_panel.h"
 #include "setup/zones.h"
@@ -28,8 +27,14 @@ void Intro() {
   CenterText(198, "and bug reports should be addressed to:");
   CenterText(220, "the project, see its README.md");
   Message(PromptStyle, " Press any key to continue ", mesloc, 1);
-  getch();
+  // The whole key is read, so that an extended key leaves no scan code
+  // behind for the load panel.
+  int m, s, f, esc;
+  key(&m, &s, &f, &esc);
 }
+
+// Starts the display: 640 x 480 in 16 colours, cleared to black.
+void init_graph() { initgraph(); }
 
 namespace {
 
@@ -38,7 +43,7 @@ void StartUp(TestRecord& t) {
   t.Fname[0] = 0;
   t.Nprec = 5;
   t.function = 1;
-  initgraph();
+  init_graph();
   Intro();
   t.Modified = 0;
 }

@@ -225,11 +225,14 @@ bool WriteTestFile(const TestRecord& t) {
 
   // The new text goes to a file of its own beside the test file and takes
   // the test file's name only once all of it is on the disk.
+  struct stat old;
+  bool exists = stat(name, &old) == 0;
+  // A test file the user made read-only stays as it is.
+  if (exists && (old.st_mode & 0222) == 0) return false;
+  mode_t mode = exists ? (old.st_mode & 07777) : new_file_mode();
   char temp[] = ".velmar-save-XXXXXX";
   int fd = mkstemp(temp);
   if (fd < 0) return false;
-  struct stat old;
-  mode_t mode = stat(name, &old) == 0 ? (old.st_mode & 07777) : new_file_mode();
   std::FILE* f = fdopen(fd, "w");
   if (f == nullptr) {
     close(fd);

@@ -1,6 +1,8 @@
 #include "files/testname.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,9 +34,33 @@ std::FILE* OpenTestFile(const char* name) {
   return f;
 }
 
-NameState CheckTestName(const char* name) {
+namespace {
+
+// Replaces `name` by the spelling of the one ordinary file of the current
+// directory that has it in another case; leaves it when there is none.
+void TakeSpellingOfFile(char* name) {
+  DIR* dir = opendir(".");
+  if (dir == nullptr) return;
+  int found = 0;
+  char spelling[256] = {};
+  std::size_t n = std::strlen(name);
+  while (dirent* e = readdir(dir)) {
+    struct stat st;
+    if (std::strlen(e->d_name) != n || strcasecmp(e->d_name, name) != 0) continue;
+    if (stat(e->d_name, &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    found++;
+    std::memcpy(spelling, e->d_name, n + 1);
+  }
+  closedir(dir);
+  if (found == 1) std::memcpy(name, spelling, n + 1);
+}
+
+}  // namespace
+
+NameState CheckTestName(char* name) {
   if (!IsPlainName(name)) return NameState::Invalid;
   struct stat st;
+  if (lstat(name, &st) != 0 && errno == ENOENT) TakeSpellingOfFile(name);
   if (lstat(name, &st) == 0) {
     if (stat(name, &st) != 0 || !S_ISREG(st.st_mode)) return NameState::Invalid;
     std::FILE* f = OpenTestFile(name);

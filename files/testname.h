@@ -18,8 +18,11 @@ enum class NameState {
 bool IsPlainName(const char* name);
 
 // Finds out what `name` stands for without changing any existing file: a
-// name that has no file is tried by creating a new file and removing it.
-NameState CheckTestName(const char* name);
+// name that has no file is tried by creating a new file and removing it.  A
+// name that differs only in case from a test file of the directory stands for
+// that file, as on the system the tests come from: `name` then takes the
+// file's own spelling.
+NameState CheckTestName(char* name);
 
 // Opens the ordinary file `name` of the current directory for reading; null
 // for anything else (a missing file, a folder, a pipe, a path).  Never waits.

@@ -10,6 +10,8 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/graphics.h"
@@ -226,11 +228,21 @@ void handle_event(const SDL_Event& e) {
   }
 }
 
+// A display that fails while the program waits is answered with Esc, which
+// leaves every screen; a field that does not take Esc would wait for ever,
+// so after a while of nothing but failures the program stops.
 int next_byte() {
+  static int failures = 0;
   while (queue_count == 0) {
     SDL_Event e;
-    // A display that fails while the program waits ends it as Esc would.
-    if (!SDL_WaitEvent(&e)) return 27;
+    if (!SDL_WaitEvent(&e)) {
+      if (++failures > 100) {
+        std::fprintf(stderr, "velmar: the display was lost\n");
+        std::exit(1);
+      }
+      return 27;
+    }
+    failures = 0;
     handle_event(e);
   }
   return pop_byte();

@@ -146,3 +146,17 @@ TEST_F(WithTest, AnInvalidMaskLeadsBackToTheSetupPanelWithItsMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A function key at the intro is read whole: its scan code does not reach
+// the name field of the load panel that follows in an empty folder.
+TEST_F(MainLoop, AnExtendedKeyAtTheIntroLeavesNothingBehind) {
+  ASSERT_FALSE(run("F1"));
+  EXPECT_EQ(t.CurFun, 1);
+  EXPECT_EQ(script_pending_bytes(), 0);
+  ASSERT_FALSE(run("Down \"a\""));
+  EXPECT_TRUE(shows(92, 34, "a ", 15));
+}
+
+}  // namespace

@@ -470,6 +470,21 @@ TEST_F(TestFileFormat, FailedWriteLeavesTheOldFileByteForByte) {
   }
 }
 
+// Read-only for everybody, as a user marks a test to keep: even root, who
+// could write it, leaves it alone.
+TEST_F(TestFileFormat, AReadOnlyTestFileIsNotReplaced) {
+  TestRecord t;
+  MakeMirror8(t);
+  const std::string old = "3 0 1\nold test\n";
+  WriteBytes("mirror8.vlm", old);
+  ASSERT_EQ(chmod("mirror8.vlm", 0444), 0);
+  EXPECT_FALSE(WriteTestFile(t));
+  EXPECT_EQ(ReadBytes("mirror8.vlm"), old);
+  EXPECT_EQ(Listing("."), "mirror8.vlm\n");
+  ASSERT_EQ(chmod("mirror8.vlm", 0644), 0);
+  EXPECT_TRUE(WriteTestFile(t));
+}
+
 TEST_F(TestFileFormat, FullDiskLeavesTheOldFileByteForByte) {
   ASSERT_EQ(mkdir("small", 0755), 0);
   if (mount("tmpfs", "small", "tmpfs", 0, "size=8k") != 0) GTEST_SKIP() << "cannot mount a tmpfs";

@@ -24,7 +24,8 @@ TEST_F(TestNames, WhatATypedNameStandsFor) {
   } cases[] = {
       {"mirror.vlm", NameState::Exists},
       {"new.vlm", NameState::Free},
-      {"MIRROR.vlm", NameState::Free},
+      {"MIRROR.vlm", NameState::Exists},
+      {"Mirror.VLM", NameState::Exists},
       {"two words.vlm", NameState::Free},
       {"../x.vlm", NameState::Invalid},
       {"sub/x.vlm", NameState::Invalid},
@@ -40,15 +41,35 @@ TEST_F(TestNames, WhatATypedNameStandsFor) {
       {"dangling.vlm", NameState::Invalid},
       {std::string(300, 'x') + ".vlm", NameState::Invalid},
   };
-  for (const Case& c : cases) EXPECT_EQ(CheckTestName(c.name.c_str()), c.want) << c.name;
+  for (const Case& c : cases) {
+    std::string name = c.name;
+    EXPECT_EQ(CheckTestName(name.data()), c.want) << c.name;
+  }
   // Nothing was created, emptied or removed.
   EXPECT_EQ(ReadBytes("mirror.vlm"), "3 1 0\n");
-  for (const char* gone : {"new.vlm", "MIRROR.vlm", "two words.vlm", "../x.vlm", "sub/x.vlm", "nowhere"})
+  for (const char* gone : {"new.vlm", "two words.vlm", "../x.vlm", "sub/x.vlm", "nowhere"})
     EXPECT_FALSE(FileExists(gone)) << gone;
 }
 
+// A typed name in another case stands for the file and takes its spelling;
+// with two such files neither is chosen.
+TEST_F(TestNames, ATypedNameInAnotherCaseFindsTheFile) {
+  WriteBytes("MIRROR8.VLM", "3 1 0\n");
+  char typed[] = "mirror8.vlm";
+  EXPECT_EQ(CheckTestName(typed), NameState::Exists);
+  EXPECT_STREQ(typed, "MIRROR8.VLM");
+  WriteBytes("Twin.vlm", "3 1 0\n");
+  WriteBytes("TWIN.vlm", "3 1 0\n");
+  char twin[] = "twin.vlm";
+  EXPECT_EQ(CheckTestName(twin), NameState::Free);
+  EXPECT_STREQ(twin, "twin.vlm");
+  EXPECT_FALSE(FileExists("twin.vlm"));
+}
+
 // Root reads every file: the check then runs in a child as an ordinary user.
-NameState CheckAsUser(const char* name) {
+NameState CheckAsUser(const char* given) {
+  std::string copy = given;
+  char* name = copy.data();
   if (geteuid() != 0) return CheckTestName(name);
   pid_t pid = fork();
   if (pid == 0) {
