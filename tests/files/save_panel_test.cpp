@@ -49,20 +49,6 @@ class SaveStep : public InTempDir {
   }
 };
 
-// The names in the current folder, sorted, one a line.
-std::string Listing() {
-  std::vector<std::string> names;
-  if (DIR* d = opendir(".")) {
-    while (dirent* e = readdir(d))
-      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
-    closedir(d);
-  }
-  std::sort(names.begin(), names.end());
-  std::string s;
-  for (const std::string& n : names) s += n + "\n";
-  return s;
-}
-
 TEST_F(SaveStep, AnUnchangedTestShowsAndWritesNothing) {
   WriteBytes("mirror.vlm", OldText);
   t.Modified = 0;
@@ -253,20 +239,6 @@ TEST_F(SaveStep, FunctionKeysInThePanelDoNotChangeTheNextScreen) {
   ended = run_hooked({{"Space Enter", nullptr}, {"Esc F2 Down Enter", changed}}, [&] { RunVelmar(t); });
   EXPECT_TRUE(ended);
   EXPECT_EQ(ReadBytes("mirror.vlm"), "4" + text.substr(1));
-}
-
-// The immutable attribute stops even root, which the tests may run as.
-bool SetImmutable(const std::string& path, bool on) {
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  if (ok) {
-    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  }
-  close(fd);
-  return ok;
 }
 
 TEST_F(SaveStep, AFailedSaveIsToldAndLosesNothing) {

@@ -425,34 +425,6 @@ TEST_F(TestFileFormat, WriteRefusesNamesOutsideTheFolder) {
   EXPECT_FALSE(FileExists("../x.vlm"));
 }
 
-// The immutable attribute stops even root, which the tests may run as.
-bool SetImmutable(const std::string& path, bool on) {
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  if (ok) {
-    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  }
-  close(fd);
-  return ok;
-}
-
-// The names in the folder, sorted, one a line.
-std::string Listing(const std::string& dir) {
-  std::vector<std::string> names;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d))
-      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
-    closedir(d);
-  }
-  std::sort(names.begin(), names.end());
-  std::string s;
-  for (const std::string& n : names) s += n + "\n";
-  return s;
-}
-
 TEST_F(TestFileFormat, FailedWriteLeavesTheOldFileByteForByte) {
   TestRecord t;
   MakeMirror8(t);
