@@ -121,9 +121,7 @@ void KEPanel(TestRecord& t) {
   setcolor(15);
   rectangle(48, 10, 592, 402);
   rectangle(50, 12, 590, 400);
-  char title[NameLen + 32];
-  std::snprintf(title, sizeof title, " <F3> KE Readings -- %s ", t.Fname);
-  Message(TitleStyle, title, 4, 0);
+  NamedTitle(" <F3> KE Readings -- ", t.Fname, 4);
   DrawSummary(t);
   setcolor(15);
   outtextxy(212, 115, "Number of Data Sets");

@@ -19,7 +19,6 @@ namespace {
 constexpr int PromptLine = 440;
 constexpr int ErrorLine = 460;
 constexpr int xx = 260, yy = 200;  // the option column
-constexpr int TitleNameMax = 56;   // keeps the title inside the screen
 
 const char* const BadName = " Not a valid file name, please re-enter, do not use an extension ";
 const char* const UnreadableName = " Error: A file of that name exists but cannot be read ";
@@ -42,13 +41,7 @@ void DrawPanel(const TestRecord& t, box BoxL[3], box BoxH[3]) {
   setcolor(15);
   rectangle(98, 50, 542, 402);
   rectangle(100, 52, 540, 400);
-  char shown[TitleNameMax + 1];
-  ShortName(t.Fname, TitleNameMax, shown, sizeof shown);
-  char SS[NameLen + 24];
-  std::strcpy(SS, " <F2> Save Panel -- ");
-  std::strcat(SS, shown);
-  std::strcat(SS, " ");
-  Message(TitleStyle, SS, 44, 0);
+  NamedTitle(" <F2> Save Panel -- ", t.Fname, 44);
   setcolor(15);
   CenterText(yy - 50, "Please select one of");
   CenterText(yy - 35, "the following Save options:");

@@ -76,19 +76,3 @@ NameState CheckTestName(char* name) {
   unlink(name);
   return NameState::Free;
 }
-
-void ShortName(const char* name, int width, char* out, std::size_t size) {
-  std::size_t n = std::strlen(name);
-  std::size_t w = static_cast<std::size_t>(width);
-  if (w + 1 > size) w = size - 1;
-  if (n <= w) {
-    std::memcpy(out, name, n + 1);
-    return;
-  }
-  std::size_t tail = w / 2;
-  std::size_t head = w - tail - 1;
-  std::memcpy(out, name, head);
-  out[head] = '~';
-  std::memcpy(out + head + 1, name + n - tail, tail);
-  out[w] = '\0';
-}

@@ -1,5 +1,4 @@
-// Test file names: what a typed name stands for, opening a test file, and
-// names shortened to fit a box.
+// Test file names: what a typed name stands for, and opening a test file.
 #pragma once
 
 #include <cstddef>
@@ -27,7 +26,3 @@ NameState CheckTestName(char* name);
 // Opens the ordinary file `name` of the current directory for reading; null
 // for anything else (a missing file, a folder, a pipe, a path).  Never waits.
 std::FILE* OpenTestFile(const char* name);
-
-// `name` as it fits in `width` characters: whole when it fits, else its
-// beginning and its end joined by '~'.  `out` holds at least width + 1.
-void ShortName(const char* name, int width, char* out, std::size_t size);

@@ -1,6 +1,5 @@
 #include "screens/layout.h"
 
-#include <cstdio>
 
 #include "platform/graphics.h"
 #include "ui/box.h"
@@ -10,10 +9,7 @@ void frame_and_title(const TestRecord& t, const char* title) {
   setcolor(15);
   rectangle(10, 10, 630, 420);
   rectangle(12, 12, 628, 418);
-  char S2[80];
-  // A name too long for the title loses its end, the closing space kept.
-  if (std::snprintf(S2, sizeof S2, "%s%s ", title, t.Fname) >= int(sizeof S2)) S2[sizeof S2 - 2] = ' ';
-  Message(TitleStyle, S2, 4, 0);
+  NamedTitle(title, t.Fname, 4);
 }
 
 void vertical_labels(int first, double division) {

@@ -84,9 +84,7 @@ void DrawFrame(TestRecord& t, int Merror) {
   setcolor(15);
   rectangle(98, 10, 542, 402);
   rectangle(100, 12, 540, 400);
-  char title[NameLen + 32];
-  std::snprintf(title, sizeof title, " <F2> Setup Panel -- %s ", t.Fname);
-  Message(TitleStyle, title, 4, 0);
+  NamedTitle(" <F2> Setup Panel -- ", t.Fname, 4);
   setcolor(15);
   for (int i = 0; i < HeaderRows; i++) outtextxy(210, row_y(i) + 4, Labels[i]);
 }

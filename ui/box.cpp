@@ -1,5 +1,6 @@
 #include "ui/box.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/graphics.h"
@@ -41,6 +42,31 @@ void Message(int H_L, const char* S, int yloc, int erase) {
   static const int colours[4][3] = {{1, 15, 14}, {1, 15, 15}, {4, 15, 15}, {8, 15, 15}};
   if (H_L < 0 || H_L >= 4) return;
   BoxText(MakeTextBox(xs, yloc, colours[H_L][0], colours[H_L][1], colours[H_L][2], n), S);
+}
+
+void NamedTitle(const char* prefix, const char* name, int yloc) {
+  constexpr int Fits = 77;  // characters of a title box that stays on the screen
+  char shown[NameLen];
+  ShortName(name, Fits - 1 - static_cast<int>(std::strlen(prefix)), shown, sizeof shown);
+  char title[2 * NameLen];
+  std::snprintf(title, sizeof title, "%s%s ", prefix, shown);
+  Message(TitleStyle, title, yloc, 0);
+}
+
+void ShortName(const char* name, int width, char* out, std::size_t size) {
+  std::size_t n = std::strlen(name);
+  std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
+  if (w + 1 > size) w = size - 1;
+  if (n <= w) {
+    std::memcpy(out, name, n + 1);
+    return;
+  }
+  std::size_t tail = w / 2;
+  std::size_t head = w - tail - 1;
+  std::memcpy(out, name, head);
+  out[head] = '~';
+  std::memcpy(out + head + 1, name + n - tail, tail);
+  out[w] = '\0';
 }
 
 void Menu() {

@@ -107,26 +107,4 @@ TEST_F(TestNames, OpensOrdinaryFilesOnlyAndNeverWaits) {
     EXPECT_EQ(OpenTestFile(name), nullptr) << name;
 }
 
-TEST(ShortNames, FitTheWidthKeepingBothEnds) {
-  struct Case {
-    const char* name;
-    int width;
-    const char* want;
-  } cases[] = {
-      {"MIRROR.VLM", 12, "MIRROR.VLM"},
-      {"abcdefgh.vlm", 12, "abcdefgh.vlm"},
-      {"abcdefghi.vlm", 12, "abcde~hi.vlm"},
-      {"mirror-2024-a.vlm", 12, "mirro~-a.vlm"},
-      {"", 12, ""},
-  };
-  for (const Case& c : cases) {
-    char out[16];
-    ShortName(c.name, c.width, out, sizeof out);
-    EXPECT_STREQ(out, c.want) << c.name;
-  }
-  char small[5];
-  ShortName("abcdefghi.vlm", 12, small, sizeof small);
-  EXPECT_STREQ(small, "a~lm");
-}
-
 }  // namespace

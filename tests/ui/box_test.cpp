@@ -102,4 +102,40 @@ TEST_F(Boxes, MenuShowsBothLinesInLightGrey) {
   EXPECT_TRUE(shows(320 - 4 * int(l2.size()), 468, l2, 7));
 }
 
+TEST(ShortNames, FitTheWidthKeepingBothEnds) {
+  struct Case {
+    const char* name;
+    int width;
+    const char* want;
+  } cases[] = {
+      {"MIRROR.VLM", 12, "MIRROR.VLM"},
+      {"abcdefgh.vlm", 12, "abcdefgh.vlm"},
+      {"abcdefghi.vlm", 12, "abcde~hi.vlm"},
+      {"mirror-2024-a.vlm", 12, "mirro~-a.vlm"},
+      {"", 12, ""},
+  };
+  for (const Case& c : cases) {
+    char out[16];
+    ShortName(c.name, c.width, out, sizeof out);
+    EXPECT_STREQ(out, c.want) << c.name;
+  }
+  char small[5];
+  ShortName("abcdefghi.vlm", 12, small, sizeof small);
+  EXPECT_STREQ(small, "a~lm");
+}
+
+// A title keeps inside the screen whatever the name's length.
+TEST_F(Boxes, NamedTitleShortensALongName) {
+  NamedTitle(" <F4> Surface Error Analysis -- ", "mirror8.vlm", 4);
+  EXPECT_TRUE(shows(322 - 4 * 44, 8, " <F4> Surface Error Analysis -- mirror8.vlm ", 15));
+  initgraph();
+  const std::string name = std::string(70, 'n') + ".vlm";
+  NamedTitle(" <F2> Setup Panel -- ", name.c_str(), 4);
+  const std::string title = " <F2> Setup Panel -- " + std::string(27, 'n') + "~" + std::string(23, 'n') + ".vlm ";
+  ASSERT_EQ(title.size(), 77u);
+  EXPECT_TRUE(shows(322 - 4 * 77, 8, title, 15));
+  EXPECT_EQ(px(634, 4), 15);
+  EXPECT_EQ(px(635, 4), 0);
+}
+
 }  // namespace
