@@ -13,30 +13,9 @@
 
 #include "file_fixture.h"
 #include "setup/zones.h"
+#include "tests/support/mirror8.h"
 
 namespace {
-
-// The 8-inch paraboloid with a three-zone inner/outer mask and two sets.
-void MakeMirror8(TestRecord& t) {
-  t.Nmask = 3;
-  t.Unit = 1;
-  t.Moving = 0;
-  t.RoC = 96.5;
-  t.Diam = 8.0;
-  t.Def = -1.0;
-  const double zones[3][3] = {{0, 1.6, 0.012}, {1.6, 2.8, 0.040}, {2.8, 4.0, 0.085}};
-  for (int i = 1; i <= 3; ++i) {
-    t.Mask[i][0] = zones[i - 1][0];
-    t.Mask[i][1] = zones[i - 1][1];
-    t.KEdata[i][0] = zones[i - 1][2];
-  }
-  t.Mtype2 = 1;
-  t.NKE = 2;
-  t.KEdata[1][1] = 0.013;
-  t.KEdata[2][1] = 0.042;
-  t.KEdata[3][1] = 0.083;
-  std::strcpy(t.Fname, "mirror8.vlm");
-}
 
 std::string Mirror8Text() {
   std::string s = "3 1 0\n96.500000 8.000000 -1.000000\n";
@@ -114,7 +93,7 @@ using TestFileFormat = InTempDir;
 
 TEST_F(TestFileFormat, WritesTheMirror8ExampleByteForByte) {
   TestRecord t;
-  MakeMirror8(t);
+  describe_mirror8(t);
   ASSERT_TRUE(WriteTestFile(t));
   std::string written = ReadBytes("mirror8.vlm");
   EXPECT_EQ(written, Mirror8Text());
@@ -130,7 +109,7 @@ TEST_F(TestFileFormat, ReadsTheMirror8Example) {
   ASSERT_TRUE(Load(t, SourcePath("examples/mirror8.vlm")));
   TestRecord want;
   ReadFile(want, 1);
-  MakeMirror8(want);
+  describe_mirror8(want);
   EXPECT_EQ(Stored(t), Stored(want));
   for (int i = 1; i <= 15; ++i) EXPECT_EQ(t.KE[i], 0.0);
 }
@@ -403,7 +382,7 @@ TEST_F(TestFileFormat, OneNumberTooManyOrTooFewIsDamage) {
 
 TEST_F(TestFileFormat, WriteKeepsThePermissionsOfTheOldFile) {
   TestRecord t;
-  MakeMirror8(t);
+  describe_mirror8(t);
   WriteBytes("mirror8.vlm", "old");
   ASSERT_EQ(chmod("mirror8.vlm", 0640), 0);
   ASSERT_TRUE(WriteTestFile(t));
@@ -415,7 +394,7 @@ TEST_F(TestFileFormat, WriteKeepsThePermissionsOfTheOldFile) {
 
 TEST_F(TestFileFormat, WriteRefusesNamesOutsideTheFolder) {
   TestRecord t;
-  MakeMirror8(t);
+  describe_mirror8(t);
   ASSERT_EQ(mkdir("sub", 0755), 0);
   for (const char* name : {"", "sub/x.vlm", "../x.vlm", "/tmp/x.vlm"}) {
     std::strcpy(t.Fname, name);
@@ -427,7 +406,7 @@ TEST_F(TestFileFormat, WriteRefusesNamesOutsideTheFolder) {
 
 TEST_F(TestFileFormat, FailedWriteLeavesTheOldFileByteForByte) {
   TestRecord t;
-  MakeMirror8(t);
+  describe_mirror8(t);
   const std::string old = "3 0 1\nold test\n";
   for (const char* locked : {"mirror8.vlm", "."}) {
     WriteBytes("mirror8.vlm", old);
@@ -446,7 +425,7 @@ TEST_F(TestFileFormat, FailedWriteLeavesTheOldFileByteForByte) {
 // could write it, leaves it alone.
 TEST_F(TestFileFormat, AReadOnlyTestFileIsNotReplaced) {
   TestRecord t;
-  MakeMirror8(t);
+  describe_mirror8(t);
   const std::string old = "3 0 1\nold test\n";
   WriteBytes("mirror8.vlm", old);
   ASSERT_EQ(chmod("mirror8.vlm", 0444), 0);
@@ -461,7 +440,7 @@ TEST_F(TestFileFormat, FullDiskLeavesTheOldFileByteForByte) {
   ASSERT_EQ(mkdir("small", 0755), 0);
   if (mount("tmpfs", "small", "tmpfs", 0, "size=8k") != 0) GTEST_SKIP() << "cannot mount a tmpfs";
   TestRecord t;
-  MakeMirror8(t);
+  describe_mirror8(t);
   const std::string old = "3 0 1\nold test\n";
   ASSERT_EQ(chdir("small"), 0);
   WriteBytes("mirror8.vlm", old);
