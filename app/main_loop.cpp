@@ -13,15 +13,15 @@
 #include "ui/keys.h"
 
 void Intro() {
-  setfillstyle(1, 1);
-  setlinestyle(0, 1, 0);
-  setcolor(15);
+  setfillstyle(SolidFill, Blue);
+  setlinestyle(SolidLine, 1, 0);
+  setcolor(White);
   bar3d(140, 100, 500, 250, 0, 0);
-  setcolor(14);
+  setcolor(Yellow);
   CenterText(120, "Welcome to Velmar 4.5,");
   CenterText(132, "a Foucault analysis program");
   CenterText(144, "by the Velmar developers");
-  setcolor(15);
+  setcolor(White);
   CenterText(166, "Updated: 04-06-2001");
   CenterText(186, "Questions, comments, ideas");
   CenterText(198, "and bug reports should be addressed to:");

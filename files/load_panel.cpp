@@ -40,7 +40,7 @@ void DrawEntry(const TestRecord& t, const Panel& p, int k, int lit) {
 void DrawPanel(TestRecord& t, Panel& p) {
   t.CurFun = 1;
   cleardevice();
-  setcolor(15);
+  setcolor(White);
   rectangle(68, 14, 572, 432);
   rectangle(70, 16, 570, 430);
   Message(TitleStyle, " <F1> Load Panel ", 8, 0);
@@ -51,8 +51,9 @@ void DrawPanel(TestRecord& t, Panel& p) {
   for (int k = 0; k <= p.N; ++k) {
     int j = k / (p.Nrow + 1), i = k % (p.Nrow + 1);
     int x = 88 + 120 * j, y = 30 + 15 * i;
-    p.boxes[k][0] = MakeTextBox(x, y, 0, 0, k == 0 ? 15 : 2, EntryWidth);
-    p.boxes[k][1] = MakeTextBox(x, y, 1, 5, k == 0 ? 15 : 3, EntryWidth);
+    // NEWFILE, entry 0, is written in white.
+    p.boxes[k][0] = MakeTextBox(x, y, k == 0 ? ShownOnly : AtRest, EntryWidth);
+    p.boxes[k][1] = MakeTextBox(x, y, k == 0 ? BoxColours{Blue, Magenta, White} : Editing, EntryWidth);
     DrawEntry(t, p, k, 0);
   }
 }

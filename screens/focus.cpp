@@ -58,7 +58,7 @@ void offset_screen(TestRecord& t, int number, OffsetPlot plot) {
   cleardevice();
   plot(t, R + dR1, D);
   double dR = offset_step(R);
-  box RBoxF = MakeTextBox(386, 398, 1, 5, 3, 10);
+  box RBoxF = MakeTextBox(386, 398, Editing, 10);
   bool refused = false;
   for (;;) {
     double entered = dR1;
@@ -83,10 +83,10 @@ void obstruction_screen(TestRecord& t, int number, SpotPlot plot) {
   double cob = 0;
   plot(t, R + dR1, D, cob);
   double dR = offset_step(R);
-  box RBoxF = MakeTextBox(511, 398, 1, 5, 3, 10);
-  box RBoxL = MakeTextBox(511, 398, 0, 0, 2, 10);
-  box COBoxF = MakeTextBox(240, 398, 1, 5, 3, 8);
-  box COBoxL = MakeTextBox(240, 398, 0, 0, 2, 8);
+  box RBoxF = MakeTextBox(511, 398, Editing, 10);
+  box RBoxL = MakeTextBox(511, 398, AtRest, 10);
+  box COBoxF = MakeTextBox(240, 398, Editing, 8);
+  box COBoxL = MakeTextBox(240, 398, AtRest, 8);
   string S;
   int CO = 0;
   bool refused = false;

@@ -51,7 +51,7 @@ void plot_surface(TestRecord& t, double R0, double D) {
   StrehlEER(t, D, 0);
   plot_common(t, u, v, v1, vol, 1, 0);
   vertical_caption(u + 35, v + 35, "Surface Error (microns)");
-  setcolor(15);
+  setcolor(White);
   ivect I0 = Scale(t, t.Xpoint[0], t.dz[0]);
   for (int i = 1; i <= Npoint; i++) {
     ivect I1 = Scale(t, t.Xpoint[i], t.dz[i]);
@@ -81,7 +81,7 @@ void plot_transverse(TestRecord& t, double R0, double D) {
   StrehlEER(t, D, 0);
   plot_common(t, u, v, v1, vol, 1, 0);
   vertical_caption(u + 35, v + 35, "Normalized Transverse Error");
-  setcolor(15);
+  setcolor(White);
   ivect I0 = Scale(t, t.Xpoint[0], t.TE[0]);
   for (int i = 1; i <= Npoint; i++) {
     ivect I1 = Scale(t, t.Xpoint[i], t.TE[i]);

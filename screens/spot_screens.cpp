@@ -31,14 +31,14 @@ void intensity_curve(const TestRecord& t, const double* alfa, const double* I, i
 }
 
 void legend() {
-  setfillstyle(1, 1);
+  setfillstyle(SolidFill, Blue);
   bar(u + 500, v + 35, u + 580, v + 64);
-  setcolor(9);
+  setcolor(LightBlue);
   rectangle(u + 500, v + 35, u + 580, v + 64);
-  setcolor(13);
+  setcolor(LightMagenta);
   outtextxy(u + 530, v + 40, "Ideal");
   line(509, 125, 528, 125);
-  setcolor(14);
+  setcolor(Yellow);
   outtextxy(533, 134, "Actual");
   line(509, 137, 528, 137);
 }
@@ -80,9 +80,9 @@ void spot_vis(TestRecord& t, double R0, double D, double cob) {
       spot_ring(k, level[k], 250 * zzz + 195, 220, phistart);
     }
   }
-  setcolor(13);
+  setcolor(LightMagenta);
   outtextxy(175, 325, "Ideal");
-  setcolor(14);
+  setcolor(Yellow);
   outtextxy(421, 325, "Actual");
   Calc_WRMS(t, t, R0);
   StrehlEER(t, D, cob);
