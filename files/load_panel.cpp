@@ -38,7 +38,7 @@ void DrawEntry(const TestRecord& t, const Panel& p, int k, int lit) {
 }
 
 void DrawPanel(TestRecord& t, Panel& p) {
-  t.CurFun = 1;
+  t.CurFun = ScreenLoad;
   cleardevice();
   setcolor(White);
   rectangle(68, 14, 572, 432);
@@ -168,5 +168,5 @@ void LoadPanel(TestRecord& t) {
     Message(ErrorStyle, Damaged, ErrorLine, 1);
     WaitForKey();
   }
-  t.function = 2;
+  t.function = ScreenSetup;
 }

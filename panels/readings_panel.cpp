@@ -116,7 +116,7 @@ void AverageSets(TestRecord& t) {
 void KEPanel(TestRecord& t) {
   cleardevice();
   Menu();
-  t.CurFun = 3;
+  t.CurFun = ScreenReadings;
   setcolor(White);
   rectangle(48, 10, 592, 402);
   rectangle(50, 12, 590, 400);

@@ -30,7 +30,7 @@ ivect Scale(const TestRecord& t, double x, double y) {
 }
 
 // The blue plot area with a 10 x 10 cyan grid; lines 0 and 10 are the outline.
-void Boarder(const TestRecord& t) {
+void Border(const TestRecord& t) {
   setcolor(Cyan);
   setfillstyle(SolidFill, Blue);
   bar(t.Scrn1.i, t.Scrn1.j, t.Scrn2.i, t.Scrn2.j);
@@ -52,7 +52,7 @@ void zone_marks(TestRecord& t, int v) {
     for (int i = 1; i <= t.Nmask; i++) {
       int c0 = Scale(t, LengthMm(t, t.Mask[i][0]), 1.0).i;
       int c1 = Scale(t, LengthMm(t, t.Mask[i][1]), 1.0).i;
-      setfillstyle(SolidFill, i % 2 == 0 ? 5 : 13);
+      setfillstyle(SolidFill, i % 2 == 0 ? Magenta : LightMagenta);
       bar(c0, v + 23, c1, v + 27);
     }
   }
@@ -67,7 +67,7 @@ void zone_marks(TestRecord& t, int v) {
 // multiples of lambda/D (MM = 0), and the zone marks of a radial plot.
 void plot_frame(TestRecord& t, int u, int v, int MM) {
   Screen(t, u + 90, v + 30, u + 590, v + 230);
-  Boarder(t);
+  Border(t);
   setcolor(White);
   char S[12];
   for (int n = 1; n <= 10; n++) {

@@ -92,6 +92,6 @@ void plot_transverse(TestRecord& t, double R0, double D) {
   Message(PromptStyle, OffsetPrompt, mesloc, 1);
 }
 
-void Surface_analysis(TestRecord& t) { offset_screen(t, 4, plot_surface); }
+void Surface_analysis(TestRecord& t) { offset_screen(t, ScreenSurface, plot_surface); }
 
-void Transverse_analysis(TestRecord& t) { offset_screen(t, 5, plot_transverse); }
+void Transverse_analysis(TestRecord& t) { offset_screen(t, ScreenTransverse, plot_transverse); }
