@@ -23,13 +23,6 @@ void BoxText(box B, const char* S) {
   outtextxy(B.x1 + 4, B.y2 - 10, S);
 }
 
-void ClearBox(int x1, int y1, int x2, int y2) {
-  setfillstyle(SolidFill, Black);
-  setlinestyle(SolidLine, 1, 0);
-  setcolor(Black);
-  bar3d(x1, y1, x2, y2, 0, 0);
-}
-
 void CenterText(int y, const char* S) {
   outtextxy(320 - 4 * static_cast<int>(std::strlen(S)), y, S);
 }

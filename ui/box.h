@@ -21,7 +21,6 @@ constexpr BoxColours ShownOnly = {Black, Black, White}; // a value shown, not ed
 box MakeTextBox(int x1, int y1, BoxColours c, int N);
 void DrawBox(box B);
 void BoxText(box B, const char* S);
-void ClearBox(int x1, int y1, int x2, int y2);
 void CenterText(int y, const char* S);
 
 // Message styles.
