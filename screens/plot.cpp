@@ -6,6 +6,7 @@
 #include "platform/graphics.h"
 #include "ui/box.h"
 #include "ui/numtext.h"
+#include "ui/summary.h"
 
 void Screen(TestRecord& t, int X1, int Y1, int X2, int Y2) {
   t.Scrn1 = {X1, Y1};
@@ -79,26 +80,6 @@ void plot_frame(TestRecord& t, int u, int v, int MM) {
   if (MM != 0) zone_marks(t, v);
 }
 
-void summary_row(int y, const char* label, int N, const char* value) {
-  setcolor(White);
-  outtextxy(210, y + 4, label);
-  BoxText(MakeTextBox(370, y, {Black, Black, Cyan}, N), value);
-}
-
-void setup_summary(const TestRecord& t, int v1) {
-  char S[40];
-  std::snprintf(S, sizeof S, "%d", t.Nmask);
-  summary_row(v1 + 20, "    Number of zones", 2, S);
-  summary_row(v1 + 32, "  Measurement units", 11, t.Unit != 0 ? "Inches" : "Millimeters");
-  summary_row(v1 + 44, "       Light Source", 11, t.Moving != 0 ? "Moving" : "Fixed");
-  gcvt_text(t.RoC, t.Nprec, S, sizeof S);
-  summary_row(v1 + 56, "Radius of curvature", t.Nprec + 2, S);
-  gcvt_text(t.Diam, t.Nprec, S, sizeof S);
-  summary_row(v1 + 68, "           Diameter", t.Nprec + 2, S);
-  gcvt_text(t.Def, t.Nprec, S, sizeof S);
-  summary_row(v1 + 80, "Desired Deformation", t.Nprec + 2, S);
-}
-
 // "1/" followed by the number with 3 digits: a fraction of a wave.
 void fraction_text(double w, char* S, std::size_t size) {
   char N[32];
@@ -150,6 +131,6 @@ void results_panel(const TestRecord& t, double vol, int CO) {
 void plot_common(TestRecord& t, int u, int v, int v1, double vol, int MM, int CO) {
   settextjustify(LeftText, TopText);
   if (MM != 2) plot_frame(t, u, v, MM);
-  setup_summary(t, v1);
+  DrawSetupSummary(t, v1);
   results_panel(t, vol, CO != 0 ? 1 : 0);
 }
