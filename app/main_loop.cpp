@@ -27,11 +27,9 @@ void Intro() {
   CenterText(186, "Questions, comments, ideas");
   CenterText(198, "and bug reports should be addressed to:");
   CenterText(220, "the project, see its README.md");
-  Message(PromptStyle, " Press any key to continue ", mesloc, 1);
   // The whole key is read, so that an extended key leaves no scan code
   // behind for the load panel.
-  int m, s, f, esc;
-  key(&m, &s, &f, &esc);
+  PressAnyKey(PromptStyle, " Press any key to continue ", mesloc);
 }
 
 namespace {
