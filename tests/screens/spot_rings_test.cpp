@@ -150,7 +150,8 @@ TEST(StarRings, DrawnAsTheLibraryFormDrawsThem) {
         int placed = library_ring(k, fill, cx, Cy, start_angle(j));
         Framebuffer expected = framebuffer();
         bar(0, 0, ScreenW - 1, ScreenH - 1);
-        EXPECT_EQ(spot_ring(k, fill, cx, Cy, start_angle(j)), placed) << "ring " << k << ", start angle " << j;
+        EXPECT_EQ(spot_ring(k, fill, cx, Cy, start_angle(j)), placed)
+            << "ring " << k << ", start angle " << j << "/1000 turn";
         if (std::memcmp(&expected, &framebuffer(), sizeof expected) == 0) continue;
         for (int y = 0; y < ScreenH; y++)
           for (int x = 0; x < ScreenW; x++)
