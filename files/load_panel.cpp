@@ -38,9 +38,9 @@ void DrawEntry(const TestRecord& t, const Panel& p, int k, int lit) {
 }
 
 void DrawPanel(TestRecord& t, Panel& p) {
-  t.CurFun = 1;
+  t.CurFun = ScreenLoad;
   cleardevice();
-  setcolor(15);
+  setcolor(White);
   rectangle(68, 14, 572, 432);
   rectangle(70, 16, 570, 430);
   Message(TitleStyle, " <F1> Load Panel ", 8, 0);
@@ -51,8 +51,9 @@ void DrawPanel(TestRecord& t, Panel& p) {
   for (int k = 0; k <= p.N; ++k) {
     int j = k / (p.Nrow + 1), i = k % (p.Nrow + 1);
     int x = 88 + 120 * j, y = 30 + 15 * i;
-    p.boxes[k][0] = MakeTextBox(x, y, 0, 0, k == 0 ? 15 : 2, EntryWidth);
-    p.boxes[k][1] = MakeTextBox(x, y, 1, 5, k == 0 ? 15 : 3, EntryWidth);
+    // NEWFILE, entry 0, is written in white.
+    p.boxes[k][0] = MakeTextBox(x, y, k == 0 ? ShownOnly : AtRest, EntryWidth);
+    p.boxes[k][1] = MakeTextBox(x, y, k == 0 ? BoxColours{Blue, Magenta, White} : Editing, EntryWidth);
     DrawEntry(t, p, k, 0);
   }
 }
@@ -142,25 +143,23 @@ void LoadPanel(TestRecord& t) {
   Panel p;
   const char* error = nullptr;
   Choice c;
+  std::FILE* vlm = nullptr;
   for (;;) {
     DrawPanel(t, p);
     c = ChooseFile(t, p, error);
     bool leaving = t.special == SpEsc;
     const char* name = c.k != 0 ? t.vlmname[c.k] : c.S;
-    t.vlm = c.isNew ? nullptr : OpenTestFile(name);
+    vlm = c.isNew ? nullptr : OpenTestFile(name);
     // A file removed since the list was read (or a typed name whose file
     // went meanwhile) is refused; the program may still end on Esc.
-    if (t.vlm != nullptr || c.isNew || leaving) break;
+    if (vlm != nullptr || c.isNew || leaving) break;
     error = Vanished;
   }
   const char* name = c.k != 0 ? t.vlmname[c.k] : c.S;
   std::memcpy(t.Fname, name, NameLen);
   t.Modified = 0;
-  bool complete = ReadFile(t, t.vlm == nullptr);
-  if (t.vlm != nullptr) {
-    std::fclose(t.vlm);
-    t.vlm = nullptr;
-  }
+  bool complete = ReadFile(t, vlm, vlm == nullptr);
+  if (vlm != nullptr) std::fclose(vlm);
   if (t.special == SpEsc) {
     t.function = 0;
     return;
@@ -169,5 +168,5 @@ void LoadPanel(TestRecord& t) {
     Message(ErrorStyle, Damaged, ErrorLine, 1);
     WaitForKey();
   }
-  t.function = 2;
+  t.function = ScreenSetup;
 }

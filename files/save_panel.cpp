@@ -38,16 +38,17 @@ bool NameExists(const char* name) {
 
 void DrawPanel(const TestRecord& t, box BoxL[3], box BoxH[3]) {
   cleardevice();
-  setcolor(15);
+  setcolor(White);
   rectangle(98, 50, 542, 402);
   rectangle(100, 52, 540, 400);
   NamedTitle(" <F2> Save Panel -- ", t.Fname, 44);
-  setcolor(15);
+  setcolor(White);
   CenterText(yy - 50, "Please select one of");
   CenterText(yy - 35, "the following Save options:");
   for (int i = 0; i < 3; ++i) {
-    BoxL[i] = MakeTextBox(xx, yy + 15 * i, 0, 0, i == 2 ? 15 : 2, 11);
-    BoxH[i] = MakeTextBox(xx, yy + 15 * i, 1, 5, i == 2 ? 15 : 3, 11);
+    // "Do not save" is written in white.
+    BoxL[i] = MakeTextBox(xx, yy + 15 * i, i == 2 ? ShownOnly : AtRest, 11);
+    BoxH[i] = MakeTextBox(xx, yy + 15 * i, i == 2 ? BoxColours{Blue, Magenta, White} : Editing, 11);
     BoxText(BoxL[i], Options[i]);
   }
 }
@@ -105,7 +106,7 @@ void SaveFile(TestRecord& t) {
     char previous[NameLen];
     std::memcpy(previous, t.Fname, NameLen);
     if (ask && !AskToSave(t)) return;
-    if (WriteTestFile(t)) return;
+    if (WriteTestFile(t, t.Fname)) return;
     std::memcpy(t.Fname, previous, NameLen);
     Message(ErrorStyle, NotSaved, ErrorLine, 1);
     int m = 0, s = 0, f = 0, esc = 0;

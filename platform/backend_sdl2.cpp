@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "platform/graphics.h"
+#include "platform/pc_keys.h"
 
 namespace {
 
@@ -52,25 +53,21 @@ void push_extended(int scan) {
   push_byte(static_cast<unsigned char>(scan));
 }
 
-// Scan codes of an extended key alone and with Shift, Ctrl and Alt, as the
-// PC keyboard BIOS reports them.
-struct ExtendedKey {
+// The SDL keys of the PC's extended keys, by the names of the key table.
+struct SdlExtendedKey {
   SDL_Scancode key;
-  int plain, shift, ctrl, alt;
+  const char* name;
 };
 
-constexpr ExtendedKey ExtendedKeys[] = {
-    {SDL_SCANCODE_F1, 59, 84, 94, 104},   {SDL_SCANCODE_F2, 60, 85, 95, 105},
-    {SDL_SCANCODE_F3, 61, 86, 96, 106},   {SDL_SCANCODE_F4, 62, 87, 97, 107},
-    {SDL_SCANCODE_F5, 63, 88, 98, 108},   {SDL_SCANCODE_F6, 64, 89, 99, 109},
-    {SDL_SCANCODE_F7, 65, 90, 100, 110},  {SDL_SCANCODE_F8, 66, 91, 101, 111},
-    {SDL_SCANCODE_F9, 67, 92, 102, 112},  {SDL_SCANCODE_F10, 68, 93, 103, 113},
-    {SDL_SCANCODE_F11, 133, 135, 137, 139}, {SDL_SCANCODE_F12, 134, 136, 138, 140},
-    {SDL_SCANCODE_HOME, 71, 71, 119, 151},  {SDL_SCANCODE_UP, 72, 72, 141, 152},
-    {SDL_SCANCODE_PAGEUP, 73, 73, 132, 153}, {SDL_SCANCODE_LEFT, 75, 75, 115, 155},
-    {SDL_SCANCODE_RIGHT, 77, 77, 116, 157}, {SDL_SCANCODE_END, 79, 79, 117, 159},
-    {SDL_SCANCODE_DOWN, 80, 80, 145, 160},  {SDL_SCANCODE_PAGEDOWN, 81, 81, 118, 161},
-    {SDL_SCANCODE_INSERT, 82, 82, 146, 162}, {SDL_SCANCODE_DELETE, 83, 83, 147, 163},
+constexpr SdlExtendedKey SdlExtendedKeys[] = {
+    {SDL_SCANCODE_F1, "F1"},          {SDL_SCANCODE_F2, "F2"},        {SDL_SCANCODE_F3, "F3"},
+    {SDL_SCANCODE_F4, "F4"},          {SDL_SCANCODE_F5, "F5"},        {SDL_SCANCODE_F6, "F6"},
+    {SDL_SCANCODE_F7, "F7"},          {SDL_SCANCODE_F8, "F8"},        {SDL_SCANCODE_F9, "F9"},
+    {SDL_SCANCODE_F10, "F10"},        {SDL_SCANCODE_F11, "F11"},      {SDL_SCANCODE_F12, "F12"},
+    {SDL_SCANCODE_HOME, "Home"},      {SDL_SCANCODE_UP, "Up"},        {SDL_SCANCODE_PAGEUP, "PgUp"},
+    {SDL_SCANCODE_LEFT, "Left"},      {SDL_SCANCODE_RIGHT, "Right"},  {SDL_SCANCODE_END, "End"},
+    {SDL_SCANCODE_DOWN, "Down"},      {SDL_SCANCODE_PAGEDOWN, "PgDn"}, {SDL_SCANCODE_INSERT, "Ins"},
+    {SDL_SCANCODE_DELETE, "Del"},
 };
 
 // The keypad keys that move the cursor while NumLock is off; with NumLock on
@@ -88,35 +85,16 @@ constexpr KeypadKey KeypadKeys[] = {
     {SDL_SCANCODE_KP_0, SDL_SCANCODE_INSERT}, {SDL_SCANCODE_KP_PERIOD, SDL_SCANCODE_DELETE},
 };
 
-// PC scan codes of the letters and digits, for Alt with one of them.  The
-// BIOS gives Alt+1 .. Alt+0 the codes 120 .. 129.
-struct AltKey {
-  SDL_Scancode key;
-  int scan;
-};
+int pc_mods(Uint16 mod) {
+  return (mod & KMOD_SHIFT ? ModShift : 0) | (mod & KMOD_CTRL ? ModCtrl : 0) |
+         (mod & KMOD_ALT ? ModAlt : 0);
+}
 
-constexpr AltKey AltKeys[] = {
-    {SDL_SCANCODE_Q, 16}, {SDL_SCANCODE_W, 17}, {SDL_SCANCODE_E, 18}, {SDL_SCANCODE_R, 19},
-    {SDL_SCANCODE_T, 20}, {SDL_SCANCODE_Y, 21}, {SDL_SCANCODE_U, 22}, {SDL_SCANCODE_I, 23},
-    {SDL_SCANCODE_O, 24}, {SDL_SCANCODE_P, 25}, {SDL_SCANCODE_A, 30}, {SDL_SCANCODE_S, 31},
-    {SDL_SCANCODE_D, 32}, {SDL_SCANCODE_F, 33}, {SDL_SCANCODE_G, 34}, {SDL_SCANCODE_H, 35},
-    {SDL_SCANCODE_J, 36}, {SDL_SCANCODE_K, 37}, {SDL_SCANCODE_L, 38}, {SDL_SCANCODE_Z, 44},
-    {SDL_SCANCODE_X, 45}, {SDL_SCANCODE_C, 46}, {SDL_SCANCODE_V, 47}, {SDL_SCANCODE_B, 48},
-    {SDL_SCANCODE_N, 49}, {SDL_SCANCODE_M, 50}, {SDL_SCANCODE_1, 120}, {SDL_SCANCODE_2, 121},
-    {SDL_SCANCODE_3, 122}, {SDL_SCANCODE_4, 123}, {SDL_SCANCODE_5, 124}, {SDL_SCANCODE_6, 125},
-    {SDL_SCANCODE_7, 126}, {SDL_SCANCODE_8, 127}, {SDL_SCANCODE_9, 128}, {SDL_SCANCODE_0, 129},
-};
-
-// The scan code of an extended key under the modifiers held; Alt outranks
-// Ctrl, Ctrl outranks Shift, as on the PC.  -1 for a key not in the table.
-int extended_scan(SDL_Scancode key, Uint16 mod) {
-  for (const ExtendedKey& k : ExtendedKeys) {
-    if (k.key != key) continue;
-    if (mod & KMOD_ALT) return k.alt;
-    if (mod & KMOD_CTRL) return k.ctrl;
-    if (mod & KMOD_SHIFT) return k.shift;
-    return k.plain;
-  }
+// The scan code of an extended key under the modifiers held, -1 for a key
+// that is not one.
+int sdl_extended_scan(SDL_Scancode key, Uint16 mod) {
+  for (const SdlExtendedKey& k : SdlExtendedKeys)
+    if (k.key == key) return extended_scan(*extended_key_named(k.name), pc_mods(mod));
   return -1;
 }
 
@@ -128,9 +106,13 @@ SDL_Scancode keypad_as_cursor(SDL_Scancode key, Uint16 mod) {
   return key;
 }
 
-int alt_scan(SDL_Scancode key) {
-  for (const AltKey& k : AltKeys)
-    if (k.key == key) return k.scan;
+// The scan code of Alt with a letter or digit key, -1 for another key.
+int sdl_alt_scan(SDL_Scancode key) {
+  if (key >= SDL_SCANCODE_A && key <= SDL_SCANCODE_Z)
+    return alt_scan(static_cast<char>('a' + (key - SDL_SCANCODE_A)));
+  if (key >= SDL_SCANCODE_1 && key <= SDL_SCANCODE_9)
+    return alt_scan(static_cast<char>('1' + (key - SDL_SCANCODE_1)));
+  if (key == SDL_SCANCODE_0) return alt_scan('0');
   return -1;
 }
 
@@ -142,34 +124,34 @@ int alt_scan(SDL_Scancode key) {
 bool queue_key(const SDL_Keysym& ks) {
   Uint16 mod = ks.mod;
   SDL_Scancode key = keypad_as_cursor(ks.scancode, mod);
-  int scan = extended_scan(key, mod);
-  if (scan >= 0) {
-    push_extended(scan);
+  int code = sdl_extended_scan(key, mod);
+  if (code >= 0) {
+    push_extended(code);
     return true;
   }
   switch (key) {
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_RETURN2:
     case SDL_SCANCODE_KP_ENTER:
-      push_byte(13);
+      push_byte(ByteEnter);
       return true;
     case SDL_SCANCODE_BACKSPACE:
-      push_byte(8);
+      push_byte(ByteBackspace);
       return true;
     case SDL_SCANCODE_ESCAPE:
-      push_byte(27);
+      push_byte(ByteEsc);
       return true;
     case SDL_SCANCODE_TAB:
       if (mod & KMOD_SHIFT)
-        push_extended(15);
+        push_extended(scan::ShiftTab);
       else
-        push_byte(9);
+        push_byte(ByteTab);
       return true;
     default:
       break;
   }
   if (mod & KMOD_ALT) {
-    int alt = alt_scan(key);
+    int alt = sdl_alt_scan(key);
     if (alt >= 0) {
       push_extended(alt);
       return true;
@@ -218,7 +200,7 @@ void handle_event(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       // A close request is the user's Esc on the current screen.
-      if (e.window.event == SDL_WINDOWEVENT_CLOSE) push_byte(27);
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) push_byte(ByteEsc);
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
           e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         render();
@@ -240,7 +222,7 @@ int next_byte() {
         std::fprintf(stderr, "velmar: the display was lost\n");
         std::exit(1);
       }
-      return 27;
+      return ByteEsc;
     }
     failures = 0;
     handle_event(e);

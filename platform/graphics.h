@@ -30,7 +30,21 @@ struct GraphState {
   int text_size;
 };
 
-// RGB of the standard 16-colour palette, 0xRRGGBB.
+// The 16 colours of the palette, by their names on the PC.
+enum Colour {
+  Black, Blue, Green, Cyan, Red, Magenta, Brown, LightGray,
+  DarkGray, LightBlue, LightGreen, LightCyan, LightRed, LightMagenta, Yellow, White,
+};
+
+// The drawing settings the program uses.
+constexpr int SolidFill = 1;                  // fill pattern: the fill colour throughout
+constexpr int SolidLine = 0;                  // line style: unbroken
+constexpr int LeftText = 0, RightText = 2;    // horizontal justification
+constexpr int BottomText = 0, TopText = 2;    // vertical justification
+constexpr int DefaultFont = 0;                // the 8 x 8 font
+constexpr int HorizDir = 0, VertDir = 1;      // text direction
+
+// RGB of the palette, 0xRRGGBB.
 extern const std::uint32_t Palette[16];
 
 Framebuffer& framebuffer();

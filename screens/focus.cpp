@@ -2,7 +2,7 @@
 
 #include "analysis/metrics.h"
 #include "analysis/surface.h"
-#include "app/trunc.h"
+#include "core/trunc.h"
 #include "platform/graphics.h"
 #include "ui/box.h"
 #include "ui/fields.h"
@@ -17,13 +17,11 @@ double offset_step(double R) {
 
 namespace {
 
-double diameter_mm(const TestRecord& t) { return t.Unit != 0 ? t.Diam * 25.4 : t.Diam; }
-
 // The reduction and the best focus of a screen's entry; returns R and sets
 // *dR1 to the best-fit offset.
 double reduce_at_best_focus(TestRecord& t, double* dR1) {
-  double R = Calc_surface(t);
-  double R0 = MinError1(t, R);
+  double R = Calc_surface(t, t);
+  double R0 = MinError1(t, t, R);
   *dR1 = R0 - R;
   return R;
 }
@@ -56,11 +54,11 @@ void offset_screen(TestRecord& t, int number, OffsetPlot plot) {
   t.CurFun = number;
   double dR1 = 0;
   double R = reduce_at_best_focus(t, &dR1);
-  double D = diameter_mm(t);
+  double D = LengthMm(t, t.Diam);
   cleardevice();
   plot(t, R + dR1, D);
   double dR = offset_step(R);
-  box RBoxF = MakeTextBox(386, 398, 1, 5, 3, 10);
+  box RBoxF = MakeTextBox(386, 398, Editing, 10);
   bool refused = false;
   for (;;) {
     double entered = dR1;
@@ -80,15 +78,15 @@ void obstruction_screen(TestRecord& t, int number, SpotPlot plot) {
   t.CurFun = number;
   double dR1 = 0;
   double R = reduce_at_best_focus(t, &dR1);
-  double D = diameter_mm(t);
+  double D = LengthMm(t, t.Diam);
   cleardevice();
   double cob = 0;
   plot(t, R + dR1, D, cob);
   double dR = offset_step(R);
-  box RBoxF = MakeTextBox(511, 398, 1, 5, 3, 10);
-  box RBoxL = MakeTextBox(511, 398, 0, 0, 2, 10);
-  box COBoxF = MakeTextBox(240, 398, 1, 5, 3, 8);
-  box COBoxL = MakeTextBox(240, 398, 0, 0, 2, 8);
+  box RBoxF = MakeTextBox(511, 398, Editing, 10);
+  box RBoxL = MakeTextBox(511, 398, AtRest, 10);
+  box COBoxF = MakeTextBox(240, 398, Editing, 8);
+  box COBoxL = MakeTextBox(240, 398, AtRest, 8);
   string S;
   int CO = 0;
   bool refused = false;

@@ -4,7 +4,7 @@
 
 #include "analysis/diffraction.h"
 #include "analysis/metrics.h"
-#include "app/trunc.h"
+#include "core/trunc.h"
 #include "platform/graphics.h"
 #include "screens/analysis_screens.h"
 #include "screens/focus.h"
@@ -40,18 +40,18 @@ double transverse_window(double Tmax_abs) {
 // A segment with an end above the window is left out; its point still
 // starts the next segment.
 void plot_surface(TestRecord& t, double R0, double D) {
-  double vol = Volume(t, R0);
+  double vol = Volume(t, t, R0);
   cleardevice();
   frame_and_title(t, " <F4> Surface Error Analysis -- ");
   double ymax = surface_window(t.dzmax);
   double division = ymax * 100;
   vertical_labels(0, division);
   Plot_scale(t, 0, 0, D / 2, ymax);
-  Calc_WRMS(t, R0);
+  Calc_WRMS(t, t, R0);
   StrehlEER(t, D, 0);
   plot_common(t, u, v, v1, vol, 1, 0);
   vertical_caption(u + 35, v + 35, "Surface Error (microns)");
-  setcolor(15);
+  setcolor(White);
   ivect I0 = Scale(t, t.Xpoint[0], t.dz[0]);
   for (int i = 1; i <= Npoint; i++) {
     ivect I1 = Scale(t, t.Xpoint[i], t.dz[i]);
@@ -63,7 +63,7 @@ void plot_surface(TestRecord& t, double R0, double D) {
 }
 
 void plot_transverse(TestRecord& t, double R0, double D) {
-  double vol = Volume(t, R0);
+  double vol = Volume(t, t, R0);
   cleardevice();
   frame_and_title(t, " <F5> Transverse Error Analysis -- ");
   double Tmin = t.TE[1], Tmax = t.TE[1];
@@ -77,11 +77,11 @@ void plot_transverse(TestRecord& t, double R0, double D) {
   double division = ymax * 2 / 10;
   vertical_labels(-5, division);
   Plot_scale(t, 0, -ymax, D / 2, ymax);
-  Calc_WRMS(t, R0);
+  Calc_WRMS(t, t, R0);
   StrehlEER(t, D, 0);
   plot_common(t, u, v, v1, vol, 1, 0);
   vertical_caption(u + 35, v + 35, "Normalized Transverse Error");
-  setcolor(15);
+  setcolor(White);
   ivect I0 = Scale(t, t.Xpoint[0], t.TE[0]);
   for (int i = 1; i <= Npoint; i++) {
     ivect I1 = Scale(t, t.Xpoint[i], t.TE[i]);
@@ -92,6 +92,6 @@ void plot_transverse(TestRecord& t, double R0, double D) {
   Message(PromptStyle, OffsetPrompt, mesloc, 1);
 }
 
-void Surface_analysis(TestRecord& t) { offset_screen(t, 4, plot_surface); }
+void Surface_analysis(TestRecord& t) { offset_screen(t, ScreenSurface, plot_surface); }
 
-void Transverse_analysis(TestRecord& t) { offset_screen(t, 5, plot_transverse); }
+void Transverse_analysis(TestRecord& t) { offset_screen(t, ScreenTransverse, plot_transverse); }

@@ -4,8 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/pc_keys.h"
+
 namespace {
 
+// The keys that are not in the table of extended keys.
 struct NamedKey {
   const char* name;
   int first;   // 0 for an extended key, else the plain byte
@@ -13,33 +16,33 @@ struct NamedKey {
 };
 
 const NamedKey Keys[] = {
-    {"Up", 0, 72},        {"Down", 0, 80},       {"Left", 0, 75},     {"Right", 0, 77},
-    {"Home", 0, 71},      {"End", 0, 79},        {"PgUp", 0, 73},     {"PgDn", 0, 81},
-    {"Ins", 0, 82},       {"Del", 0, 83},        {"C-Home", 0, 119},  {"C-End", 0, 117},
-    {"C-PgUp", 0, 132},   {"C-PgDn", 0, 118},    {"C-Left", 0, 115},  {"C-Right", 0, 116},
-    {"F11", 0, 133},      {"F12", 0, 134},       {"S-Tab", 0, 15},    {"Enter", 13, -1},
-    {"Esc", 27, -1},      {"Tab", 9, -1},        {"Space", 32, -1},   {"Backspace", 8, -1},
+    {"C-Home", 0, scan::CtrlHome}, {"C-End", 0, scan::CtrlEnd},   {"C-PgUp", 0, scan::CtrlPgUp},
+    {"C-PgDn", 0, scan::CtrlPgDn}, {"C-Left", 0, scan::CtrlLeft}, {"C-Right", 0, scan::CtrlRight},
+    {"S-Tab", 0, scan::ShiftTab},  {"Enter", ByteEnter, -1},      {"Esc", ByteEsc, -1},
+    {"Tab", ByteTab, -1},          {"Space", ByteSpace, -1},      {"Backspace", ByteBackspace, -1},
 };
 
 void push_byte(std::vector<ScriptStep>& steps, int b) { steps.push_back({b, ""}); }
 
-// F1..F10 and their Shift (S-), Ctrl (C-) and Alt (A-) forms.
-bool function_key(const std::string& tok, std::vector<ScriptStep>& steps) {
-  static const struct { const char* prefix; int base; } Forms[] = {
-      {"F", 58}, {"S-F", 83}, {"C-F", 93}, {"A-F", 103}};
-  for (const auto& form : Forms) {
-    std::size_t p = std::strlen(form.prefix);
-    if (tok.compare(0, p, form.prefix) != 0 || tok.size() == p || tok.size() > p + 2) continue;
-    std::string digits = tok.substr(p);
-    if (!std::isdigit(static_cast<unsigned char>(digits[0])) || digits[0] == '0') continue;
-    if (digits.size() == 2 && !std::isdigit(static_cast<unsigned char>(digits[1]))) continue;
-    int n = std::atoi(digits.c_str());
-    if (n < 1 || n > 10) continue;
-    push_byte(steps, 0);
-    push_byte(steps, form.base + n);
-    return true;
-  }
-  return false;
+// An extended key by its name in the key table (F1, Up, PgDn ...); F1..F10
+// also with a Shift (S-), Ctrl (C-) or Alt (A-) prefix.
+bool extended_key(const std::string& tok, std::vector<ScriptStep>& steps) {
+  static const struct { const char* prefix; int mods; } Forms[] = {
+      {"S-", ModShift}, {"C-", ModCtrl}, {"A-", ModAlt}};
+  int mods = 0;
+  std::string name = tok;
+  for (const auto& form : Forms)
+    if (tok.rfind(form.prefix, 0) == 0) {
+      mods = form.mods;
+      name = tok.substr(2);
+    }
+  const ExtendedKey* k = extended_key_named(name.c_str());
+  if (k == nullptr) return false;
+  bool f1_to_f10 = k->plain >= scan::F1 && k->plain <= scan::F10;
+  if (mods != 0 && !f1_to_f10) return false;
+  push_byte(steps, 0);
+  push_byte(steps, extended_scan(*k, mods));
+  return true;
 }
 
 bool named_key(const std::string& tok, std::vector<ScriptStep>& steps) {
@@ -92,7 +95,7 @@ bool parse_script(const std::string& text, std::vector<ScriptStep>& steps, std::
       want_shot_name = false;
     } else if (tok == "shot") {
       want_shot_name = true;
-    } else if (!function_key(tok, steps) && !named_key(tok, steps) && !raw_byte(tok, steps)) {
+    } else if (!extended_key(tok, steps) && !named_key(tok, steps) && !raw_byte(tok, steps)) {
       bad = tok;
       return false;
     }

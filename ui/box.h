@@ -3,9 +3,22 @@
 
 #include <cstddef>
 
-#include "app/record.h"
+#include "core/record.h"
+#include "platform/graphics.h"
 
-box MakeTextBox(int x1, int y1, int b, int f, int t, int N);
+// The colours of a text box.
+struct BoxColours {
+  int b;  // fill
+  int f;  // frame
+  int t;  // text
+};
+
+constexpr BoxColours AtRest = {Black, Black, Green};   // a field not being edited
+constexpr BoxColours Editing = {Blue, Magenta, Cyan};  // the field being edited
+constexpr BoxColours ShownOnly = {Black, Black, White}; // a value shown, not edited
+
+// A box for N characters at (x1, y1).
+box MakeTextBox(int x1, int y1, BoxColours c, int N);
 void DrawBox(box B);
 void BoxText(box B, const char* S);
 void ClearBox(int x1, int y1, int x2, int y2);

@@ -1,51 +1,54 @@
 #include "ui/keys.h"
 
 #include "platform/keyboard.h"
+#include "platform/pc_keys.h"
 
 namespace {
 
-int motion_of(int scan) {
-  switch (scan) {
-    case 71: return MotHome;
-    case 72: return MotUp;
-    case 73: return MotPgUp;
-    case 75: return MotLeft;
-    case 77: return MotRight;
-    case 79: return MotEnd;
-    case 80: return MotDown;
-    case 81: return MotPgDn;
-    case 119: return MotCtrlHome;
-    case 132: return MotCtrlPgUp;
-    case 115: return MotCtrlLeft;
-    case 116: return MotCtrlRight;
-    case 117: return MotCtrlEnd;
-    case 118: return MotCtrlPgDn;
+int motion_of(int code) {
+  switch (code) {
+    case scan::Home: return MotHome;
+    case scan::Up: return MotUp;
+    case scan::PgUp: return MotPgUp;
+    case scan::Left: return MotLeft;
+    case scan::Right: return MotRight;
+    case scan::End: return MotEnd;
+    case scan::Down: return MotDown;
+    case scan::PgDn: return MotPgDn;
+    case scan::CtrlHome: return MotCtrlHome;
+    case scan::CtrlPgUp: return MotCtrlPgUp;
+    case scan::CtrlLeft: return MotCtrlLeft;
+    case scan::CtrlRight: return MotCtrlRight;
+    case scan::CtrlEnd: return MotCtrlEnd;
+    case scan::CtrlPgDn: return MotCtrlPgDn;
   }
   return 0;
 }
 
-int extended_special_of(int scan) {
-  switch (scan) {
-    case 82: return SpIns;
-    case 83: return SpDel;
-    case 15: return SpShiftTab;
+int extended_special_of(int code) {
+  switch (code) {
+    case scan::Ins: return SpIns;
+    case scan::Del: return SpDel;
+    case scan::ShiftTab: return SpShiftTab;
   }
   return 0;
 }
 
-int function_of(int scan) {
-  if (scan >= 59 && scan <= 70) return scan - 58;
-  if (scan >= 84 && scan <= 113) return scan - 73;
+// F1..F10 are functions 1..10 and the two codes after them 11 and 12;
+// Shift, Ctrl and Alt with F1..F10 are 11..40.
+int function_of(int code) {
+  if (code >= scan::F1 && code <= scan::F10 + 2) return code - scan::F1 + 1;
+  if (code >= scan::ShiftF1 && code <= scan::AltF10) return code - scan::ShiftF1 + 11;
   return 0;
 }
 
 int plain_special_of(int c) {
   switch (c) {
-    case 32: return SpSpace;
-    case 13: return SpEnter;
-    case 8: return SpBackspace;
-    case 27: return SpEsc;
-    case 9: return SpTab;
+    case ByteSpace: return SpSpace;
+    case ByteEnter: return SpEnter;
+    case ByteBackspace: return SpBackspace;
+    case ByteEsc: return SpEsc;
+    case ByteTab: return SpTab;
   }
   return 0;
 }

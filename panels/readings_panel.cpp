@@ -1,10 +1,10 @@
-#include "files/readings_panel.h"
+#include "panels/readings_panel.h"
 
 #include <cstdio>
 #include <initializer_list>
 
 #include "platform/graphics.h"
-#include "setup/zones.h"
+#include "analysis/mask.h"
 #include "ui/box.h"
 #include "ui/fields.h"
 #include "ui/keys.h"
@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int TableU = 130, TableV = 65;
-constexpr int MaxSets = 4;
 
 // The sets the table shows: NKE, never more than the record's four columns.
 int SetCount(const TestRecord& t) { return t.NKE < MaxSets ? t.NKE : MaxSets; }
@@ -33,9 +32,9 @@ void DrawSummary(TestRecord& t) {
   gcvt_text(t.Def, t.Nprec, values[5], sizeof values[5]);
   for (int i = 0; i < 6; i++) {
     int y = 36 + 12 * i;
-    setcolor(15);
+    setcolor(White);
     outtextxy(210, y, labels[i]);
-    BoxText(MakeTextBox(370, y - 4, 0, 0, 3, widths[i]), values[i]);
+    BoxText(MakeTextBox(370, y - 4, {Black, Black, Cyan}, widths[i]), values[i]);
   }
 }
 
@@ -117,16 +116,16 @@ void AverageSets(TestRecord& t) {
 void KEPanel(TestRecord& t) {
   cleardevice();
   Menu();
-  t.CurFun = 3;
-  setcolor(15);
+  t.CurFun = ScreenReadings;
+  setcolor(White);
   rectangle(48, 10, 592, 402);
   rectangle(50, 12, 590, 400);
   NamedTitle(" <F3> KE Readings -- ", t.Fname, 4);
   DrawSummary(t);
-  setcolor(15);
+  setcolor(White);
   outtextxy(212, 115, "Number of Data Sets");
-  box NKEBoxL = MakeTextBox(370, 111, 0, 0, 2, 2);
-  box NKEBoxH = MakeTextBox(370, 111, 1, 5, 3, 2);
+  box NKEBoxL = MakeTextBox(370, 111, AtRest, 2);
+  box NKEBoxH = MakeTextBox(370, 111, Editing, 2);
   MakeReadings(t, TableU, TableV);
 
   int z = 0, k = 0, Done = 0;
@@ -151,11 +150,11 @@ void MakeReadings(TestRecord& t, int u1, int v1) {
   int u = u1 - 43 * (sets - 1) + 8;
   int v = v1;
   int ymax = 15 * zones + 102;
-  setfillstyle(1, 0);
-  setlinestyle(0, 1, 0);
+  setfillstyle(SolidFill, Black);
+  setlinestyle(SolidLine, 1, 0);
   bar(52, v + 65, 588, v + 328);
 
-  setcolor(15);
+  setcolor(White);
   outtextxy(u + 120, v + 71, "Effective");
   outtextxy(u + 124, v + 83, " Radius");
   outtextxy(u + 72, v + 83, "Zone");
@@ -175,12 +174,12 @@ void MakeReadings(TestRecord& t, int u1, int v1) {
   for (int z = 1; z <= zones; z++) {
     int y = v + 85 + 15 * z;
     std::snprintf(S, sizeof S, "%d", z);
-    BoxText(MakeTextBox(u + 75, y, 0, 0, 15, 3), S);
+    BoxText(MakeTextBox(u + 75, y, ShownOnly, 3), S);
     for (int k = 0; k < MaxSets; k++) {
-      t.KEBoxL[z][k] = MakeTextBox(u + 206 + 90 * k, y, 0, 0, 2, t.Nprec + 3);
-      t.KEBoxH[z][k] = MakeTextBox(u + 206 + 90 * k, y, 1, 5, 3, t.Nprec + 3);
+      t.KEBoxL[z][k] = MakeTextBox(u + 206 + 90 * k, y, AtRest, t.Nprec + 3);
+      t.KEBoxH[z][k] = MakeTextBox(u + 206 + 90 * k, y, Editing, t.Nprec + 3);
     }
-    t.KEBoxE[z] = MakeTextBox(u + 116, y, 0, 0, 15, t.Nprec + 3);
+    t.KEBoxE[z] = MakeTextBox(u + 116, y, ShownOnly, t.Nprec + 3);
   }
   for (int z = 1; z <= zones; z++) {
     for (int k = 0; k < sets; k++) {
