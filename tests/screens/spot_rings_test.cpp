@@ -9,8 +9,8 @@
 #include <limits>
 #include <string>
 
-#include "app/record.h"
-#include "app/trunc.h"
+#include "core/record.h"
+#include "core/trunc.h"
 #include "platform/graphics.h"
 #include "screens/spot_rings.h"
 
@@ -110,8 +110,10 @@ TEST(RingWalk, StartAngleThatIsNoNumberAsTheLibraryForm) {
 // The ring as the maths library draws it: every sample's cosine and sine
 // from the library, the dots' levels following the accumulated error.
 int library_ring(int k, double fill, int cx, int cy, double phistart) {
-  const int colour[4] = {0, 8, 7, 15};
-  auto level = [](double value) { return value > 0.8335 ? 3 : value > 0.5 ? 2 : value > 0.1665 ? 1 : 0; };
+  const int colour[4] = {Black, DarkGray, LightGray, White};
+  auto level = [](double value) {
+    return value > 0.8335 ? 3 : value > 0.5 ? 2 : value > 0.1665 ? 1 : 0;
+  };
   int Nplaced = 0, iiold = 0, jjold = 0, fillN = 0;
   double dfill = fill;
   for (int i = 0; i < ring_samples(k); i++) {
@@ -134,6 +136,19 @@ int library_ring(int k, double fill, int cx, int cy, double phistart) {
   return Nplaced;
 }
 
+// The first pixel, row by row, where the screen differs from `expected`,
+// described; empty when none does.
+std::string first_difference(const Framebuffer& expected) {
+  if (std::memcmp(&expected, &framebuffer(), sizeof expected) == 0) return "";
+  for (int y = 0; y < ScreenH; y++)
+    for (int x = 0; x < ScreenW; x++)
+      if (expected.px[y][x] != framebuffer().px[y][x])
+        return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + "): expected colour " +
+               std::to_string(expected.px[y][x]) + ", got " +
+               std::to_string(framebuffer().px[y][x]);
+  return "";
+}
+
 // Both pictures' rings on a red screen, every level from black to white
 // and beyond, from start angles with many and with few boundary samples;
 // the second picture reaches off the screen's left edge.
@@ -141,26 +156,19 @@ TEST(StarRings, DrawnAsTheLibraryFormDrawsThem) {
   const int angles[] = {0, 1, 250, 500, 737, 999};
   const int centres[] = {Cx, 60};
   initgraph();
+  setfillstyle(SolidFill, Red);
   for (int j : angles)
     for (int cx : centres)
       for (int k = 1; k <= 100; k++) {
         double fill = (k % 9 - 1) / 6.0;  // -1/6 .. 7/6
-        setfillstyle(1, 4);
         bar(0, 0, ScreenW - 1, ScreenH - 1);
         int placed = library_ring(k, fill, cx, Cy, start_angle(j));
         Framebuffer expected = framebuffer();
         bar(0, 0, ScreenW - 1, ScreenH - 1);
         EXPECT_EQ(spot_ring(k, fill, cx, Cy, start_angle(j)), placed)
-            << "ring " << k << ", start angle " << j << "/1000 turn";
-        if (std::memcmp(&expected, &framebuffer(), sizeof expected) == 0) continue;
-        for (int y = 0; y < ScreenH; y++)
-          for (int x = 0; x < ScreenW; x++)
-            if (expected.px[y][x] != framebuffer().px[y][x]) {
-              ADD_FAILURE() << "ring " << k << ", start angle " << j << "/1000 turn, centre x " << cx
-                            << ": pixel (" << x << ", " << y << ") expected colour " << int(expected.px[y][x])
-                            << ", got " << int(framebuffer().px[y][x]);
-              return;
-            }
+            << "ring " << k << ", start angle " << j << "/1000 turn, centre x " << cx;
+        EXPECT_EQ(first_difference(expected), "")
+            << "ring " << k << ", start angle " << j << "/1000 turn, centre x " << cx;
       }
 }
 
