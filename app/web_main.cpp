@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "app/main_loop.h"
-#include "app/record.h"
+#include "core/record.h"
 #include "platform/backend_web.h"
 #include "platform/keyboard.h"
 

@@ -8,7 +8,8 @@
 # The same program code as the native build, without the window, the
 # scripted backend and its PNG shots.
 file(GLOB VELMAR_WEB_SOURCES CONFIGURE_DEPENDS
-  app/*.cpp ui/*.cpp setup/*.cpp files/*.cpp analysis/*.cpp screens/*.cpp platform/*.cpp)
+  core/*.cpp platform/*.cpp ui/*.cpp panels/*.cpp files/*.cpp analysis/*.cpp
+  screens/*.cpp app/*.cpp)
 list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*_main\\.cpp$")
 list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*/(backend_sdl2|backend_script|png_write)\\.cpp$")
 
