@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
   }
   set_backend(web_open());
   static TestRecord t;
+  web_guard_unsaved(&t.Modified);
   RunVelmar(t);
   web_close();
   return 0;

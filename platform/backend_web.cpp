@@ -130,6 +130,7 @@ EM_JS(void, js_show, (const void* pixels, const void* indices, int w, int h), {
   velmarBackend.show(pixels, indices, w, h);
 });
 EM_ASYNC_JS(void, js_wait_key, (), { await velmarBackend.waitKey(); });
+EM_JS(void, js_guard_unsaved, (const int* unsaved), { velmarBackend.unsaved = unsaved; });
 EM_JS(void, js_end, (), { velmarBackend.end(); });
 
 void present() {
@@ -171,5 +172,7 @@ const Backend* web_open() {
   js_start(key_code, key_meaning, KeyTextSize);
   return &WebBackend;
 }
+
+void web_guard_unsaved(const int* unsaved) { js_guard_unsaved(unsaved); }
 
 void web_close() { js_end(); }

@@ -7,5 +7,9 @@
 // Starts listening to the page's key events.
 const Backend* web_open();
 
+// Lets the page ask the user before it is closed or reloaded while *unsaved
+// is non-zero: the program's mark of a test changed since its file.
+void web_guard_unsaved(const int* unsaved);
+
 // Tells the page that the program has ended: keys go back to the browser.
 void web_close();

@@ -8,7 +8,8 @@
 //   pressKey(code, key, mods) hands a key press to the program as a keydown
 //                            would (mods: {shiftKey, ctrlKey, altKey, metaKey});
 //                            true when it gave the program bytes;
-//   shownFrame()             the palette indices of the frame shown at the last wait.
+//   shownFrame()             the palette indices of the frame shown at the last wait;
+//   hasUnsavedChanges()      true while the program holds a test changed since its file.
 var velmarBackend = {
   running: false,
   wake: null,        // ends the program's wait for a key
@@ -18,6 +19,7 @@ var velmarBackend = {
   context: null,
   frame: 0,          // the shown frame's palette indices
   frameSize: 0,
+  unsaved: 0,        // the program's int that marks unsaved changes
 
   start: function (code, meaning, size) {
     this.code = code;
@@ -71,4 +73,8 @@ Module['pressKey'] = function (code, key, mods) {
 
 Module['shownFrame'] = function () {
   return HEAPU8.slice(velmarBackend.frame, velmarBackend.frame + velmarBackend.frameSize);
+};
+
+Module['hasUnsavedChanges'] = function () {
+  return velmarBackend.running && velmarBackend.unsaved !== 0 && HEAP32[velmarBackend.unsaved >> 2] !== 0;
 };

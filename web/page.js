@@ -19,6 +19,7 @@
 
   let M = null;          // the program's module, once it runs
   let FS = null;         // its file system
+  let started = false;   // the program has waited for a key
   let resolveReady;
 
   window.velmar = {
@@ -54,12 +55,15 @@
       });
     },
 
+    // One request in a transaction of its own, committed at once: a page
+    // closed right after a save still leaves the write to the browser.
     request(storeName, mode, act) {
       return new Promise((resolve, reject) => {
         const tx = this.db.transaction(storeName, mode);
         const req = act(tx.objectStore(storeName));
         tx.oncomplete = () => resolve(req.result);
         tx.onabort = tx.onerror = () => reject(tx.error || req.error);
+        if (tx.commit) tx.commit();
       });
     },
 
@@ -314,23 +318,27 @@
     FS.symlink(BESSEL, pathOf('bessel.dat'));
   }
 
+  // A wait is counted once the files the program wrote before it are
+  // stored: a page reloaded then finds them.
   function onWait() {
-    velmar.waits++;
     // The latest wait, for profilers and the project's browser benchmark.
     performance.clearMarks('velmar-wait');
     performance.mark('velmar-wait');
-    if (velmar.waits === 1) {
-      if (statusLine.textContent.startsWith('Loading')) say('');
-      resolveReady();
-      if (Store.db && !Store.examplesLaid) keepFolder().then(() => Store.markExamplesLaid()).catch(storageFailed);
-    }
-    keepFolder();
+    const first = !started;
+    started = true;
+    keepFolder().then(() => {
+      velmar.waits++;
+      if (first) {
+        if (statusLine.textContent.startsWith('Loading')) say('');
+        resolveReady();
+      }
+    });
+    if (first && Store.db && !Store.examplesLaid) storing.then(() => Store.markExamplesLaid()).catch(storageFailed);
     showFolder();
   }
 
   function onEnd() {
-    velmar.ended = true;
-    keepFolder();
+    keepFolder().then(() => { velmar.ended = true; });
     showFolder();
     say('Velmar has ended; your files are kept in this browser. Reload the page to start again.');
   }
@@ -350,12 +358,12 @@
       canvas,
       arguments: [FOLDER],
       preRun: [(module) => {
+        M = module;
         module.addRunDependency('folder');
         folderRead.then(() => module.removeRunDependency('folder'));
       }],
       onRuntimeInitialized() {
-        M = this;
-        FS = this.FS;
+        FS = M.FS;
         layFolder(saved);
       },
       onWait,
@@ -416,6 +424,14 @@
     if (FS && e.dataTransfer) importFiles(Array.from(e.dataTransfer.files));
   });
 
+  // A test typed in and not yet saved lives only in the program: the
+  // browser asks before the page goes.
+  window.addEventListener('beforeunload', (e) => {
+    if (M && M.hasUnsavedChanges()) {
+      e.preventDefault();
+      e.returnValue = '';
+    }
+  });
   window.addEventListener('resize', fitCanvas);
   fitCanvas();
   watchPixelRatio();

@@ -35,11 +35,13 @@ function(velmar_web_program target main output_dir)
     LINK_DEPENDS ${VELMAR_WEB_BACKEND_JS})
   target_link_options(${target} PRIVATE -O2 -g0
     -sASYNCIFY -sMODULARIZE -sEXPORT_NAME=createVelmar -sENVIRONMENT=web
-    "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
     --pre-js ${VELMAR_WEB_BACKEND_JS})
 endfunction()
 
+# The page lays out the folder in the program's file system before it starts.
 velmar_web_program(velmar app/web_main.cpp ${CMAKE_BINARY_DIR})
+target_link_options(velmar PRIVATE
+  "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']")
 
 # The program's own files, read-only under /program: the Bessel table and
 # the example tests that a first visit finds in the folder.

@@ -16,17 +16,19 @@ export function tempDir(prefix) {
 }
 
 // A browser with a profile of its own (a new one unless `profile` names an
-// existing folder, which keeps the page's storage across browsers).
-export async function launch(profile = tempDir('velmar-chromium-')) {
+// existing folder, which keeps the page's storage across browsers);
+// headless, or with its window on the X display `display`.
+export async function launch(profile = tempDir('velmar-chromium-'), display = null) {
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
     executablePath: '/usr/bin/chromium',
-    headless: true,
+    headless: !display,
     userDataDir: profile,
-    args,
-    defaultViewport: {width: 1000, height: 800},
+    args: display ? [...args, '--window-size=1000,800'] : args,
+    defaultViewport: display ? null : {width: 1000, height: 800},
+    env: display ? {...process.env, DISPLAY: display} : process.env,
   });
   browser.profile = profile;
   return browser;
@@ -40,13 +42,15 @@ export function serveEdition() {
 }
 
 // Opens `url` in a new page of `browser` (or of a browser context, which
-// has a storage of its own) and waits until the program
-// waits for its first key.  Errors of the page fail the test.
-export async function openPage(browser, url) {
+// has a storage of its own) and waits until the program waits for its first
+// key; `prepare(page)`, when given, runs before the page loads.  The page's
+// errors are collected in page.errors.
+export async function openPage(browser, url, prepare = null) {
   const page = await browser.newPage();
   page.errors = [];
   page.on('pageerror', (e) => page.errors.push(String(e)));
   page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
+  if (prepare) await prepare(page);
   await page.goto(url);
   await page.evaluate(() => window.velmar.ready);
   return page;

@@ -1,5 +1,6 @@
 // The replay scripts' keys as real key presses in the browser.
 import {waitAfter, waits} from './browser.mjs';
+import {parseScript} from './native.mjs';
 
 const Names = {
   Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight', PgUp: 'PageUp',
@@ -33,4 +34,10 @@ export async function stepAndWait(page, step) {
   if (step.key) await pressKey(page, step.key);
   else await page.keyboard.type(step.text);
   await waitAfter(page, before);
+}
+
+// Presses the keys of a replay script (shots left out), each once the
+// program waits.
+export async function pressAll(page, script) {
+  for (const step of parseScript(script)) if (!step.shot) await stepAndWait(page, step);
 }
