@@ -5,8 +5,10 @@
 (() => {
   const FOLDER = '/velmar';                // the program's working folder
   // The program's own files (see web/web.cmake): the Bessel table, which
-  // the folder holds as a link, and the example tests.
-  const BESSEL = '/program/bessel.dat';
+  // the program reads from its folder, where it is a link, and the example
+  // tests.
+  const TableName = 'bessel.dat';
+  const TABLE = '/program/' + TableName;
   const EXAMPLES = '/program/examples';
   const LargestImport = 1 << 20;          // a test file is about 1 KB
   const NameLen = 80;                      // the program's name capacity, terminator included
@@ -71,7 +73,7 @@
       const names = await this.request('files', 'readonly', (s) => s.getAllKeys());
       const records = await this.request('files', 'readonly', (s) => s.getAll());
       this.examplesLaid = Boolean(await this.request('state', 'readonly', (s) => s.get('examples')));
-      return names.map((name, i) => ({name, bytes: records[i].bytes, mtime: records[i].mtime}));
+      return names.map((name, i) => ({name, ...records[i]}));
     },
 
     get(name) { return this.request('files', 'readonly', (s) => s.get(name)); },
@@ -122,11 +124,12 @@
   function sameNameIn(names, name) { return names.find((n) => folded(n) === folded(name)); }
 
   // What is wrong with a name for the folder, or null; the rules are the
-  // program's for a typed name.
+  // program's for a typed name, and the program's own file keeps its name.
   function nameProblem(name) {
     if (name === '' || name[0] === '.' || /[/\\:\x00-\x1f\x7f]/.test(name))
       return `"${name}" is not a plain file name`;
     if (new TextEncoder().encode(name).length >= NameLen) return `the name ${name} is too long`;
+    if (folded(name) === TableName) return `${TableName} is the program's own table`;
     return null;
   }
 
@@ -310,12 +313,12 @@
   function layFolder(saved) {
     FS.mkdir(FOLDER);
     for (const f of saved || []) {
-      if (nameProblem(f.name) || !(f.bytes instanceof Uint8Array)) continue;
-      writeLocal(f.name, f.bytes, f.mtime);
+      if (typeof f.name !== 'string' || nameProblem(f.name) || !(f.bytes instanceof Uint8Array)) continue;
+      writeLocal(f.name, f.bytes, Number.isFinite(f.mtime) ? f.mtime : Date.now());
       stored.set(f.name, f.bytes);
     }
     if (!Store.examplesLaid) layExamples(exampleNames());
-    FS.symlink(BESSEL, pathOf('bessel.dat'));
+    FS.symlink(TABLE, pathOf(TableName));
   }
 
   // A wait is counted once the files the program wrote before it are

@@ -2,6 +2,7 @@
 // after a reload and after a restart of the browser; files come in through
 // the picker and by dropping them on the page, a name already there (in any
 // case) is replaced only when the user agrees; any file can be downloaded;
+// a test changed and not saved makes the browser ask before the page goes;
 // the examples can be put back; two tabs keep each other's saves; and a
 // browser that refuses the storage, or runs out of it, is named on the page
 // while the program goes on in memory.
@@ -77,6 +78,28 @@ describe('the folder in the browser', {concurrency: true}, () => {
     assert.deepEqual(await readFile(page, 'keep.vlm'), want, 'keep.vlm after a restart of the browser');
     assert.deepEqual(await readFile(page, 'keep.res'), report, 'keep.res after a restart of the browser');
     await again.close();
+  });
+
+  it('asks before a page with a changed test goes, and only then', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await openPage(context, server.url);
+    await pressAll(page, 'Space Up "mirror8" Enter F4');
+    await page.evaluate(() => { window.notReloaded = true; });
+    const asked = [];
+    page.on('dialog', async (d) => {
+      asked.push(d.type());
+      await d.dismiss();
+    });
+    await page.reload();
+    await page.evaluate(() => window.velmar.ready);
+    assert.deepEqual(asked, [], 'an unchanged test does not ask');
+
+    await pressAll(page, 'Space Up "mirror8" Enter Backspace "4" Enter');
+    await page.evaluate(() => { window.notReloaded = true; });
+    await page.reload({timeout: 3000}).catch(() => {});
+    assert.deepEqual(asked, ['beforeunload'], 'a changed test asks');
+    assert.equal(await page.evaluate(() => window.notReloaded), true, 'the page stays when the user says no');
+    await context.close();
   });
 
   it('imports with the picker and by dropping, and asks before replacing a name in any case', async () => {
@@ -185,6 +208,21 @@ describe('the folder in the browser', {concurrency: true}, () => {
     await page.reload();
     await page.evaluate(() => window.velmar.ready);
     assert.deepEqual(await readFile(page, 'mirror8.vlm'), fs.readFileSync(path.join(ExamplesDir, 'mirror8.vlm')));
+    await context.close();
+  });
+
+  it('refuses names the program cannot use, and keeps its own table', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await openPage(context, server.url);
+    const table = await readFile(page, 'bessel.dat');
+    for (const name of ['', '.hidden.vlm', 'a/b.vlm', 'a\\b.vlm', 'c:d.vlm', 'tab\t.vlm', 'x'.repeat(80) + '.vlm',
+                        'bessel.dat', 'BESSEL.DAT']) {
+      const error = await page.evaluate((n) => window.velmar.writeFile(n, new Uint8Array([49])).then(
+        () => null, (e) => e.message), name);
+      assert.ok(error, `writeFile(${JSON.stringify(name)}) is refused`);
+    }
+    assert.deepEqual(await readFile(page, 'bessel.dat'), table, 'the table is unchanged');
+    assert.deepEqual((await files(page)).filter((n) => !n.endsWith('.vlm')), ['bessel.dat']);
     await context.close();
   });
 

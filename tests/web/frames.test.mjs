@@ -1,8 +1,8 @@
 // Every frame of the page is the native program's, pixel for pixel: the same
 // keys, pressed as real keys in the browser, are replayed by velmar-replay,
 // and at every wait the canvas and window.velmar.frame() are compared with
-// its shot.  Sessions cover every screen, the star images' redraws and the
-// saving of a test.
+// its shot.  Sessions cover every screen, the star images' redraws, the
+// saving of a test and the page's key bar.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -37,6 +37,9 @@ const Sessions = [
   {name: 'the other examples', keys: `
     Space Up "effect10" Enter F4 F6 F7 F1 Enter Down Down Enter
     F3 F5 F7 Up Up Enter C-PgUp Esc`},
+  {name: 'the key bar clicked', bar: true, keys: `
+    Space Up "mirror6" Backspace "m" Left Right Enter PgDn PgUp Down Up Enter
+    F3 F4 Up Enter F5 F6 F7 Down Enter F8 F2 F1 Esc`},
 ];
 
 describe('frames of the page and of velmar-replay', {concurrency: true}, () => {
@@ -65,7 +68,7 @@ describe('frames of the page and of velmar-replay', {concurrency: true}, () => {
           await sameFrame(page, want, `${session.name}: frame ${shot} (${step.shot})`);
           shot++;
         } else {
-          await stepAndWait(page, step);
+          await stepAndWait(page, step, session.bar);
         }
       }
       assert.equal(shot, shots.length);

@@ -27,12 +27,24 @@ export async function pressKey(page, name) {
   if (modifier) await page.keyboard.up(modifier);
 }
 
+// Clicks the key's button on the page's key bar; false when it has none.
+export async function clickKey(page, name) {
+  const {key, modifier} = browserKey(name);
+  const button = modifier ? null : await page.$(`#keys button[data-code="${key}"]`);
+  if (!button) return false;
+  await button.click();
+  return true;
+}
+
 // Presses the key (or types the character) and waits until the program
-// waits again.
-export async function stepAndWait(page, step) {
+// waits again.  With `bar`, a key of the key bar is clicked there.
+export async function stepAndWait(page, step, bar = false) {
   const before = await waits(page);
-  if (step.key) await pressKey(page, step.key);
-  else await page.keyboard.type(step.text);
+  if (step.key) {
+    if (!bar || !await clickKey(page, step.key)) await pressKey(page, step.key);
+  } else {
+    await page.keyboard.type(step.text);
+  }
   await waitAfter(page, before);
 }
 

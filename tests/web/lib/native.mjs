@@ -1,7 +1,7 @@
 // The native program as the reference: velmar-replay runs the same keys in
 // a folder of its own, and its shots and files are what the page must show
 // and write.
-import {execFileSync} from 'node:child_process';
+import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 
@@ -33,13 +33,16 @@ export function exampleFolder() {
 }
 
 // Runs `script` with velmar-replay in `dir`, shots in dir/shots; its
-// output ("ended" or "waiting").
+// output ("ended" or "waiting").  A script that goes on after the program
+// has ended is an error of the test.
 export function replay(dir, script) {
   const replayTool = path.join(NativeDir, 'velmar-replay');
   if (!fs.existsSync(replayTool)) throw new Error(`${replayTool} is not built`);
   fs.mkdirSync(path.join(dir, 'shots'), {recursive: true});
   fs.writeFileSync(path.join(dir, 'keys.txt'), script);
-  return execFileSync(replayTool, ['keys.txt', '--shots', 'shots'], {cwd: dir, encoding: 'utf8', timeout: 60000}).trim();
+  const run = spawnSync(replayTool, ['keys.txt', '--shots', 'shots'], {cwd: dir, encoding: 'utf8', timeout: 60000});
+  if (run.status !== 0 || run.stderr) throw new Error(`velmar-replay: status ${run.status}: ${run.stderr}`);
+  return run.stdout.trim();
 }
 
 // The steps of a replay script: {key: NAME}, {text: "..."} or {shot: NAME}.
