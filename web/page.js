@@ -69,11 +69,25 @@
       });
     },
 
-    async readAll() {
-      const names = await this.request('files', 'readonly', (s) => s.getAllKeys());
-      const records = await this.request('files', 'readonly', (s) => s.getAll());
-      this.examplesLaid = Boolean(await this.request('state', 'readonly', (s) => s.get('examples')));
-      return names.map((name, i) => ({name, ...records[i]}));
+    // Every file as {name, bytes, mtime}, read in one transaction: another
+    // tab's write lands before or after, never between two files.
+    readAll() {
+      return new Promise((resolve, reject) => {
+        const tx = this.db.transaction(['files', 'state'], 'readonly');
+        const files = [];
+        tx.objectStore('files').openCursor().onsuccess = (e) => {
+          const cursor = e.target.result;
+          if (!cursor) return;
+          files.push({name: cursor.key, ...cursor.value});
+          cursor.continue();
+        };
+        const laid = tx.objectStore('state').get('examples');
+        tx.oncomplete = () => {
+          this.examplesLaid = Boolean(laid.result);
+          resolve(files);
+        };
+        tx.onabort = tx.onerror = () => reject(tx.error);
+      });
     },
 
     get(name) { return this.request('files', 'readonly', (s) => s.get(name)); },
@@ -133,9 +147,11 @@
     return null;
   }
 
+  // Writes a file of the folder with its time (ms), now when it has none.
   function writeLocal(name, bytes, mtime) {
+    const when = Number.isFinite(mtime) ? mtime : Date.now();
     FS.writeFile(pathOf(name), bytes);
-    FS.utime(pathOf(name), mtime, mtime);
+    FS.utime(pathOf(name), when, when);
   }
 
   // ---- keeping the folder: after each step of the program, the files that
@@ -197,12 +213,12 @@
     const record = await Store.get(name);
     const local = userFiles().includes(name) ? FS.readFile(pathOf(name)) : undefined;
     if (stored.get(name) !== before || (local && !sameBytes(local, before))) return;
-    if (record) {
+    if (record === undefined) {
+      if (local) FS.unlink(pathOf(name));
+      stored.delete(name);
+    } else if (record && record.bytes instanceof Uint8Array && !nameProblem(name)) {
       writeLocal(name, record.bytes, record.mtime);
       stored.set(name, record.bytes);
-    } else if (local) {
-      FS.unlink(pathOf(name));
-      stored.delete(name);
     }
     showFolder();
   }
@@ -246,11 +262,15 @@
         refused.push(`${name} was not imported`);
         continue;
       }
-      await putFile(name, new Uint8Array(await file.arrayBuffer()));
-      done.push(name);
+      try {
+        await putFile(name, new Uint8Array(await file.arrayBuffer()));
+        done.push(name);
+      } catch (err) {
+        refused.push(`${name} could not be read (${err.message})`);
+      }
     }
     const parts = [];
-    if (done.length) parts.push(`Imported ${done.join(', ')}: the load panel (F1) lists it from its next start.`);
+    if (done.length) parts.push(`Imported ${done.join(', ')}; the load panel lists it when it is next shown.`);
     if (refused.length) parts.push(refused.join('; ') + '.');
     say(parts.join(' '));
     canvas.focus();
@@ -314,7 +334,7 @@
     FS.mkdir(FOLDER);
     for (const f of saved || []) {
       if (typeof f.name !== 'string' || nameProblem(f.name) || !(f.bytes instanceof Uint8Array)) continue;
-      writeLocal(f.name, f.bytes, Number.isFinite(f.mtime) ? f.mtime : Date.now());
+      writeLocal(f.name, f.bytes, f.mtime);
       stored.set(f.name, f.bytes);
     }
     if (!Store.examplesLaid) layExamples(exampleNames());
@@ -336,7 +356,11 @@
         resolveReady();
       }
     });
-    if (first && Store.db && !Store.examplesLaid) storing.then(() => Store.markExamplesLaid()).catch(storageFailed);
+    if (first && Store.db && !Store.examplesLaid) {
+      storing.then(() => {
+        if (exampleNames().every((n) => stored.has(n))) return Store.markExamplesLaid();
+      }).catch(storageFailed);
+    }
     showFolder();
   }
 

@@ -39,7 +39,6 @@ function nativeFiles(scripts, names) {
   const dir = exampleFolder();
   for (const script of [scripts].flat()) assert.equal(replay(dir, script), 'ended');
   const out = Object.fromEntries(names.map((n) => [n, fs.readFileSync(path.join(dir, n))]));
-  fs.rmSync(dir, {recursive: true});
   return out;
 }
 
@@ -162,7 +161,6 @@ describe('the folder in the browser', {concurrency: true}, () => {
     assert.ok(!names.includes('mirror8.vlm'), `mirror8.vlm was replaced: ${names}`);
     assert.deepEqual(page.errors, []);
     await context.close();
-    fs.rmSync(dir, {recursive: true});
   });
 
   it('downloads any file of the folder', async () => {
@@ -182,7 +180,6 @@ describe('the folder in the browser', {concurrency: true}, () => {
     }
     assert.equal(await page.evaluate(() => document.activeElement.id), 'screen', 'the canvas has the focus');
     await context.close();
-    fs.rmSync(dir, {recursive: true});
   });
 
   it('puts the examples back, asking before it replaces a changed one', async () => {

@@ -77,7 +77,6 @@ describe('frames of the page and of velmar-replay', {concurrency: true}, () => {
         assert.deepEqual(await readFile(page, name), fs.readFileSync(path.join(dir, name)), `${name} as saved`);
       assert.deepEqual(page.errors, []);
       await context.close();
-      fs.rmSync(dir, {recursive: true});
     });
   }
 });

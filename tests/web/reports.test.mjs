@@ -65,7 +65,6 @@ describe('reports of the page and of velmar-replay', {concurrency: true}, () => 
       assert.deepEqual(differ, [], 'reports that differ from the native ones');
       assert.deepEqual(page.errors, []);
       await context.close();
-      fs.rmSync(dir, {recursive: true});
     });
   }
 });

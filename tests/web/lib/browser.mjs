@@ -11,8 +11,17 @@ export const SourceDir = process.env.VELMAR_SOURCE || path.resolve(import.meta.d
 export const WebDir = process.env.VELMAR_WEB || path.join(SourceDir, 'build-web');
 export const NativeDir = process.env.VELMAR_BUILD || path.join(SourceDir, 'build');
 
+// A new folder under the system's temporary folder, removed when the test
+// process ends.
+const temporary = [];
+process.on('exit', () => {
+  for (const dir of temporary) fs.rmSync(dir, {recursive: true, force: true});
+});
+
 export function tempDir(prefix) {
-  return fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+  temporary.push(dir);
+  return dir;
 }
 
 // A browser with a profile of its own (a new one unless `profile` names an

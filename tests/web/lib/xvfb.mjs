@@ -26,7 +26,6 @@ export function startXvfb() {
         display: `:${text}`,
         stop: () => {
           server.kill();
-          fs.rmSync(dir, {recursive: true, force: true});
         },
       });
     }, 50);
