@@ -105,9 +105,12 @@
                  'only until the page closes. Download the files you want to keep.');
   }
 
-  async function askToKeepStorage() {
+  // Asks the browser to keep the storage; says so when it does not promise
+  // to, once the store is open (`opened` settles then).
+  async function askToKeepStorage(opened) {
     let kept = false;
     try { kept = Boolean(navigator.storage && await navigator.storage.persist()); } catch (e) { kept = false; }
+    await opened;
     if (!kept && Store.db && !storageLine.textContent)
       sayStorage('The browser did not promise to keep this page\'s storage: it may clear the ' +
                  'folder when space runs low. Download the files you want to keep.');
@@ -376,7 +379,7 @@
       .then(() => Store.readAll())
       .then((files) => { saved = files; })
       .catch((err) => { Store.db = null; storageFailed(err); });
-    askToKeepStorage();
+    askToKeepStorage(folderRead);
     if (typeof createVelmar !== 'function' || typeof WebAssembly !== 'object') {
       say('This browser cannot run Velmar: it needs WebAssembly.');
       return;

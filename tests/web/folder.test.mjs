@@ -4,8 +4,8 @@
 // case) is replaced only when the user agrees; any file can be downloaded;
 // a test changed and not saved makes the browser ask before the page goes;
 // the examples can be put back; two tabs keep each other's saves; and a
-// browser that refuses the storage, or runs out of it, is named on the page
-// while the program goes on in memory.
+// browser that refuses the storage, does not promise to keep it, or runs out
+// of it, is named on the page while the program goes on in memory.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -166,6 +166,9 @@ describe('the folder in the browser', {concurrency: true}, () => {
   it('downloads any file of the folder', async () => {
     const context = await browser.createBrowserContext();
     const page = await openPage(context, server.url);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen', 'the canvas has the focus at first');
+    await page.click('#help');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen', 'a click on the page gives it back');
     const dir = tempDir('velmar-download-');
     const cdp = await page.createCDPSession();
     await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: dir,
@@ -250,9 +253,11 @@ describe('the folder in the browser', {concurrency: true}, () => {
     await context.close();
   });
 
-  it('says when the browser refuses the storage or has none left, and runs in memory', async () => {
-    const context = await browser.createBrowserContext();
-    const refused = await openPage(context, server.url, (page) => page.evaluateOnNewDocument(() => {
+  // Each case in a browser context of its own: a store that exists already
+  // has room for a small write whatever the quota.
+  it('says when the browser refuses the storage, may clear it or has none left, and runs in memory', async () => {
+    const inContext = async (prepare) => openPage(await browser.createBrowserContext(), server.url, prepare);
+    const refused = await inContext((page) => page.evaluateOnNewDocument(() => {
       Object.defineProperty(window, 'indexedDB', {value: undefined});
     }));
     assert.match(await text(refused, '#storage'), /refuses this page its storage/);
@@ -261,7 +266,13 @@ describe('the folder in the browser', {concurrency: true}, () => {
     assert.ok(await readFile(refused, 'inmemory.vlm'), 'the save is in memory');
     assert.deepEqual(refused.errors, []);
 
-    const full = await openPage(context, server.url, async (page) => {
+    const notPromised = await inContext((page) => page.evaluateOnNewDocument(() => {
+      navigator.storage.persist = () => Promise.resolve(false);
+    }));
+    await notPromised.waitForFunction(() => document.getElementById('storage').textContent !== '');
+    assert.match(await text(notPromised, '#storage'), /did not promise to keep/);
+
+    const full = await inContext(async (page) => {
       const cdp = await page.createCDPSession();
       await cdp.send('Storage.overrideQuotaForOrigin', {origin: server.url.replace(/\/$/, ''), quotaSize: 1});
     });
@@ -269,6 +280,6 @@ describe('the folder in the browser', {concurrency: true}, () => {
     await full.waitForFunction(() => document.getElementById('storage').textContent.includes('full'));
     assert.ok(await readFile(full, 'nospace.vlm'), 'the save is in memory');
     assert.deepEqual(full.errors, []);
-    await context.close();
+    for (const page of [refused, notPromised, full]) await page.browserContext().close();
   });
 });
