@@ -1,7 +1,6 @@
 #include "screens/focus.h"
 
-#include "analysis/metrics.h"
-#include "analysis/surface.h"
+#include "analysis/reduce.h"
 #include "app/trunc.h"
 #include "platform/graphics.h"
 #include "ui/box.h"
@@ -16,17 +15,6 @@ double offset_step(double R) {
 }
 
 namespace {
-
-double diameter_mm(const TestRecord& t) { return t.Unit != 0 ? t.Diam * 25.4 : t.Diam; }
-
-// The reduction and the best focus of a screen's entry; returns R and sets
-// *dR1 to the best-fit offset.
-double reduce_at_best_focus(TestRecord& t, double* dR1) {
-  double R = Calc_surface(t);
-  double R0 = MinError1(t, R);
-  *dR1 = R0 - R;
-  return R;
-}
 
 // Applies an Up or Down press to the offset just entered and takes it when
 // the reference radius R + offset stays positive; otherwise *dR1 keeps the
@@ -55,8 +43,8 @@ void prompt_line(const char* prompt, bool refused) {
 void offset_screen(TestRecord& t, int number, OffsetPlot plot) {
   t.CurFun = number;
   double dR1 = 0;
-  double R = reduce_at_best_focus(t, &dR1);
-  double D = diameter_mm(t);
+  double R = ReduceAtBestFocus(t, &dR1);
+  double D = DiameterMm(t);
   cleardevice();
   plot(t, R + dR1, D);
   double dR = offset_step(R);
@@ -79,8 +67,8 @@ void offset_screen(TestRecord& t, int number, OffsetPlot plot) {
 void obstruction_screen(TestRecord& t, int number, SpotPlot plot) {
   t.CurFun = number;
   double dR1 = 0;
-  double R = reduce_at_best_focus(t, &dR1);
-  double D = diameter_mm(t);
+  double R = ReduceAtBestFocus(t, &dR1);
+  double D = DiameterMm(t);
   cleardevice();
   double cob = 0;
   plot(t, R + dR1, D, cob);
