@@ -2,20 +2,17 @@
 // results panel at a reference radius.
 #pragma once
 
-#include "app/record.h"
-
-// The mirror's diameter in millimetres.
-double DiameterMm(const TestRecord& t);
+#include "core/record.h"
 
 // The surface from the readings and its best focus: returns the radius of
 // curvature R (mm) and sets *dR1 to the best-fit offset from it (mm).
-double ReduceAtBestFocus(TestRecord& t, double* dR1);
+double ReduceAtBestFocus(const TestDescription& d, Reduction& r, double* dR1);
 
 // The figures of the results panel at reference radius R0 (mm) of a mirror of
 // diameter D (mm) with a central obstruction of cob per cent: sets dz, TE,
 // TEmax, WaveRating, WRMS, Strehl and EER, and returns the volume of glass
 // remaining (mm^3).
-double ResultsAt(TestRecord& t, double R0, double D, double cob);
+double ResultsAt(const TestDescription& d, Reduction& r, double R0, double D, double cob);
 
 // One reduction as a screen makes it on entry, at the best focus or at a
 // chosen offset, with a central obstruction.
@@ -35,10 +32,11 @@ struct Figures {
   double volume = 0;       // glass remaining, mm^3
 };
 
-// False, with nothing but the reduction done, when the chosen offset makes
-// the reference radius zero or negative (the offset field refuses it).
-bool ReduceTest(TestRecord& t, const FocusChoice& choice, Figures* out);
+// The reduction of a test that passes the mask check.  False, with only the
+// surface and the best focus reduced, when the chosen offset makes the
+// reference radius zero or negative (the offset field refuses it).
+bool ReduceTest(const TestDescription& d, Reduction& r, const FocusChoice& choice, Figures* out);
 
-// The P-V wavefront error in waves, as the results panel shows it (1/N with
-// N = WaveRating / 2).
-double PeakToValleyWaves(const TestRecord& t);
+// The P-V wavefront error in waves, the 1/N the results panel shows with
+// N = WaveRating / 2.
+double PeakToValleyWaves(const Reduction& r);

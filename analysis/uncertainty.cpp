@@ -5,11 +5,10 @@
 #include <memory>
 #include <random>
 
-#include "setup/zones.h"
+#include "analysis/mask.h"
 
 namespace {
 
-constexpr double MmPerInch = 25.4;
 
 // Uniform and normal draws written out, so that they do not depend on the
 // standard library's distributions, whose outputs are not specified.
@@ -40,13 +39,13 @@ struct Draws {
   }
 };
 
-int SetsOf(const TestRecord& t) { return std::clamp(t.NKE, 1, 4); }
+int SetsOf(const TestDescription& d) { return std::clamp(d.NKE, 1, MaxSets); }
 
-// The figures of the test in `work` reduced as the request asks.
-KeyFigures Reduced(TestRecord& work, const UncertaintyRequest& request) {
+// The figures of the test `d` reduced as the request asks.
+KeyFigures Reduced(const TestDescription& d, Reduction& r, const UncertaintyRequest& request) {
   Figures f;
-  ReduceTest(work, request.focus, &f);
-  return FiguresOf(work);
+  ReduceTest(d, r, request.focus, &f);
+  return FiguresOf(r);
 }
 
 Spread SpreadOf(const std::vector<double>& v) {
@@ -77,37 +76,39 @@ std::vector<double> Column(const std::vector<KeyFigures>& rows, Field field) {
   return v;
 }
 
-void BootstrapDraw(TestRecord& work, const TestRecord& test, Draws& draws) {
+void BootstrapDraw(TestDescription& work, const TestDescription& test, Draws& draws) {
   int sets = SetsOf(test);
   for (int z = 1; z <= ZoneCount(test); z++)
     for (int k = 0; k < sets; k++) work.KEdata[z][k] = test.KEdata[z][draws.index(sets)];
 }
 
-void NoiseDraw(TestRecord& work, const TestRecord& test, Draws& draws, double sd) {
+void NoiseDraw(TestDescription& work, const TestDescription& test, Draws& draws, double sd) {
   for (int z = 1; z <= ZoneCount(test); z++)
     for (int k = 0; k < SetsOf(test); k++) work.KEdata[z][k] = test.KEdata[z][k] + sd * draws.normal();
 }
 
 }  // namespace
 
-KeyFigures FiguresOf(const TestRecord& t) { return {t.WRMS, PeakToValleyWaves(t), t.Strehl}; }
+KeyFigures FiguresOf(const Reduction& r) { return {r.WRMS, PeakToValleyWaves(r), r.Strehl}; }
 
-void KeepOneSet(TestRecord& t, int k) {
-  for (int z = 1; z <= 15; z++) t.KEdata[z][0] = t.KEdata[z][k];
-  t.NKE = 1;
+void KeepOneSet(TestDescription& d, int k) {
+  for (int z = 1; z <= MaxZones; z++) d.KEdata[z][0] = d.KEdata[z][k];
+  d.NKE = 1;
 }
 
-Uncertainty EstimateUncertainty(const TestRecord& test, const UncertaintyRequest& request) {
+Uncertainty EstimateUncertainty(const TestDescription& test, const Reduction& tables,
+                                const UncertaintyRequest& request) {
   Uncertainty u;
   u.sets = SetsOf(test);
-  auto work = std::make_unique<TestRecord>(test);
-  u.all = Reduced(*work, request);
+  auto r = std::make_unique<Reduction>(tables);
+  TestDescription work = test;
+  u.all = Reduced(work, *r, request);
 
   if (u.sets > 1) {
     for (int k = 0; k < u.sets; k++) {
-      *work = test;
-      KeepOneSet(*work, k);
-      u.per_set.push_back(Reduced(*work, request));
+      work = test;
+      KeepOneSet(work, k);
+      u.per_set.push_back(Reduced(work, *r, request));
     }
     u.wrms = SpreadOf(Column(u.per_set, &KeyFigures::wrms));
     u.pv = SpreadOf(Column(u.per_set, &KeyFigures::pv));
@@ -122,11 +123,11 @@ Uncertainty EstimateUncertainty(const TestRecord& test, const UncertaintyRequest
   Draws draws(request.seed);
   std::vector<KeyFigures> drawn;
   drawn.reserve(static_cast<std::size_t>(request.draws));
-  *work = test;
+  work = test;
   for (int i = 0; i < request.draws; i++) {
-    if (u.resampling == Resampling::Noise) NoiseDraw(*work, test, draws, sd);
-    else BootstrapDraw(*work, test, draws);
-    drawn.push_back(Reduced(*work, request));
+    if (u.resampling == Resampling::Noise) NoiseDraw(work, test, draws, sd);
+    else BootstrapDraw(work, test, draws);
+    drawn.push_back(Reduced(work, *r, request));
   }
   u.draws = request.draws;
   u.wrms90 = CentralNinety(Column(drawn, &KeyFigures::wrms));

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "analysis/reduce.h"
-#include "app/record.h"
+#include "core/record.h"
 
 // The figures the uncertainty is given for.
 struct KeyFigures {
@@ -47,7 +47,7 @@ struct Uncertainty {
   Interval wrms90, pv90, strehl90;  // central 90 % of the draws
 };
 
-// The uncertainty of the test `test` (which must pass the mask check).  A
+// The uncertainty of the test `test`, which must pass the mask check;  A
 // bootstrap draw takes, for each zone, as many readings as the test has sets,
 // each one of that zone's readings chosen at random (with replacement), and
 // reduces their mean; a noise draw adds to every reading a normal deviate of
@@ -56,10 +56,12 @@ struct Uncertainty {
 // draws come from a 64-bit Mersenne twister with the request's seed, turned
 // into indices and deviates by this code alone, so a request gives the same
 // figures on every platform.
-Uncertainty EstimateUncertainty(const TestRecord& test, const UncertaintyRequest& request);
+// `tables` supplies the Bessel table.
+Uncertainty EstimateUncertainty(const TestDescription& test, const Reduction& tables,
+                                const UncertaintyRequest& request);
 
-// The figures of the reduction now in `t`.
-KeyFigures FiguresOf(const TestRecord& t);
+// The figures of the reduction `r`.
+KeyFigures FiguresOf(const Reduction& r);
 
-// Makes `t` a test of one set of readings: its set `k` (0-based).
-void KeepOneSet(TestRecord& t, int k);
+// Makes `d` a test of one set of readings: its set `k` (0-based).
+void KeepOneSet(TestDescription& d, int k);

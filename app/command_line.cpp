@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/record.h"
+#include "core/record.h"
 #include "app/subcommands.h"
 #include "files/testname.h"
 

@@ -3,7 +3,7 @@
 
 #include "app/command_line.h"
 #include "app/main_loop.h"
-#include "app/record.h"
+#include "core/record.h"
 #include "platform/backend_sdl2.h"
 #include "platform/keyboard.h"
 

@@ -1,7 +1,7 @@
 // The printed report (F8): a text file beside the test file.
 #pragma once
 
-#include "app/record.h"
+#include "core/record.h"
 
 // The report's name: the test file's name with its last three characters
 // (the extension) replaced by "res".  False when the name is too short to

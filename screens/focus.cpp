@@ -1,7 +1,7 @@
 #include "screens/focus.h"
 
 #include "analysis/reduce.h"
-#include "app/trunc.h"
+#include "core/trunc.h"
 #include "platform/graphics.h"
 #include "ui/box.h"
 #include "ui/fields.h"
@@ -43,8 +43,8 @@ void prompt_line(const char* prompt, bool refused) {
 void offset_screen(TestRecord& t, int number, OffsetPlot plot) {
   t.CurFun = number;
   double dR1 = 0;
-  double R = ReduceAtBestFocus(t, &dR1);
-  double D = DiameterMm(t);
+  double R = ReduceAtBestFocus(t, t, &dR1);
+  double D = LengthMm(t, t.Diam);
   cleardevice();
   plot(t, R + dR1, D);
   double dR = offset_step(R);
@@ -67,8 +67,8 @@ void offset_screen(TestRecord& t, int number, OffsetPlot plot) {
 void obstruction_screen(TestRecord& t, int number, SpotPlot plot) {
   t.CurFun = number;
   double dR1 = 0;
-  double R = ReduceAtBestFocus(t, &dR1);
-  double D = DiameterMm(t);
+  double R = ReduceAtBestFocus(t, t, &dR1);
+  double D = LengthMm(t, t.Diam);
   cleardevice();
   double cob = 0;
   plot(t, R + dR1, D, cob);
