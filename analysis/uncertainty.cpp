@@ -130,6 +130,8 @@ Uncertainty EstimateUncertainty(const TestDescription& test, const Reduction& ta
     drawn.push_back(Reduced(work, *r, request));
   }
   u.draws = request.draws;
+  u.noise_mm = u.resampling == Resampling::Noise ? request.noise_mm : 0;
+  u.seed = request.seed;
   u.wrms90 = CentralNinety(Column(drawn, &KeyFigures::wrms));
   u.pv90 = CentralNinety(Column(drawn, &KeyFigures::pv));
   u.strehl90 = CentralNinety(Column(drawn, &KeyFigures::strehl));

@@ -44,10 +44,13 @@ struct Uncertainty {
   Spread wrms, pv, strehl;        // across per_set, when it has two or more
   Resampling resampling = Resampling::None;
   int draws = 0;                  // resampled reductions made
+  double noise_mm = 0;            // the noise of noise draws, mm
+  std::uint64_t seed = 0;         // the seed of the draws
   Interval wrms90, pv90, strehl90;  // central 90 % of the draws
 };
 
-// The uncertainty of the test `test`, which must pass the mask check;  A
+// The uncertainty of the test `test`, which must pass the mask check;
+// `tables` supplies the Bessel table.  Each set is reduced alone.  A
 // bootstrap draw takes, for each zone, as many readings as the test has sets,
 // each one of that zone's readings chosen at random (with replacement), and
 // reduces their mean; a noise draw adds to every reading a normal deviate of
@@ -56,7 +59,6 @@ struct Uncertainty {
 // draws come from a 64-bit Mersenne twister with the request's seed, turned
 // into indices and deviates by this code alone, so a request gives the same
 // figures on every platform.
-// `tables` supplies the Bessel table.
 Uncertainty EstimateUncertainty(const TestDescription& test, const Reduction& tables,
                                 const UncertaintyRequest& request);
 

@@ -30,6 +30,8 @@ int spot_rand() {
   return static_cast<int>((rand_next / 65536u) % 32768u);
 }
 
+void spot_rand_reset() { rand_next = 1; }
+
 int ring_samples(int k) { return trunc_int(6 * pi * k); }
 
 void ring_levels(const double* Inten, double* level) {

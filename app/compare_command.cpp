@@ -1,0 +1,2 @@
+#include "app/subcommands.h"
+int compare_command(int, char**) { return 2; }
