@@ -9,5 +9,4 @@
 // been chosen in the load panel.
 void RunVelmar(TestRecord& t, const char* test = nullptr);
 
-void init_graph();
 void Intro();

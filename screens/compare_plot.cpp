@@ -14,16 +14,15 @@ namespace {
 
 constexpr int u = LayoutU, v = LayoutV;
 
-// Colours that stand out on the blue plot area and its cyan grid: white,
-// yellow, light red, light green, light magenta, light cyan, light grey,
-// brown, red, green, magenta, dark grey.
-constexpr int CurveColour[MaxCurves] = {15, 14, 12, 10, 13, 11, 7, 6, 4, 2, 5, 8};
+// Colours that stand out on the blue plot area and its cyan grid.
+constexpr int CurveColour[MaxCurves] = {White, Yellow,    LightRed, LightGreen, LightMagenta, LightCyan,
+                                        LightGray, Brown, Red,      Green,      Magenta,      DarkGray};
 
-constexpr int WrmsColour = 14, StrehlColour = 10;
+constexpr int WrmsColour = Yellow, StrehlColour = LightGreen;
 
 void frame(const char* title, const char* name) {
   cleardevice();
-  setcolor(15);
+  setcolor(White);
   rectangle(10, 10, 630, 420);
   rectangle(12, 12, 628, 418);
   NamedTitle(title, name, 4);
@@ -45,7 +44,7 @@ void legend_entry(int k, int colour, const std::string& text) {
   setcolor(colour);
   line(x, y + 3, x + 18, y + 3);
   line(x, y + 4, x + 18, y + 4);
-  setcolor(15);
+  setcolor(White);
   outtextxy(x + 26, y, text.c_str());
 }
 
@@ -81,7 +80,7 @@ void plot_comparison(TestRecord& t, const std::vector<ComparedTest>& tests, cons
   double ymax = surface_window(dzmax);
   vertical_labels(0, ymax * 100);
   Plot_scale(t, 0, 0, tests[0].D / 2, ymax);
-  settextjustify(0, 2);
+  settextjustify(LeftText, TopText);
   radial_frame(t, u, v, 1);
   vertical_caption(u + 35, v + 35, "Surface Error (microns)");
   for (std::size_t k = 0; k < n; k++) {
@@ -104,12 +103,12 @@ void plot_progress(TestRecord& t, const std::vector<ComparedTest>& tests, const 
   for (const ComparedTest& c : tests) wmax = std::max(wmax, c.wrms);
   double ymax = surface_window(std::max(wmax, 1e-3));
   vertical_labels(0, ymax / 10);
-  settextjustify(0, 2);
+  settextjustify(LeftText, TopText);
   Screen(t, u + 90, v + 30, u + 590, v + 230);
-  Boarder(t);
+  Border(t);
 
   // Strehl ratio on the right, 0 to 1.
-  setcolor(15);
+  setcolor(White);
   char S[16];
   for (int i = 0; i <= 10; i++) {
     gcvt_text(i / 10.0, 3, S, sizeof S);
@@ -131,11 +130,11 @@ void plot_progress(TestRecord& t, const std::vector<ComparedTest>& tests, const 
   marked_line(wrms, WrmsColour);
   marked_line(strehl, StrehlColour);
 
-  setcolor(15);
+  setcolor(White);
   outtextxy(u + 90, v + 236, tests.front().date.c_str());
-  settextjustify(2, 2);
+  settextjustify(RightText, TopText);
   outtextxy(u + 590, v + 236, tests.back().date.c_str());
-  settextjustify(0, 2);
+  settextjustify(LeftText, TopText);
   legend_entry(0, WrmsColour, "Weighted RMS error (waves, left scale)");
   legend_entry(1, StrehlColour, "Strehl ratio (right scale)");
   vertical_caption(u + 35, v + 35, "Weighted RMS Error (waves)");

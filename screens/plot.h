@@ -6,7 +6,7 @@
 void Screen(TestRecord& t, int X1, int Y1, int X2, int Y2);
 void Plot_scale(TestRecord& t, double Xmin, double Ymin, double Xmax, double Ymax);
 ivect Scale(const TestRecord& t, double x, double y);
-void Boarder(const TestRecord& t);
+void Border(const TestRecord& t);
 // The plot area of a radial plot at layout origin (u, v) with its grid, and
 // the horizontal axis in per cent of the radius (MM != 0) or in multiples of
 // lambda/D (MM = 0).

@@ -79,7 +79,7 @@ TEST_F(History, TableOfEveryVersionOldestFirstWithTheReportsFigures) {
 
 // True when the title line shows S, centred as the program centres it.
 bool TitleShows(const std::string& S) {
-  return shows(322 - 4 * static_cast<int>(S.size()), 8, S, 15);
+  return shows(322 - 4 * static_cast<int>(S.size()), 8, S, White);
 }
 
 // Pixels of `colour` inside the plot area of the F4 frame.
@@ -95,19 +95,20 @@ TEST_F(History, PlotsOneCurveAColourAndTheProgress) {
   ASSERT_EQ(r.status, 0) << r.err;
   std::vector<int> curves = PngIndices(dir + "/out.png");
   ASSERT_EQ(curves.size(), static_cast<std::size_t>(ScreenW * ScreenH));
-  for (int colour : {15, 14, 12, 10}) EXPECT_GT(InPlot(curves, colour), 100) << "colour " << colour;
-  EXPECT_EQ(InPlot(curves, 13), 0);  // a fifth colour: no fifth test
+  for (int colour : {White, Yellow, LightRed, LightGreen})
+    EXPECT_GT(InPlot(curves, colour), 100) << "colour " << colour;
+  EXPECT_EQ(InPlot(curves, LightMagenta), 0);  // the fifth colour: no fifth test
   ASSERT_TRUE(ShowPng(dir + "/out.png"));
-  EXPECT_TRUE(shows(50, 30, "mirror8    2024-01-01 10:00 1/", 15)) << text_at(50, 30, 32, 15);
-  EXPECT_TRUE(shows(50, 66, "mirror8    2025-01-01 12:00 1/", 15)) << text_at(50, 66, 32, 15);
+  EXPECT_TRUE(shows(50, 30, "mirror8    2024-01-01 10:00 1/", White)) << text_at(50, 30, 32, 15);
+  EXPECT_TRUE(shows(50, 66, "mirror8    2025-01-01 12:00 1/", White)) << text_at(50, 66, 32, 15);
   EXPECT_TRUE(TitleShows(" Surface Error Comparison -- mirror8 ")) << text_at(174, 8, 37, 15);
 
   std::vector<int> progress = PngIndices(dir + "/out-progress.png");
   ASSERT_EQ(progress.size(), static_cast<std::size_t>(ScreenW * ScreenH));
-  EXPECT_GT(InPlot(progress, 14), 100);  // weighted RMS
-  EXPECT_GT(InPlot(progress, 10), 100);  // Strehl
+  EXPECT_GT(InPlot(progress, Yellow), 100);      // weighted RMS
+  EXPECT_GT(InPlot(progress, LightGreen), 100);  // Strehl
   ASSERT_TRUE(ShowPng(dir + "/out-progress.png"));
-  EXPECT_TRUE(shows(93, 318, "2024-01-01 10:00", 15)) << text_at(93, 318, 16, 15);
+  EXPECT_TRUE(shows(93, 318, "2024-01-01 10:00", White)) << text_at(93, 318, 16, White);
 }
 
 TEST_F(History, ExplicitTestsAreSortedByDate) {
@@ -118,7 +119,7 @@ TEST_F(History, ExplicitTestsAreSortedByDate) {
   EXPECT_EQ(lines[1].rfind(".velmar/history/mirror8/20240101-100000.vlm", 0), 0u);
   EXPECT_EQ(lines[2].rfind("mirror8.vlm", 0), 0u);
   ASSERT_TRUE(ShowPng(dir + "/two.png"));
-  EXPECT_TRUE(TitleShows(" Surface Error Comparison -- 2 tests ")) << text_at(174, 8, 37, 15);
+  EXPECT_TRUE(TitleShows(" Surface Error Comparison -- 2 tests ")) << text_at(174, 8, 37, White);
 }
 
 TEST_F(History, TestsOfDifferentMirrorsAreRefused) {

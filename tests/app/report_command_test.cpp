@@ -116,11 +116,11 @@ TEST(ReportCommand, JsonHoldsTheFiguresTheScreensShowForTheTypedOffsetAndObstruc
   for (const PanelFigure& f : Panel) {
     double v = JsonNumber(json, "\"results\"", f.key);
     std::string text = f.fraction ? Fraction(v) : Digits(v, f.digits);
-    EXPECT_TRUE(shows(f.x, f.y, text, 2)) << f.key << ": F6 shows '" << text_at(f.x, f.y, 8, 2)
+    EXPECT_TRUE(shows(f.x, f.y, text, Green)) << f.key << ": F6 shows '" << text_at(f.x, f.y, 8, Green)
                                          << "', the JSON holds " << v;
   }
-  EXPECT_TRUE(shows(244, 402, Digits(JsonNumber(json, "\"focus\"", "obstruction_percent"), 4), 3));
-  EXPECT_TRUE(shows(515, 402, Digits(JsonNumber(json, "\"focus\"", "offset_mm"), 5), 2));
+  EXPECT_TRUE(shows(244, 402, Digits(JsonNumber(json, "\"focus\"", "obstruction_percent"), 4), Cyan));
+  EXPECT_TRUE(shows(515, 402, Digits(JsonNumber(json, "\"focus\"", "offset_mm"), 5), Green));
   EXPECT_EQ(JsonNumber(json, "\"focus\"", "offset_mm"), 0.05);
   EXPECT_EQ(JsonNumber(json, "\"focus\"", "reference_radius_mm"),
             JsonNumber(json, "\"focus\"", "radius_of_curvature_mm") + 0.05);
@@ -150,8 +150,8 @@ TEST(ReportCommand, CsvHoldsTheRadiiOfF3AndTheProfileOfTheReport) {
     z++;
     double radius = std::strtod(line.c_str() + line.find(',') + 1, nullptr);
     box B = t.KEBoxE[z];
-    EXPECT_TRUE(shows(B.x1 + 4, B.y2 - 10, Digits(radius, 5), 15))
-        << "zone " << z << ": F3 shows '" << text_at(B.x1 + 4, B.y2 - 10, 8, 15) << "', the CSV " << radius;
+    EXPECT_TRUE(shows(B.x1 + 4, B.y2 - 10, Digits(radius, 5), White))
+        << "zone " << z << ": F3 shows '" << text_at(B.x1 + 4, B.y2 - 10, 8, White) << "', the CSV " << radius;
   }
   EXPECT_EQ(z, t.Nmask);
 
