@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -115,14 +114,6 @@ const Row* OtherMirror(const std::vector<Row>& rows) {
   return nullptr;
 }
 
-std::string Fraction(double waves) {
-  double w = waves > 0 ? 1 / waves : 1000;
-  if (w > 1000) w = 1000;
-  char N[32];
-  gcvt_text(w, 3, N, sizeof N);
-  return std::string("1/") + N;
-}
-
 std::string Digits(double v) {
   char S[32];
   gcvt_text(v, 3, S, sizeof S);
@@ -136,7 +127,7 @@ void PrintTable(const std::vector<Row>& rows) {
               "Strehl", "encircled energy");
   for (const Row& r : rows)
     std::printf("%-*s  %-16s  %-12s %-10s %-8s %s\n", width, r.path.c_str(), r.shown.date.c_str(),
-                Fraction(r.shown.wrms).c_str(), Fraction(r.pv).c_str(),
+                WaveFraction(r.shown.wrms).c_str(), WaveFraction(r.pv).c_str(),
                 Digits(r.shown.strehl).c_str(), Digits(r.eer).c_str());
 }
 

@@ -2,10 +2,6 @@
 // entry, its report written beside it as F8 writes it, and on request its
 // results as JSON and CSV, its screens as PNG pictures and the uncertainty
 // of its figures.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -16,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "analysis/mask.h"
 #include "analysis/reduce.h"
 #include "analysis/uncertainty.h"
 #include "analysis/zone_table.h"
@@ -167,7 +162,8 @@ struct BesselTables {
   }
 };
 
-// "effective radius 1.234" ... for the uncertainty table.
+// One row of the uncertainty table: all sets, the spread of the sets alone
+// and the interval of the draws, each where there is one.
 void PrintFigureRow(const char* label, const Uncertainty& u, double all, const Spread& s,
                     const Interval& i) {
   std::printf("  %-22s %10.4g", label, all);
@@ -226,6 +222,10 @@ bool ReportTest(const std::string& path, const ReportOptions& o, BesselTables& t
   }
   TestResults results;
   results.test = &t;
+  if (!ReduceTest(t, t, o.focus, &results.figures)) {
+    reason = "the offset makes the reference radius zero or negative";
+    return false;
+  }
   std::unique_ptr<Uncertainty> u;
   if (o.uncertainty) {
     UncertaintyRequest request;
@@ -233,10 +233,6 @@ bool ReportTest(const std::string& path, const ReportOptions& o, BesselTables& t
     request.noise_mm = o.noise_mm;
     u = std::make_unique<Uncertainty>(EstimateUncertainty(t, t, request));
     results.uncertainty = u.get();
-  }
-  if (!ReduceTest(t, t, o.focus, &results.figures)) {
-    reason = "the offset makes the reference radius zero or negative";
-    return false;
   }
   results.zones = ZoneTable(t, t, results.figures);
   struct Export {
@@ -261,10 +257,11 @@ bool ReportTest(const std::string& path, const ReportOptions& o, BesselTables& t
 }  // namespace
 
 int report_command(int argc, char** argv) {
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(Usage, stdout);
-    return ExitDone;
-  }
+  for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; i++)
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(Usage, stdout);
+      return ExitDone;
+    }
   ReportOptions o;
   if (!ParseOptions(argc, argv, o)) return ExitUsage;
   if (!o.png_dir.empty()) {

@@ -28,16 +28,6 @@ void frame(const char* title, const char* name) {
   NamedTitle(title, name, 4);
 }
 
-// "1/" and the number with 3 digits, as the results panel shows an error.
-std::string Fraction(double waves) {
-  double w = waves > 0 ? 1 / waves : 1000;
-  if (w > 1000) w = 1000;
-  char N[32], S[40];
-  gcvt_text(w, 3, N, sizeof N);
-  std::snprintf(S, sizeof S, "1/%s", N);
-  return S;
-}
-
 // Legend entry k of the two columns of six rows above the plot.
 void legend_entry(int k, int colour, const std::string& text) {
   int x = 24 + 300 * (k / 6), y = 30 + 12 * (k % 6);
@@ -69,6 +59,15 @@ void marked_line(const std::vector<ivect>& points, int colour) {
 
 }  // namespace
 
+std::string WaveFraction(double waves) {
+  double w = waves > 0 ? 1 / waves : 1000;
+  if (w > 1000) w = 1000;
+  char N[32], S[40];
+  gcvt_text(w, 3, N, sizeof N);
+  std::snprintf(S, sizeof S, "1/%s", N);
+  return S;
+}
+
 void plot_comparison(TestRecord& t, const std::vector<ComparedTest>& tests, const char* title,
                      const char* name) {
   std::size_t n = std::min<std::size_t>(tests.size(), MaxCurves);
@@ -89,7 +88,7 @@ void plot_comparison(TestRecord& t, const std::vector<ComparedTest>& tests, cons
     ShortName(tests[k].name.c_str(), 10, shown, sizeof shown);
     char text[80];
     std::snprintf(text, sizeof text, "%-10s %s %s", shown, tests[k].date.c_str(),
-                  Fraction(tests[k].wrms).c_str());
+                  WaveFraction(tests[k].wrms).c_str());
     legend_entry(static_cast<int>(k), colour, text);
     curve(t, tests[k], ymax, colour);
   }

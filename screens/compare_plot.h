@@ -19,6 +19,10 @@ struct ComparedTest {
   double dz[Npoint + 1] = {};      // surface error, mm
 };
 
+// An error of `waves` as the results panel shows it: "1/N" with N = 1/waves
+// to 3 digits, at most 1000.
+std::string WaveFraction(double waves);
+
 // Curves one picture holds: one colour each.
 constexpr int MaxCurves = 12;
 
