@@ -6,12 +6,14 @@
 # tests/web-keys.* is the key check's helper, not part of the edition.
 
 # The same program code as the native build, without the window, the
-# scripted backend and its PNG shots.
+# scripted backend and its PNG shots, and without the command line, its
+# subcommands and their exports, which the page does not offer.
 file(GLOB VELMAR_WEB_SOURCES CONFIGURE_DEPENDS
   core/*.cpp platform/*.cpp ui/*.cpp panels/*.cpp files/*.cpp analysis/*.cpp
   screens/*.cpp app/*.cpp)
 list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*_main\\.cpp$")
 list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*/(backend_sdl2|backend_script|png_write)\\.cpp$")
+list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*/(command_line|[a-z]+_command|screen_pictures|export_[a-z]+)\\.cpp$")
 
 # Optimised and without debug information whatever the build type: the
 # edition is downloaded at every first visit.
