@@ -380,8 +380,12 @@
       .then((files) => { saved = files; })
       .catch((err) => { Store.db = null; storageFailed(err); });
     askToKeepStorage(folderRead);
-    if (typeof createVelmar !== 'function' || typeof WebAssembly !== 'object') {
+    if (typeof WebAssembly !== 'object') {
       say('This browser cannot run Velmar: it needs WebAssembly.');
+      return;
+    }
+    if (typeof createVelmar !== 'function') {
+      say('The program (velmar.js) could not be loaded: reload the page.');
       return;
     }
     createVelmar({
