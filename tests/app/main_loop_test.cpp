@@ -4,7 +4,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include "tests/support/files.h"
 #include "tests/support/harness.h"
+#include "ui/keys.h"
 
 namespace {
 
@@ -22,20 +24,20 @@ class MainLoop : public ::testing::Test {
 
 TEST_F(MainLoop, IntroScreenLayout) {
   ASSERT_FALSE(run(""));
-  EXPECT_EQ(px(140, 100), 15);
-  EXPECT_EQ(px(500, 250), 15);
-  EXPECT_EQ(px(141, 101), 1);
-  EXPECT_EQ(px(499, 249), 1);
-  EXPECT_EQ(px(139, 100), 0);
-  EXPECT_TRUE(shows(320 - 4 * 22, 120, "Welcome to Velmar 4.5,", 14));
-  EXPECT_TRUE(shows(320 - 4 * 27, 132, "a Foucault analysis program", 14));
-  EXPECT_EQ(count_colour(141, 144, 499, 151, 14) > 0, true);
-  EXPECT_TRUE(shows(320 - 4 * 19, 166, "Updated: 04-06-2001", 15));
-  EXPECT_TRUE(shows(320 - 4 * 26, 186, "Questions, comments, ideas", 15));
-  EXPECT_TRUE(shows(320 - 4 * 39, 198, "and bug reports should be addressed to:", 15));
-  EXPECT_GT(count_colour(141, 220, 499, 227, 15), 0);
-  EXPECT_TRUE(shows(322 - 4 * 27, 434, " Press any key to continue ", 14));
-  EXPECT_EQ(count_colour(0, 440, 639, 479, 7), 0);
+  EXPECT_EQ(px(140, 100), White);
+  EXPECT_EQ(px(500, 250), White);
+  EXPECT_EQ(px(141, 101), Blue);
+  EXPECT_EQ(px(499, 249), Blue);
+  EXPECT_EQ(px(139, 100), Black);
+  EXPECT_TRUE(shows(320 - 4 * 22, 120, "Welcome to Velmar 4.5,", Yellow));
+  EXPECT_TRUE(shows(320 - 4 * 27, 132, "a Foucault analysis program", Yellow));
+  EXPECT_EQ(count_colour(141, 144, 499, 151, Yellow) > 0, true);
+  EXPECT_TRUE(shows(320 - 4 * 19, 166, "Updated: 04-06-2001", White));
+  EXPECT_TRUE(shows(320 - 4 * 26, 186, "Questions, comments, ideas", White));
+  EXPECT_TRUE(shows(320 - 4 * 39, 198, "and bug reports should be addressed to:", White));
+  EXPECT_GT(count_colour(141, 220, 499, 227, White), 0);
+  EXPECT_TRUE(shows(322 - 4 * 27, 434, " Press any key to continue ", Yellow));
+  EXPECT_EQ(count_colour(0, 440, 639, 479, LightGray), 0);
   EXPECT_EQ(t.Nprec, 5);
   EXPECT_EQ(t.function, 1);
   EXPECT_EQ(t.Fname[0], 0);
@@ -78,7 +80,7 @@ TEST_F(MainLoop, EscInTheLoadPanelEndsAtOnce) {
   // Esc leaves the load panel from a listed file, so the folder holds two.
   for (const char* name : {"a.vlm", "b.vlm"}) std::fclose(std::fopen(name, "w"));
   EXPECT_TRUE(run("Space Down Esc"));
-  EXPECT_EQ(t.special, 7);
+  EXPECT_EQ(t.special, SpEsc);
 }
 
 // The 8-inch paraboloid of the examples, loaded with Enter on the list.
@@ -120,7 +122,7 @@ TEST_F(WithTest, AChangedTestAsksBeforeEndingAndBeforeLoading) {
   // Typing a new radius of curvature changes the test.
   const std::string change = "Down Down Down Down \"100\" Enter ";
   ASSERT_FALSE(run(std::string(Load) + change + "Esc"));
-  EXPECT_TRUE(shows(322 - 4 * 32, 48, " <F2> Save Panel -- mirror8.vlm ", 15));
+  EXPECT_TRUE(shows(322 - 4 * 32, 48, " <F2> Save Panel -- mirror8.vlm ", White));
   t = TestRecord{};
   EXPECT_TRUE(run(std::string(Load) + change + "Esc Enter"));
   std::FILE* f = std::fopen("mirror8.vlm", "r");
@@ -139,7 +141,7 @@ TEST_F(WithTest, AnInvalidMaskLeadsBackToTheSetupPanelWithItsMessage) {
   ASSERT_FALSE(run(std::string(Load) + "Down Down Down Down Down \"2\" Enter F4"));
   EXPECT_EQ(t.CurFun, 2);
   const std::string msg = " Error: A mask is less than zero or greater than mirror radius ";
-  EXPECT_TRUE(shows(322 - 4 * int(msg.size()), 414, msg, 15));
+  EXPECT_TRUE(shows(322 - 4 * int(msg.size()), 414, msg, White));
   t = TestRecord{};
   ASSERT_FALSE(run(std::string(Load) + "Down Down Down Down Down \"2\" Enter F4 F1"));
   EXPECT_EQ(t.CurFun, 1);
@@ -156,7 +158,7 @@ TEST_F(MainLoop, AnExtendedKeyAtTheIntroLeavesNothingBehind) {
   EXPECT_EQ(t.CurFun, 1);
   EXPECT_EQ(script_pending_bytes(), 0);
   ASSERT_FALSE(run("Down \"a\""));
-  EXPECT_TRUE(shows(92, 34, "a ", 15));
+  EXPECT_TRUE(shows(92, 34, "a ", White));
 }
 
 }  // namespace

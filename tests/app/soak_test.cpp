@@ -15,6 +15,7 @@
 #include "app/main_loop.h"
 #include "files/testfile.h"
 #include "ui/keys.h"
+#include "tests/support/files.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -183,6 +184,7 @@ TEST_P(Soak, RandomKeysThroughEveryScreen) {
               seed, keys, sessions, ended_changed, ended_declined);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::Range(1L, 21L));
+INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::Range(1L, 21L),
+                         [](const ::testing::TestParamInfo<long>& seed) { return std::to_string(seed.param); });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "tests/support/files.h"
 #include "tests/support/harness.h"
 
 namespace {
