@@ -6,6 +6,15 @@
 #include "analysis/conic.h"
 #include "analysis/mask.h"
 
+void AverageReadings(const TestDescription& d, Reduction& r) {
+  int sets = std::clamp(d.NKE, 1, MaxSets);
+  for (int i = 1; i <= ZoneCount(d); i++) {
+    r.KE[i] = 0;
+    for (int k = 0; k < sets; k++) r.KE[i] += d.KEdata[i][k];
+    r.KE[i] /= sets;
+  }
+}
+
 namespace {
 
 // The surface slope at a zone is X / (distance from the surface point to the
@@ -17,19 +26,6 @@ double NormalDistance(double d, double R) {
   if (std::fabs(d) >= least) return d;
   return d < 0 ? -least : least;
 }
-
-}  // namespace
-
-void AverageReadings(const TestDescription& d, Reduction& r) {
-  int sets = std::clamp(d.NKE, 1, MaxSets);
-  for (int i = 1; i <= ZoneCount(d); i++) {
-    r.KE[i] = 0;
-    for (int k = 0; k < sets; k++) r.KE[i] += d.KEdata[i][k];
-    r.KE[i] /= sets;
-  }
-}
-
-namespace {
 
 // The fitted conic Y = y0 + alfa X^2 of the readings, as the conic constant
 // SC of a mirror of radius R.
