@@ -80,7 +80,7 @@ void ShowRow(TestRecord& t, const Header& h, int row, int current) {
 void DrawFrame(TestRecord& t, int Merror) {
   cleardevice();
   Menu();
-  if (Merror >= 1 && Merror <= 6) Message(ErrorStyle, MaskErrorText(Merror), mesloc - 20, 1);
+  if (Merror != MaskValid) Message(ErrorStyle, MaskErrorText(Merror), mesloc - 20, 1);
   setcolor(White);
   rectangle(98, 10, 542, 402);
   rectangle(100, 12, 540, 400);
@@ -195,7 +195,7 @@ void RefreshTable(TestRecord& t, int& table_zones, int& switched) {
 }  // namespace
 
 void SetupPanel(TestRecord& t, int Merror) {
-  t.CurFun = 2;
+  t.CurFun = ScreenSetup;
   Header h = MakeHeader(t);
   DrawFrame(t, Merror);
   int row = RowZones;

@@ -6,6 +6,7 @@
 #include "platform/graphics.h"
 #include "ui/box.h"
 #include "ui/numtext.h"
+#include "ui/summary.h"
 
 void Screen(TestRecord& t, int X1, int Y1, int X2, int Y2) {
   t.Scrn1 = {X1, Y1};
@@ -30,7 +31,7 @@ ivect Scale(const TestRecord& t, double x, double y) {
 }
 
 // The blue plot area with a 10 x 10 cyan grid; lines 0 and 10 are the outline.
-void Boarder(const TestRecord& t) {
+void Border(const TestRecord& t) {
   setcolor(Cyan);
   setfillstyle(SolidFill, Blue);
   bar(t.Scrn1.i, t.Scrn1.j, t.Scrn2.i, t.Scrn2.j);
@@ -52,7 +53,7 @@ void zone_marks(TestRecord& t, int v) {
     for (int i = 1; i <= t.Nmask; i++) {
       int c0 = Scale(t, LengthMm(t, t.Mask[i][0]), 1.0).i;
       int c1 = Scale(t, LengthMm(t, t.Mask[i][1]), 1.0).i;
-      setfillstyle(SolidFill, i % 2 == 0 ? 5 : 13);
+      setfillstyle(SolidFill, i % 2 == 0 ? Magenta : LightMagenta);
       bar(c0, v + 23, c1, v + 27);
     }
   }
@@ -67,7 +68,7 @@ void zone_marks(TestRecord& t, int v) {
 // multiples of lambda/D (MM = 0), and the zone marks of a radial plot.
 void plot_frame(TestRecord& t, int u, int v, int MM) {
   Screen(t, u + 90, v + 30, u + 590, v + 230);
-  Boarder(t);
+  Border(t);
   setcolor(White);
   char S[12];
   for (int n = 1; n <= 10; n++) {
@@ -77,26 +78,6 @@ void plot_frame(TestRecord& t, int u, int v, int MM) {
   if (MM != 0) outtextxy(u + 220, v + 248, "Radial distance (percent)");
   else outtextxy(u + 180, v + 248, "Angle from spot center (times D/lambda)");
   if (MM != 0) zone_marks(t, v);
-}
-
-void summary_row(int y, const char* label, int N, const char* value) {
-  setcolor(White);
-  outtextxy(210, y + 4, label);
-  BoxText(MakeTextBox(370, y, {Black, Black, Cyan}, N), value);
-}
-
-void setup_summary(const TestRecord& t, int v1) {
-  char S[40];
-  std::snprintf(S, sizeof S, "%d", t.Nmask);
-  summary_row(v1 + 20, "    Number of zones", 2, S);
-  summary_row(v1 + 32, "  Measurement units", 11, t.Unit != 0 ? "Inches" : "Millimeters");
-  summary_row(v1 + 44, "       Light Source", 11, t.Moving != 0 ? "Moving" : "Fixed");
-  gcvt_text(t.RoC, t.Nprec, S, sizeof S);
-  summary_row(v1 + 56, "Radius of curvature", t.Nprec + 2, S);
-  gcvt_text(t.Diam, t.Nprec, S, sizeof S);
-  summary_row(v1 + 68, "           Diameter", t.Nprec + 2, S);
-  gcvt_text(t.Def, t.Nprec, S, sizeof S);
-  summary_row(v1 + 80, "Desired Deformation", t.Nprec + 2, S);
 }
 
 // "1/" followed by the number with 3 digits: a fraction of a wave.
@@ -150,6 +131,6 @@ void results_panel(const TestRecord& t, double vol, int CO) {
 void plot_common(TestRecord& t, int u, int v, int v1, double vol, int MM, int CO) {
   settextjustify(LeftText, TopText);
   if (MM != 2) plot_frame(t, u, v, MM);
-  setup_summary(t, v1);
+  DrawSetupSummary(t, v1);
   results_panel(t, vol, CO != 0 ? 1 : 0);
 }

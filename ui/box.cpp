@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/graphics.h"
+#include "ui/keys.h"
 
 box MakeTextBox(int x1, int y1, BoxColours c, int N) {
   return box{x1, y1, x1 + 8 * N + 8, y1 + 14, c.b, c.f, c.t};
@@ -23,13 +24,6 @@ void BoxText(box B, const char* S) {
   outtextxy(B.x1 + 4, B.y2 - 10, S);
 }
 
-void ClearBox(int x1, int y1, int x2, int y2) {
-  setfillstyle(SolidFill, Black);
-  setlinestyle(SolidLine, 1, 0);
-  setcolor(Black);
-  bar3d(x1, y1, x2, y2, 0, 0);
-}
-
 void CenterText(int y, const char* S) {
   outtextxy(320 - 4 * static_cast<int>(std::strlen(S)), y, S);
 }
@@ -43,6 +37,12 @@ void Message(int H_L, const char* S, int yloc, int erase) {
       {Blue, White, Yellow}, {Blue, White, White}, {Red, White, White}, {DarkGray, White, White}};
   if (H_L < 0 || H_L >= 4) return;
   BoxText(MakeTextBox(xs, yloc, Styles[H_L], n), S);
+}
+
+void PressAnyKey(int H_L, const char* S, int yloc) {
+  Message(H_L, S, yloc, 1);
+  int m, s, f, esc;
+  key(&m, &s, &f, &esc);
 }
 
 void NamedTitle(const char* prefix, const char* name, int yloc) {

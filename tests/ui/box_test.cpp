@@ -42,14 +42,6 @@ TEST_F(Boxes, LongTextRunsPastTheBox) {
   EXPECT_TRUE(shows(14, 14, "12345", Green));
 }
 
-TEST_F(Boxes, ClearBoxPaintsBlack) {
-  setfillstyle(1, 14);
-  bar(0, 0, 100, 100);
-  ClearBox(10, 10, 20, 20);
-  EXPECT_EQ(count_colour(10, 10, 20, 20, Black), 121);
-  EXPECT_EQ(px(9, 9), Yellow);
-}
-
 TEST_F(Boxes, CenterTextCentresOnColumn320) {
   setcolor(14);
   CenterText(100, "0123456789");
