@@ -75,7 +75,7 @@ TEST_F(MainLoop, AShortBesselFileIsReplacedByTheComputedTable) {
 
 TEST_F(MainLoop, AnyKeyLeavesTheIntroForTheLoadPanel) {
   ASSERT_FALSE(run("\"q\""));
-  EXPECT_EQ(t.CurFun, 1);
+  EXPECT_EQ(t.CurFun, ScreenLoad);
   EXPECT_EQ(t.Modified, 0);
 }
 
@@ -97,7 +97,7 @@ class WithTest : public MainLoop {
 
 TEST_F(WithTest, LoadingOpensTheSetupPanel) {
   ASSERT_FALSE(run(Load));
-  EXPECT_EQ(t.CurFun, 2);
+  EXPECT_EQ(t.CurFun, ScreenSetup);
   EXPECT_STREQ(t.Fname, "mirror8.vlm");
   EXPECT_EQ(t.Nmask, 3);
   EXPECT_EQ(t.NKE, 2);
@@ -108,8 +108,9 @@ TEST_F(WithTest, ScreenChangesThroughTheLoop) {
     const char* keys;
     int screen;  // CurFun while waiting after the keys
   } cases[] = {
-      {"F9", 2}, {"F3", 3}, {"F3 F10", 3}, {"F3 S-F4", 3}, {"F3 F2", 2}, {"F1", 1},
-      {"F3 F1", 1}, {"F3 C-F8", 3}, {"A-F1", 2}};
+      {"F9", ScreenSetup},     {"F3", ScreenReadings},    {"F3 F10", ScreenReadings},
+      {"F3 S-F4", ScreenReadings}, {"F3 F2", ScreenSetup}, {"F1", ScreenLoad},
+      {"F3 F1", ScreenLoad},   {"F3 C-F8", ScreenReadings}, {"A-F1", ScreenSetup}};
   for (const Case& c : cases) {
     t = TestRecord{};
     ASSERT_FALSE(run(std::string(Load) + c.keys)) << c.keys;
@@ -135,19 +136,19 @@ TEST_F(WithTest, AChangedTestAsksBeforeEndingAndBeforeLoading) {
   EXPECT_STREQ(line[1], "100.000000 8.000000 -1.000000\n");
   t = TestRecord{};
   ASSERT_FALSE(run(std::string(Load) + "Down Down Down Down \"90\" Enter F1 Down Enter"));
-  EXPECT_EQ(t.CurFun, 1);
+  EXPECT_EQ(t.CurFun, ScreenLoad);
   EXPECT_EQ(t.Modified, 0);
 }
 
 TEST_F(WithTest, AnInvalidMaskLeadsBackToTheSetupPanelWithItsMessage) {
   // A diameter of 2 leaves the zones beyond the mirror's radius.
   ASSERT_FALSE(run(std::string(Load) + "Down Down Down Down Down \"2\" Enter F4"));
-  EXPECT_EQ(t.CurFun, 2);
+  EXPECT_EQ(t.CurFun, ScreenSetup);
   const std::string msg = " Error: A mask is less than zero or greater than mirror radius ";
   EXPECT_TRUE(shows(322 - 4 * int(msg.size()), 414, msg, White));
   t = TestRecord{};
   ASSERT_FALSE(run(std::string(Load) + "Down Down Down Down Down \"2\" Enter F4 F1"));
-  EXPECT_EQ(t.CurFun, 1);
+  EXPECT_EQ(t.CurFun, ScreenLoad);
 }
 
 }  // namespace
@@ -158,7 +159,7 @@ namespace {
 // the name field of the load panel that follows in an empty folder.
 TEST_F(MainLoop, AnExtendedKeyAtTheIntroLeavesNothingBehind) {
   ASSERT_FALSE(run("F1"));
-  EXPECT_EQ(t.CurFun, 1);
+  EXPECT_EQ(t.CurFun, ScreenLoad);
   EXPECT_EQ(script_pending_bytes(), 0);
   ASSERT_FALSE(run("Down \"a\""));
   EXPECT_TRUE(shows(92, 34, "a ", White));

@@ -67,7 +67,7 @@ TEST_F(LoadPanelTest, FrameTitleAndPromptOnAFileEntry) {
   EXPECT_EQ(px(message_text_x(" <F1> Load Panel ") - 2, 10), DarkGray);
   EXPECT_TRUE(shows_message(440, SelectPrompt, Yellow));
   EXPECT_EQ(px(message_text_x(SelectPrompt) - 2, 442), Blue);
-  EXPECT_EQ(t.CurFun, 1);
+  EXPECT_EQ(t.CurFun, ScreenLoad);
   EXPECT_EQ(count_colour(0, 456, 639, 479, LightGray), 0) << "no key menu";
 }
 
@@ -175,7 +175,7 @@ TEST_F(LoadPanelTest, EnterLoadsTheChosenFile) {
   EXPECT_EQ(t.function, 2);
   EXPECT_EQ(t.special, SpEnter);
   EXPECT_EQ(t.Modified, 0);
-  EXPECT_EQ(t.CurFun, 1);
+  EXPECT_EQ(t.CurFun, ScreenLoad);
 }
 
 TEST_F(LoadPanelTest, EscOnAFileEndsWithoutTheSetupPanel) {

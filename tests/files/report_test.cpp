@@ -105,7 +105,7 @@ TEST_F(Report, PerfectMirrorReportsEveryLine) {
   EXPECT_EQ(ReadBytes("MIRROR.res"), kPerfectReport);
   EXPECT_STREQ(t.Fname, "MIRROR.VLM");
   EXPECT_EQ(t.function, 8);
-  EXPECT_EQ(t.CurFun, 4);
+  EXPECT_EQ(t.CurFun, ScreenSurface);
   EXPECT_EQ(t.Modified, 1);
 }
 
@@ -239,24 +239,22 @@ class ReportFromScreen : public Report {
     t = fresh;
     return run_with_keys("Enter Enter " + keys, [&] { RunVelmar(t); });
   }
-  struct Screen {
+  struct ScreenCase {
     const char* keys;  // from the setup panel to the screen
     int number;
     const char* title;
   };
-  static constexpr Screen screens[] = {
-      {"", 2, " <F2> Setup Panel -- mirror8.vlm "},
-      {"F3", 3, " <F3> KE Readings -- mirror8.vlm "},
-      {"F4", 4, " <F4> Surface Error Analysis -- mirror8.vlm "},
-      {"F6", 6, " <F6> Spot Diffraction Analysis -- mirror8.vlm "},
+  static constexpr ScreenCase screens[] = {
+      {"", ScreenSetup, " <F2> Setup Panel -- mirror8.vlm "},
+      {"F3", ScreenReadings, " <F3> KE Readings -- mirror8.vlm "},
+      {"F4", ScreenSurface, " <F4> Surface Error Analysis -- mirror8.vlm "},
+      {"F6", ScreenDiffraction, " <F6> Spot Diffraction Analysis -- mirror8.vlm "},
   };
-  bool ShowsTitle(const char* title) {
-    return shows(318 - 4 * static_cast<int>(std::strlen(title)) + 4, 8, title, White);
-  }
+  ::testing::AssertionResult ShowsTitle(const char* title) { return shows(message_text_x(title), 8, title, White); }
 };
 
 TEST_F(ReportFromScreen, WritesTheReportAndComesBack) {
-  for (const Screen& c : screens) {
+  for (const ScreenCase& c : screens) {
     std::remove("mirror8.res");
     ASSERT_FALSE(run(std::string(c.keys) + " F8")) << c.title;
     EXPECT_EQ(t.CurFun, c.number) << c.title;
@@ -275,14 +273,14 @@ TEST_F(ReportFromScreen, WritesTheReportAndComesBack) {
   std::string once = ReadBytes("mirror8.res");
   ASSERT_FALSE(run("F4 F8 F8"));
   EXPECT_EQ(ReadBytes("mirror8.res"), once);
-  EXPECT_EQ(t.CurFun, 4);
+  EXPECT_EQ(t.CurFun, ScreenSurface);
 }
 
 TEST_F(ReportFromScreen, AReportThatCannotBeWrittenIsSaidAndTheScreenComesBack) {
   ASSERT_EQ(mkdir("mirror8.res", 0755), 0);  // a folder in the way, even for root
   const char* msg = " Error: The report file could not be written. Press any key ";
   int xs = 318 - 4 * static_cast<int>(std::strlen(msg));
-  for (const Screen& c : screens) {
+  for (const ScreenCase& c : screens) {
     ASSERT_FALSE(run(std::string(c.keys) + " F8")) << c.title;  // waits on the message
     EXPECT_TRUE(shows(xs + 4, mesloc + 4, msg, White)) << c.title;
     EXPECT_EQ(px(xs + 1, mesloc + 1), Red) << c.title;

@@ -231,7 +231,7 @@ TEST_F(SaveStep, FunctionKeysInThePanelDoNotChangeTheNextScreen) {
   bool ended = run_hooked({{"Space Enter", nullptr}, {"F1 F5 F3 Down Up Enter", changed}},
                           [&] { RunVelmar(t); });
   EXPECT_FALSE(ended);
-  EXPECT_EQ(t.CurFun, 1);
+  EXPECT_EQ(t.CurFun, ScreenLoad);
   EXPECT_TRUE(shows_message(8, " <F1> Load Panel ", White));
   EXPECT_EQ(ReadBytes("mirror.vlm"), "3 1 0\n100.000000" + text.substr(text.find(' ', 6)));
   // Esc on a screen: the panel once, then the end.
@@ -281,7 +281,7 @@ TEST_F(SaveStep, AFailedSaveIsToldAndLosesNothing) {
     Changed(c.fname);
     ASSERT_TRUE(SetImmutable(c.locked, true));
     ended = Run(std::string(c.keys) + " Esc");
-    bool panel_again = shows_message(44, std::string(" <F2> Save Panel -- ") + c.fname + " ", White);
+    auto panel_again = shows_message(44, std::string(" <F2> Save Panel -- ") + c.fname + " ", White);
     Changed(c.fname);
     bool declined = Run(std::string(c.keys) + " Esc Down Enter");
     const std::string after_declining = ReadBytes("mirror.vlm");
@@ -306,11 +306,11 @@ TEST_F(SaveStep, AFullDiskLeavesTheOldFile) {
   WriteBytes("mirror.vlm", OldText);
   WriteBytes("filler", std::string(8192, 'x'));
   bool overwrite = Run("Enter");
-  bool overwrote_screen = shows_message(460, NotSaved, White);
+  auto overwrote_screen = shows_message(460, NotSaved, White);
   const std::string after = ReadBytes("mirror.vlm");
   Changed("new.vlm");
   bool fresh = Run("");
-  bool fresh_screen = shows_message(460, NotSaved, White);
+  auto fresh_screen = shows_message(460, NotSaved, White);
   const std::string listing = Listing();
   ASSERT_EQ(chdir(".."), 0);
   ASSERT_EQ(umount("small"), 0);

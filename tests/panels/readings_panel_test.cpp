@@ -134,7 +134,7 @@ TEST(KEPanel, ShowsTheSetupSummary) {
   EXPECT_TRUE(on_sets(2));
   const std::string prompt = " Enter the number of data sets, 0<N<5 ";
   EXPECT_TRUE(shows(322 - 4 * int(prompt.size()), 434, prompt, Yellow));
-  EXPECT_EQ(t.CurFun, 3);
+  EXPECT_EQ(t.CurFun, ScreenReadings);
 }
 
 TEST(KEPanel, SummaryOfMillimetresAndAMovingSource) {

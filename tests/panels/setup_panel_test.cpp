@@ -293,7 +293,7 @@ TEST_P(LeavingThePanel, StoresTheFieldFirst) {
   EXPECT_EQ(t.special, c.special) << c.keys;
   EXPECT_EQ(t.function, c.function) << c.keys;
   EXPECT_EQ(t.Modified, c.Modified) << c.keys;
-  EXPECT_EQ(t.CurFun, 2);
+  EXPECT_EQ(t.CurFun, ScreenSetup);
 }
 
 INSTANTIATE_TEST_SUITE_P(

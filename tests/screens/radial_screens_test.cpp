@@ -80,7 +80,7 @@ TEST(SurfaceScreen, MirrorAtBestFocus) {
   TestRecord start = mirror8(), t = start;
   ASSERT_FALSE(run_with_keys("", [&] { Surface_analysis(t); }));
   Expected e = analysed(start);
-  EXPECT_EQ(t.CurFun, 4);
+  EXPECT_EQ(t.CurFun, ScreenSurface);
   expect_common_screen(" <F4> Surface Error Analysis -- mirror8.vlm ");
   double ymax = surface_window(e.t.dzmax);
   ASSERT_DOUBLE_EQ(ymax, 0.0001);
@@ -138,7 +138,7 @@ TEST(TransverseScreen, MirrorAtBestFocus) {
   TestRecord start = mirror8(), t = start;
   ASSERT_FALSE(run_with_keys("", [&] { Transverse_analysis(t); }));
   Expected e = analysed(start);
-  EXPECT_EQ(t.CurFun, 5);
+  EXPECT_EQ(t.CurFun, ScreenTransverse);
   expect_common_screen(" <F5> Transverse Error Analysis -- mirror8.vlm ");
   double Tabs = 0;
   for (int i = 1; i <= Npoint; i++) Tabs = std::fmax(Tabs, std::fabs(e.t.TE[i]));
@@ -226,7 +226,7 @@ TEST(OffsetDialogue, LeavesWithEscOrAFunctionKeyWithoutRedrawing) {
   struct Case {
     const char* keys;
     int special, function;
-  } cases[] = {{"Esc", 7, 0}, {"F6", 0, 6}, {"\"3\" F2", 0, 2}, {"Left Right F8", 0, 8}};
+  } cases[] = {{"Esc", SpEsc, 0}, {"F6", 0, 6}, {"\"3\" F2", 0, 2}, {"Left Right F8", 0, 8}};
   for (const Case& c : cases) {
     TestRecord t = mirror8();
     ASSERT_FALSE(run_with_keys("", [&] { Surface_analysis(t); }));

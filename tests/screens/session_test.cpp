@@ -36,11 +36,11 @@ TEST_F(Session, EachFunctionKeyShowsItsScreen) {
     int screen;
     const char* title;
   } cases[] = {
-      {"F4", 4, " <F4> Surface Error Analysis -- mirror8.vlm "},
-      {"F4 F5", 5, " <F5> Transverse Error Analysis -- mirror8.vlm "},
-      {"F4 F5 F6", 6, " <F6> Spot Diffraction Analysis -- mirror8.vlm "},
-      {"F7", 7, " <F7> Spot Visualization -- mirror8.vlm "},
-      {"F7 F4", 4, " <F4> Surface Error Analysis -- mirror8.vlm "},
+      {"F4", ScreenSurface, " <F4> Surface Error Analysis -- mirror8.vlm "},
+      {"F4 F5", ScreenTransverse, " <F5> Transverse Error Analysis -- mirror8.vlm "},
+      {"F4 F5 F6", ScreenDiffraction, " <F6> Spot Diffraction Analysis -- mirror8.vlm "},
+      {"F7", ScreenStars, " <F7> Spot Visualization -- mirror8.vlm "},
+      {"F7 F4", ScreenSurface, " <F4> Surface Error Analysis -- mirror8.vlm "},
   };
   for (const Case& c : cases) {
     ASSERT_FALSE(run(c.keys)) << c.keys;

@@ -45,7 +45,7 @@ double ideal_intensity(const TestRecord& t, double D, int k) {
 TEST(DiffractionScreen, PerfectMirrorFromLogZeroAtTheTopLeft) {
   TestRecord t = perfect();
   ASSERT_FALSE(run_with_keys("", [&] { Spot_analysis(t); }));
-  EXPECT_EQ(t.CurFun, 6);
+  EXPECT_EQ(t.CurFun, ScreenDiffraction);
   EXPECT_TRUE(shows_message(4, " <F6> Spot Diffraction Analysis -- perfect.vlm ", White));
   EXPECT_EQ(px(10, 10), White);
   EXPECT_EQ(px(628, 418), White);
@@ -131,7 +131,7 @@ void expect_star_images() {
 TEST(StarImages, TwoPicturesBoundedByRingHundred) {
   TestRecord t = mirror8();
   ASSERT_FALSE(run_with_keys("", [&] { Spot_v(t); }));
-  EXPECT_EQ(t.CurFun, 7);
+  EXPECT_EQ(t.CurFun, ScreenStars);
   EXPECT_TRUE(shows_message(4, " <F7> Spot Visualization -- mirror8.vlm ", White));
   EXPECT_EQ(px(10, 10), White);
   EXPECT_EQ(px(12, 12), White);
