@@ -90,7 +90,7 @@ TEST_F(MainLoop, EscInTheLoadPanelEndsAtOnce) {
 class WithTest : public MainLoop {
  protected:
   void SetUp() override {
-    std::filesystem::copy_file(VELMAR_SOURCE_DIR "/examples/mirror8.vlm", dir + "/mirror8.vlm");
+    CopyExample("mirror8.vlm", dir);
   }
   static constexpr const char* Load = "Enter Enter ";  // past the intro, then the listed file
 };
@@ -129,11 +129,8 @@ TEST_F(WithTest, AChangedTestAsksBeforeEndingAndBeforeLoading) {
   EXPECT_TRUE(shows(322 - 4 * 32, 48, " <F2> Save Panel -- mirror8.vlm ", White));
   t = TestRecord{};
   EXPECT_TRUE(run(std::string(Load) + change + "Esc Enter"));
-  std::FILE* f = std::fopen("mirror8.vlm", "r");
-  char line[2][80] = {};
-  ASSERT_TRUE(std::fgets(line[0], 80, f) && std::fgets(line[1], 80, f));
-  std::fclose(f);
-  EXPECT_STREQ(line[1], "100.000000 8.000000 -1.000000\n");
+  const std::string saved = ReadBytes("mirror8.vlm");
+  EXPECT_EQ(saved.substr(saved.find('\n') + 1, 30), "100.000000 8.000000 -1.000000\n");
   t = TestRecord{};
   ASSERT_FALSE(run(std::string(Load) + "Down Down Down Down \"90\" Enter F1 Down Enter"));
   EXPECT_EQ(t.CurFun, ScreenLoad);
@@ -171,7 +168,7 @@ TEST_F(MainLoop, AnExtendedKeyAtTheIntroLeavesNothingBehind) {
 // program in the same process draws the first run's pictures.
 TEST(MainLoopRuns, EveryRunInOneProcessDrawsTheSameStarImages) {
   std::string dir = make_temp_dir();
-  std::filesystem::copy_file(VELMAR_SOURCE_DIR "/examples/mirror8.vlm", dir + "/mirror8.vlm");
+  CopyExample("mirror8.vlm", dir);
   InDirectory in{dir};
   std::vector<std::uint8_t> pictures[2];
   for (auto& picture : pictures) {

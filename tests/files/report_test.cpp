@@ -232,7 +232,7 @@ TEST_F(Report, AFileThatCannotBeCreatedIsReportedUntilAKey) {
 class ReportFromScreen : public Report {
  protected:
   void SetUp() override {
-    std::filesystem::copy_file(VELMAR_SOURCE_DIR "/examples/mirror8.vlm", dir + "/mirror8.vlm");
+    CopyExample("mirror8.vlm", dir);
   }
   bool run(const std::string& keys) {
     TestRecord fresh = started_record();

@@ -22,7 +22,10 @@ class Session : public ::testing::Test {
   InDirectory in{dir};
   TestRecord t;
 
-  void SetUp() override { CopyExample("mirror8.vlm", dir); }
+  void SetUp() override {
+    CopyExample("mirror8.vlm", dir);
+    CopyExample("bessel.dat", dir);
+  }
 
   bool run(const std::string& keys) {
     t = started_record();
@@ -93,6 +96,7 @@ TEST(StarImagesReplay, EveryRunDrawsTheSamePictures) {
   for (std::string& dir : shots) {
     dir = make_temp_dir();
     CopyExample("mirror8.vlm", dir);
+    CopyExample("bessel.dat", dir);
     EXPECT_EQ(run_replay(dir, "Space Enter F7 shot first Enter shot again Esc"), "ended\n");
   }
   std::string first = ReadBytes(shots[0] + "/first.png"), again = ReadBytes(shots[0] + "/again.png");

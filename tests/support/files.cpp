@@ -117,12 +117,9 @@ bool SetImmutable(const std::string& path, bool on) {
 std::string SourcePath(const std::string& rel) { return std::string(VELMAR_SOURCE_DIR) + "/" + rel; }
 
 void CopyExample(const std::string& name, const std::string& dir) {
-  for (const std::string& file : {name, std::string("bessel.dat")}) {
-    std::error_code error;
-    fs::copy_file(SourcePath("examples/" + file), dir + "/" + file, fs::copy_options::overwrite_existing,
-                  error);
-    EXPECT_FALSE(error) << "cannot copy examples/" << file << " to " << dir << ": " << error.message();
-  }
+  std::error_code error;
+  fs::copy_file(SourcePath("examples/" + name), dir + "/" + name, fs::copy_options::overwrite_existing, error);
+  EXPECT_FALSE(error) << "cannot copy examples/" << name << " to " << dir << ": " << error.message();
 }
 
 std::string TestText(int nmask) {

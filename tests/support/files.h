@@ -43,7 +43,7 @@ bool SetImmutable(const std::string& path, bool on);
 // A path inside the source tree.
 std::string SourcePath(const std::string& rel);
 
-// Copies the example test examples/NAME into `dir`, with bessel.dat.
+// Copies examples/NAME (a test, or bessel.dat) into `dir`.
 void CopyExample(const std::string& name, const std::string& dir);
 
 // The 8-inch example's text with Nmask replaced, so that files can be told

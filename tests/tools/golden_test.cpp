@@ -59,7 +59,10 @@ class Golden : public ::testing::TestWithParam<const char*> {
   std::string name = GetParam();
   std::string dir = make_temp_dir();
 
-  void SetUp() override { CopyExample(name + ".vlm", dir); }
+  void SetUp() override {
+    CopyExample(name + ".vlm", dir);
+    CopyExample("bessel.dat", dir);
+  }
 
   void run(const std::string& keys) {
     int status = -1;
