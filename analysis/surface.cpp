@@ -15,6 +15,29 @@ void AverageReadings(const TestDescription& d, Reduction& r) {
   }
 }
 
+ReadingFit FitReadings(const Reduction& r, int N) {
+  double Sx2 = 0, Sx4 = 0, nn = 0, Sy = 0, Syx2 = 0;
+  for (int i = 1; i <= N; i++) {
+    double x = r.X[i], y = r.Y[i];
+    Sx2 += x * x;
+    Sx4 += (x * x) * (x * x);
+    nn += 1;
+    Sy += y;
+    Syx2 += y * (x * x);
+  }
+  // The denominator is 0 only with fewer than two distinct zone radii (a test
+  // file may hold a single zone); the fit is then the mean reading, a sphere.
+  ReadingFit fit{0, 0};
+  double den = Sx2 * Sx2 - nn * Sx4;
+  if (den != 0) {
+    fit.y0 = (Sx2 * Syx2 - Sy * Sx4) / den;
+    fit.alfa = (Sy - fit.y0 * nn) / Sx2;
+  } else if (nn > 0) {
+    fit.y0 = Sy / nn;
+  }
+  return fit;
+}
+
 namespace {
 
 // The surface slope at a zone is X / (distance from the surface point to the
@@ -55,28 +78,10 @@ void ZonesInMm(const TestDescription& d, Reduction& r, int N) {
   }
 }
 
-// Least-squares fit of the readings, Y = y0 + alfa X^2.  The denominator is
-// 0 only with fewer than two distinct zone radii (a test file may hold a
-// single zone); the fit is then the mean reading, a sphere.
+// The readings' least-squares fit Y = y0 + alfa X^2 as a conic of radius R.
 FittedConic FitConic(const Reduction& r, int N, double R) {
-  double Sx2 = 0, Sx4 = 0, nn = 0, Sy = 0, Syx2 = 0;
-  for (int i = 1; i <= N; i++) {
-    double x = r.X[i], y = r.Y[i];
-    Sx2 += x * x;
-    Sx4 += (x * x) * (x * x);
-    nn += 1;
-    Sy += y;
-    Syx2 += y * (x * x);
-  }
-  double y0 = 0, alfa = 0;
-  double den = Sx2 * Sx2 - nn * Sx4;
-  if (den != 0) {
-    y0 = (Sx2 * Syx2 - Sy * Sx4) / den;
-    alfa = (Sy - y0 * nn) / Sx2;
-  } else if (nn > 0) {
-    y0 = Sy / nn;
-  }
-  return {y0, -2 * R * alfa};
+  ReadingFit fit = FitReadings(r, N);
+  return {fit.y0, -2 * R * fit.alfa};
 }
 
 // Trapezoidal integration of the slope deviation from the fitted conic,
