@@ -78,10 +78,8 @@ TEST_F(History, TableOfEveryVersionOldestFirstWithTheReportsFigures) {
   EXPECT_NE(lines[1].find(rms), std::string::npos) << "'" << rms << "' not in " << lines[1];
 }
 
-// True when the title line shows S, centred as the program centres it.
-bool TitleShows(const std::string& S) {
-  return shows(322 - 4 * static_cast<int>(S.size()), 8, S, White);
-}
+// The title line shows S, centred as the program centres it.
+::testing::AssertionResult TitleShows(const std::string& S) { return shows(message_text_x(S), 8, S, White); }
 
 // Pixels of `colour` inside the plot area of the F4 frame.
 int InPlot(const std::vector<int>& px, int colour) {
