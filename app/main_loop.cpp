@@ -11,8 +11,10 @@
 #include "setup/zones.h"
 #include "ui/box.h"
 #include "ui/keys.h"
+#include "ui/view.h"
 
 void Intro() {
+  enter_view(View::Intro);
   setfillstyle(1, 1);
   setlinestyle(0, 1, 0);
   setcolor(15);

@@ -12,6 +12,7 @@
 #include "ui/box.h"
 #include "ui/fields.h"
 #include "ui/keys.h"
+#include "ui/view.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ void DrawEntry(const TestRecord& t, const Panel& p, int k, int lit) {
 
 void DrawPanel(TestRecord& t, Panel& p) {
   t.CurFun = 1;
+  enter_view(View::Load);
   cleardevice();
   setcolor(15);
   rectangle(68, 14, 572, 432);

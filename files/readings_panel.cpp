@@ -9,6 +9,7 @@
 #include "ui/fields.h"
 #include "ui/keys.h"
 #include "ui/numtext.h"
+#include "ui/view.h"
 
 namespace {
 
@@ -118,6 +119,7 @@ void KEPanel(TestRecord& t) {
   cleardevice();
   Menu();
   t.CurFun = 3;
+  enter_view(View::Readings);
   setcolor(15);
   rectangle(48, 10, 592, 402);
   rectangle(50, 12, 590, 400);

@@ -13,6 +13,7 @@
 #include "ui/box.h"
 #include "ui/fields.h"
 #include "ui/keys.h"
+#include "ui/view.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ bool NameExists(const char* name) {
 }
 
 void DrawPanel(const TestRecord& t, box BoxL[3], box BoxH[3]) {
+  enter_view(View::Save);
   cleardevice();
   setcolor(15);
   rectangle(98, 50, 542, 402);

@@ -8,6 +8,7 @@
 #include "ui/fields.h"
 #include "ui/keys.h"
 #include "ui/numtext.h"
+#include "ui/view.h"
 
 double offset_step(double R) {
   int metres = trunc_int(R / 1000);
@@ -54,6 +55,7 @@ void prompt_line(const char* prompt, bool refused) {
 // again; the screen is redrawn only on Enter.
 void offset_screen(TestRecord& t, int number, OffsetPlot plot) {
   t.CurFun = number;
+  enter_view(screen_view(number));
   double dR1 = 0;
   double R = reduce_at_best_focus(t, &dR1);
   double D = diameter_mm(t);
@@ -78,6 +80,7 @@ void offset_screen(TestRecord& t, int number, OffsetPlot plot) {
 // the start of the next pass.
 void obstruction_screen(TestRecord& t, int number, SpotPlot plot) {
   t.CurFun = number;
+  enter_view(screen_view(number));
   double dR1 = 0;
   double R = reduce_at_best_focus(t, &dR1);
   double D = diameter_mm(t);

@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "platform/graphics.h"
+#include "platform/pc_keys.h"
 
 box MakeTextBox(int x1, int y1, int b, int f, int t, int N) {
   return box{x1, y1, x1 + 8 * N + 8, y1 + 14, b, f, t, N};
@@ -69,10 +72,58 @@ void ShortName(const char* name, int width, char* out, std::size_t size) {
   out[w] = '\0';
 }
 
+namespace {
+
+struct MenuLine {
+  int y;
+  const char* text;
+};
+
+constexpr MenuLine MenuLines[] = {
+    {456, "<ESC>-Exit  <F1>-Load  <F2>-Setup  <F3>-KE Readings  <F4>-Surface Error"},
+    {468, "<F5>- Transverse Error  <F6>-Diffraction  <F7>-Visualization  <F8>-Print"},
+};
+constexpr int MenuPitch = 12;  // rows from one menu line to the next
+constexpr const char* EntryGap = "  ";
+
+// The key of an entry's "<NAME>", no key for a name that is none.
+KeyBytes EntryKey(std::string_view entry) {
+  std::size_t close = entry.find('>');
+  if (entry.empty() || entry[0] != '<' || close == std::string_view::npos) return {};
+  std::string name(entry.substr(1, close - 1));
+  if (name == "ESC") return KeyBytes{1, {ByteEsc, 0}};
+  const ExtendedKey* k = extended_key_named(name.c_str());
+  if (k == nullptr) return {};
+  return KeyBytes{2, {0, static_cast<unsigned char>(k->plain)}};
+}
+
+}  // namespace
+
 void Menu() {
   setfillstyle(1, 0);
   setlinestyle(0, 1, 0);
   setcolor(7);
-  CenterText(456, "<ESC>-Exit  <F1>-Load  <F2>-Setup  <F3>-KE Readings  <F4>-Surface Error");
-  CenterText(468, "<F5>- Transverse Error  <F6>-Diffraction  <F7>-Visualization  <F8>-Print");
+  for (const MenuLine& l : MenuLines) CenterText(l.y, l.text);
+}
+
+// Each line stands where CenterText puts it; an entry covers its characters
+// and the rows down to the next line.
+KeyBytes MenuKeyAt(int x, int y) {
+  for (const MenuLine& l : MenuLines) {
+    if (y < l.y || y >= l.y + MenuPitch) continue;
+    std::string_view text = l.text;
+    int left = 320 - 4 * static_cast<int>(text.size());
+    int column = x - left;
+    if (column < 0) return {};
+    std::size_t at = static_cast<std::size_t>(column / 8);
+    std::size_t start = 0;
+    while (start < text.size()) {
+      std::size_t end = text.find(EntryGap, start);
+      if (end == std::string_view::npos) end = text.size();
+      if (at >= start && at < end) return EntryKey(text.substr(start, end - start));
+      start = end + std::strlen(EntryGap);
+    }
+    return {};
+  }
+  return {};
 }

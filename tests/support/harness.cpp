@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include <png.h>
+
 #include "app/bessel.h"
 #include "platform/font8x8.h"
 
@@ -108,6 +110,32 @@ std::string run_replay(const std::string& dir, const std::string& script, int* s
   while (std::fgets(buf.data(), buf.size(), p)) out += buf.data();
   int rc = pclose(p);
   if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  return out;
+}
+
+std::vector<int> read_png_indices(const std::string& path) {
+  png_image img{};
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&img, path.c_str())) return {};
+  img.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(img));
+  if (img.width != 640 || img.height != 480 ||
+      !png_image_finish_read(&img, nullptr, rgb.data(), 0, nullptr))
+    return {};
+  std::vector<int> out(640 * 480, -1);
+  for (int i = 0; i < 640 * 480; i++) {
+    std::uint32_t c = (rgb[3 * i] << 16) | (rgb[3 * i + 1] << 8) | rgb[3 * i + 2];
+    for (int k = 0; k < 16; k++)
+      if (Palette[k] == c) out[i] = k;
+  }
+  return out;
+}
+
+std::vector<int> screen_indices() {
+  std::vector<int> out;
+  out.reserve(ScreenW * ScreenH);
+  for (int y = 0; y < ScreenH; y++)
+    for (int x = 0; x < ScreenW; x++) out.push_back(getpixel(x, y));
   return out;
 }
 

@@ -43,6 +43,13 @@ int count_colour(int x1, int y1, int x2, int y2, int colour);
 // Runs the program headless in `dir` with `script`; returns its output.
 std::string run_replay(const std::string& dir, const std::string& script, int* status = nullptr);
 
+// Reads a PNG into palette indices, row by row; empty when it is not a
+// 640 x 480 image of palette colours.
+std::vector<int> read_png_indices(const std::string& path);
+
+// The framebuffer's palette indices, row by row, as read_png_indices gives them.
+std::vector<int> screen_indices();
+
 // A fresh empty temporary directory.
 std::string make_temp_dir();
 

@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"S-F1", 84, 0, 0, 11, 1}, KeyCase{"C-F1", 94, 0, 0, 21, 1},
         KeyCase{"A-F10", 113, 0, 0, 40, 1}, KeyCase{"byte:0 byte:69", 69, 0, 0, 11, 1},
         KeyCase{"byte:0 byte:70", 70, 0, 0, 12, 1}, KeyCase{"F11", 133, 0, 0, 0, 1},
-        KeyCase{"F12", 134, 0, 0, 0, 1}, KeyCase{"byte:0 byte:30", 30, 0, 0, 0, 1},
+        KeyCase{"F12 Esc Up", 72, 2, 0, 0, 1}, KeyCase{"byte:0 byte:30", 30, 0, 0, 0, 1},
         KeyCase{"Home", 71, 1, 0, 0, 1}, KeyCase{"Up", 72, 2, 0, 0, 1},
         KeyCase{"PgUp", 73, 3, 0, 0, 1}, KeyCase{"Left", 75, 4, 0, 0, 1},
         KeyCase{"Right", 77, 5, 0, 0, 1}, KeyCase{"End", 79, 6, 0, 0, 1},
@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KeyDecodingRanges, FunctionNumbersCoverBothRanges) {
   for (int scan = 0; scan < 256; scan++) {
-    use_keys("byte:0 byte:" + std::to_string(scan));
+    // F12 shows the help, which the next key leaves; key() then reads one more.
+    use_keys("byte:0 byte:" + std::to_string(scan) + (scan == 134 ? " Esc Esc" : ""));
     int m, s, f, esc;
     key(&m, &s, &f, &esc);
     int want = scan >= 59 && scan <= 70 ? scan - 58 : scan >= 84 && scan <= 113 ? scan - 73 : 0;
