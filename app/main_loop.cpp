@@ -1,6 +1,7 @@
 #include "app/main_loop.h"
 
 #include "app/bessel.h"
+#include "app/window_link.h"
 #include "files/load_panel.h"
 #include "files/readings_panel.h"
 #include "files/report.h"
@@ -75,6 +76,7 @@ void ShowScreens(TestRecord& t) {
 }  // namespace
 
 void RunVelmar(TestRecord& t) {
+  WindowLink window(t);
   StartUp(t);
   int Done = 0;
   while (!Done) {
