@@ -3,8 +3,9 @@
 
 #include "app/record.h"
 
-// Reads Bessel[0..1000] from bessel.dat in the current directory; when the
-// file is missing, unreadable or short, computes the same table.
+// Reads Bessel[0..1000] from bessel.dat in the current directory, else from
+// the one installed with the program; when neither holds the whole table
+// (missing, unreadable or short), computes the same table.
 void LoadBessel(TestRecord& t);
 
 // Fills Bessel[0..1000] with pi*J0(2*pi*n/100), the content of bessel.dat.
