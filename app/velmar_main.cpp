@@ -4,7 +4,7 @@
 
 #include "app/desktop_folder.h"
 #include "app/main_loop.h"
-#include "app/record.h"
+#include "core/record.h"
 #include "platform/backend_sdl2.h"
 #include "platform/keyboard.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/record.h"
+#include "core/record.h"
 
 // "Velmar" before a test is open, then "Velmar — NAME", with " *" added
 // while the test has changes that are not in its file.  Bytes of the name

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/record.h"
+#include "core/record.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "ui/box.h"

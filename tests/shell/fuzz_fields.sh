@@ -9,7 +9,7 @@ clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-reco
   -ffp-contract=off -I"$src" -o "$out/fuzz_fields" \
   "$src/fuzz/fuzz_fields.cpp" "$src"/ui/*.cpp "$src/platform/graphics.cpp" \
   "$src/platform/font8x8.cpp" "$src/platform/keyboard.cpp" "$src/platform/backend_script.cpp" \
-  "$src/platform/pc_keys.cpp" \
+  "$src/platform/pc_keys.cpp" "$src/platform/window.cpp" \
   "$src/platform/png_write.cpp" $(pkg-config --cflags --libs libpng)
 "$out/fuzz_fields" -runs=0 "$src/fuzz/corpus/fields"
 work=$(mktemp -d)
