@@ -14,7 +14,7 @@ namespace {
 constexpr int TextX = 24;      // left edge of the text
 constexpr int FirstRow = 28;   // top of the first line
 constexpr int RowPitch = 12;
-constexpr int HeadingColour = 14, KeyColour = 11, TextColour = 15, FootColour = 7;
+constexpr Colour HeadingColour = Yellow, KeyColour = LightCyan, TextColour = White, FootColour = LightGray;
 constexpr const char* ReturnPrompt = " Press any key to return ";
 constexpr const char* Foot = "<F12> on any screen shows its help";
 

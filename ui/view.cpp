@@ -1,5 +1,7 @@
 #include "ui/view.h"
 
+#include "core/screen.h"
+
 namespace {
 
 View shown = View::Intro;
@@ -11,11 +13,16 @@ void enter_view(View v) { shown = v; }
 View current_view() { return shown; }
 
 View screen_view(int number) {
-  static constexpr View ByNumber[] = {View::Load,       View::Setup,       View::Readings,
-                                      View::Surface,    View::Transverse,  View::Diffraction,
-                                      View::Stars};
-  if (number < 1 || number > 7) return View::Intro;
-  return ByNumber[number - 1];
+  switch (number) {
+    case ScreenLoad: return View::Load;
+    case ScreenSetup: return View::Setup;
+    case ScreenReadings: return View::Readings;
+    case ScreenSurface: return View::Surface;
+    case ScreenTransverse: return View::Transverse;
+    case ScreenDiffraction: return View::Diffraction;
+    case ScreenStars: return View::Stars;
+  }
+  return View::Intro;
 }
 
 bool view_has_menu(View v) {

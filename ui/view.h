@@ -20,7 +20,7 @@ enum class View {
 void enter_view(View v);
 View current_view();
 
-// The view of the screen with that function-key number, 1..7.
+// The view of a screen chosen by a function key, ScreenLoad..ScreenStars.
 View screen_view(int number);
 
 // True for the screens that draw the key menu at the bottom.

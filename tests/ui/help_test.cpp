@@ -26,7 +26,7 @@ std::vector<int> page_pixels(View v) {
 }
 
 int lit_pixels(int x1, int y1, int x2, int y2) {
-  return (x2 - x1 + 1) * (y2 - y1 + 1) - count_colour(x1, y1, x2, y2, 0);
+  return (x2 - x1 + 1) * (y2 - y1 + 1) - count_colour(x1, y1, x2, y2, Black);
 }
 
 // Every page keeps its text inside the frame, above the prompt line, and

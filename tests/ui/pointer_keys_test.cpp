@@ -41,7 +41,7 @@ const Entry Entries[] = {
 // The column where `text` stands on row y of the screen, -1 if nowhere.
 int column_of(const std::string& text, int y) {
   for (int x = 0; x + 8 * static_cast<int>(text.size()) <= ScreenW; x++)
-    if (shows(x, y, text, 7)) return x;
+    if (shows(x, y, text, LightGray)) return x;
   return -1;
 }
 
@@ -81,7 +81,7 @@ TEST_F(PointerKeys, AClickBesideTheEntriesIsNoKey) {
     EXPECT_EQ(ClickKey(x, y).count, 0) << x << "," << y;
   for (int y = 456; y < 480; y++)
     for (int x = 0; x < ScreenW; x++)
-      if (px(x, y) == 7) {
+      if (px(x, y) == LightGray) {
         EXPECT_GT(ClickKey(x, y).count, 0) << "lit pixel " << x << "," << y;
       }
 }
