@@ -31,8 +31,7 @@ done
 for f in bin/velmar bin/velmar-replay; do
   [ -x "$P/$f" ] || fail "$f is not executable"
 done
-pictures=$(ls "$SOURCE/docs/pictures" | wc -l)
-[ "$(ls "$P/share/doc/velmar/pictures" | wc -l)" = "$pictures" ] || fail "the guide's pictures were not installed"
+diff -r "$SOURCE/docs/guide" "$P/share/doc/velmar/guide" >/dev/null || fail "the guide's pictures were not installed"
 cmp -s "$SOURCE/examples/bessel.dat" "$P/share/velmar/bessel.dat" || fail "the installed bessel.dat differs"
 
 # The desktop entry is valid and starts the program in its desktop folder;
