@@ -29,8 +29,10 @@ bool ReadBessel(TestRecord& t, const std::string& path) {
 
 }  // namespace
 
-void LoadBessel(TestRecord& t) {
-  if (ReadBessel(t, TableName)) return;
+void LoadBessel(TestRecord& t) { LoadBesselFile(t, TableName); }
+
+void LoadBesselFile(TestRecord& t, const char* path) {
+  if (ReadBessel(t, path)) return;
   std::string installed = installed_data_dir();
   if (!installed.empty() && ReadBessel(t, installed + "/" + TableName)) return;
   ComputeBessel(t);

@@ -73,9 +73,10 @@ void ShowScreens(TestRecord& t) {
 
 }  // namespace
 
-void RunVelmar(TestRecord& t) {
+void RunVelmar(TestRecord& t, const char* test) {
   WindowLink window(t);
   StartUp(t);
+  if (test != nullptr) OpenTest(t, test);
   int Done = 0;
   while (!Done) {
     if (t.function == ScreenLoad) LoadPanel(t);

@@ -44,7 +44,8 @@ grep -qx 'Icon=velmar' "$P/share/applications/velmar.desktop" || fail "the deskt
   { cat "$WORK/icon.log"; fail "the icon does not render"; }
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$P/share/man/man1/velmar.1" 2>&1 >"$WORK/man.txt")
 [ -z "$warnings" ] || fail "the man page has warnings: $warnings"
-for topic in --desktop --shots F12 bessel.dat XDG_DOCUMENTS_DIR share/doc/velmar/guide.md; do
+for topic in --desktop --shots --version "velmar report" "velmar compare" --history F12 bessel.dat \
+             XDG_DOCUMENTS_DIR share/doc/velmar/guide.md; do
   grep -q -- "$topic" "$WORK/man.txt" || fail "the man page does not mention $topic"
 done
 

@@ -72,7 +72,7 @@ dpkg-query -L velmar >"$WORK/files" || fail "dpkg does not list the installed pa
 
 # The programs from /usr/bin: the replay tool in a folder without a table
 # draws what the built one draws with the examples' table; the program in a
-# window says it has no display here.
+# window says it has no display here, and tells its version.
 run=$WORK/run
 mkdir -p "$run/built"
 cp "$SOURCE/examples/mirror8.vlm" "$run/"
@@ -85,6 +85,8 @@ cmp -s "$run/f6.png" "$run/built/f6.png" || fail "/usr/bin/velmar-replay draws F
 out=$(cd "$run" && env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER \
       timeout 20 /usr/bin/velmar </dev/null 2>&1)
 [ "$out" = "velmar: no display found; velmar-replay runs without one." ] || fail "/usr/bin/velmar said: $out"
+out=$(/usr/bin/velmar --version 2>&1) || fail "/usr/bin/velmar --version failed: $out"
+[ "$out" = "velmar $version" ] || fail "/usr/bin/velmar --version said: $out"
 man -w velmar >/dev/null 2>&1 || fail "man does not find the velmar page"
 
 # Removed: every file it brought is gone, and its own folders.
