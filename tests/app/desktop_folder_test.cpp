@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "app/desktop_folder.h"
-#include "tests/support/harness.h"
+#include "tests/support/files.h"
 
 namespace {
 

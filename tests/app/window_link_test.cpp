@@ -3,16 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 
 #include "app/main_loop.h"
 #include "app/window_link.h"
 #include "platform/window.h"
+#include "tests/support/files.h"
 #include "tests/support/harness.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 TEST(WindowTitle, NamesTheTestAndMarksChanges) {
   struct Case {
@@ -41,7 +39,7 @@ TEST(WindowTitle, NamesTheTestAndMarksChanges) {
 TEST(WindowTitle, FollowsTheSession) {
   std::string dir = make_temp_dir();
   InDirectory in{dir};
-  fs::copy_file(VELMAR_SOURCE_DIR "/examples/mirror8.vlm", dir + "/mirror8.vlm");
+  CopyExample("mirror8.vlm", dir);
   TestRecord t = started_record();
   // Load, switch the mask entry, overwrite on F1, leave from the load panel.
   EXPECT_TRUE(run_with_keys("Space Enter Down Space F1 Enter Esc", [&] { RunVelmar(t); }));

@@ -2,27 +2,27 @@
 // screen exactly as it was, also in the middle of an edit.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 
 #include "app/main_loop.h"
+#include "platform/png_write.h"
+#include "tests/support/files.h"
 #include "tests/support/harness.h"
+#include "tests/support/names.h"
+#include "tests/support/png.h"
 #include "ui/help.h"
 #include "ui/view.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr View PagedViews[] = {View::Intro,      View::Load,        View::Setup,
                                View::Readings,   View::Surface,     View::Transverse,
                                View::Diffraction, View::Stars,      View::Save};
 
-// The pixels of the page of view v as DrawHelpPage draws it.
-std::vector<int> page_pixels(View v) {
+// Draws the page of view v as DrawHelpPage draws it.
+void draw_page(View v) {
   initgraph();
   DrawHelpPage(help_page(v));
-  return screen_indices();
 }
 
 int lit_pixels(int x1, int y1, int x2, int y2) {
@@ -35,7 +35,7 @@ TEST(HelpPages, FitInsideTheFrame) {
   std::set<std::string> titles;
   for (View v : PagedViews) {
     const HelpPage& page = help_page(v);
-    page_pixels(v);
+    draw_page(v);
     EXPECT_EQ(lit_pixels(13, 13, 23, 417), 0) << page.title << ": text left of the margin";
     EXPECT_EQ(lit_pixels(617, 13, 627, 417), 0) << page.title << ": a line longer than "
                                                   << HelpWidth << " characters";
@@ -71,39 +71,33 @@ const HelpCase Cases[] = {
     {"save-as", "Space Enter Down Space F1 Up \"nm\"", View::Save, "F8"},
 };
 
-void PrintTo(const HelpCase& c, std::ostream* os) { *os << c.name; }
-
 class HelpKey : public ::testing::TestWithParam<HelpCase> {};
 
 TEST_P(HelpKey, ShowsThePageAndLeavesTheScreenAsItWas) {
   const HelpCase& c = GetParam();
   std::string dir = make_temp_dir();
-  fs::copy_file(VELMAR_SOURCE_DIR "/examples/mirror8.vlm", dir + "/mirror8.vlm");
-  fs::copy_file(VELMAR_BINARY_DIR "/bessel.dat", dir + "/bessel.dat");
+  CopyExample("mirror8.vlm", dir);
+  CopyExample("bessel.dat", dir);
   std::string script = std::string(c.keys) + " shot before F12 shot help " + c.back + " shot after";
   EXPECT_EQ(run_replay(dir, script), "waiting\n") << script;
-  std::vector<int> before = read_png_indices(dir + "/before.png");
-  std::vector<int> after = read_png_indices(dir + "/after.png");
-  std::vector<int> help = read_png_indices(dir + "/help.png");
-  ASSERT_FALSE(before.empty() || after.empty() || help.empty()) << "shots missing for " << script;
-  EXPECT_TRUE(before == after) << c.name << ": the screen changed across F12 and " << c.back;
-  EXPECT_TRUE(help == page_pixels(c.view)) << c.name << ": not the page " << help_page(c.view).title;
+  EXPECT_TRUE(same_pixels(dir + "/before.png", dir + "/after.png"))
+      << c.name << ": the screen changed across F12 and " << c.back;
+  draw_page(c.view);
+  std::string page = dir + "/page.png";
+  ASSERT_TRUE(write_png(page.c_str(), framebuffer()));
+  EXPECT_TRUE(same_pixels(page, dir + "/help.png")) << c.name << ": not the page " << help_page(c.view).title;
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, HelpKey, ::testing::ValuesIn(Cases),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
-                           for (char& ch : n)
-                             if (ch == '-') ch = '_';
-                           return n;
-                         });
+std::string case_name(const HelpCase& c) { return c.name; }
+
+INSTANTIATE_TEST_SUITE_P(Screens, HelpKey, ::testing::ValuesIn(Cases), ByCaseName());
 
 // The field under edit keeps its text, its cursor and its value: what is
 // typed after the help goes on from what was typed before it.
 TEST(HelpKeyInAField, TheEditGoesOnAfterTheHelp) {
   std::string dir = make_temp_dir();
   InDirectory in{dir};
-  fs::copy_file(VELMAR_SOURCE_DIR "/examples/mirror8.vlm", dir + "/mirror8.vlm");
+  CopyExample("mirror8.vlm", dir);
   struct Case {
     const char* keys;
     double TestRecord::*field;
