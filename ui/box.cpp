@@ -27,9 +27,16 @@ void BoxText(box B, const char* S) {
   outtextxy(B.x1 + 4, B.y2 - 10, S);
 }
 
-void CenterText(int y, const char* S) {
-  outtextxy(320 - 4 * static_cast<int>(std::strlen(S)), y, S);
-}
+namespace {
+
+constexpr int CharWidth = 8;  // pixels of a character of the font
+
+// The left edge of a text of n characters centred on the screen.
+int CentredLeft(std::size_t n) { return 320 - CharWidth / 2 * static_cast<int>(n); }
+
+}  // namespace
+
+void CenterText(int y, const char* S) { outtextxy(CentredLeft(std::strlen(S)), y, S); }
 
 // The box is centred on x 322; with erase the whole line is blanked first.
 void Message(int H_L, const char* S, int yloc, int erase) {
@@ -113,10 +120,9 @@ KeyBytes MenuKeyAt(int x, int y) {
   for (const MenuLine& l : MenuLines) {
     if (y < l.y || y >= l.y + MenuPitch) continue;
     std::string_view text = l.text;
-    int left = 320 - 4 * static_cast<int>(text.size());
-    int column = x - left;
+    int column = x - CentredLeft(text.size());
     if (column < 0) return {};
-    std::size_t at = static_cast<std::size_t>(column / 8);
+    std::size_t at = static_cast<std::size_t>(column / CharWidth);
     std::size_t start = 0;
     while (start < text.size()) {
       std::size_t end = text.find(EntryGap, start);
