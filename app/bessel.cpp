@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <string>
+
+#include "platform/data_dir.h"
 
 namespace {
 
@@ -23,15 +26,28 @@ void ComputeBessel(TestRecord& t) {
     t.Bessel[n] = std::numbers::pi * J0(2.0 * std::numbers::pi * n / 100.0);
 }
 
-void LoadBessel(TestRecord& t) { LoadBesselFile(t, "bessel.dat"); }
+namespace {
+
+constexpr const char* TableName = "bessel.dat";
+
+// True when the file holds the whole table.
+bool ReadBessel(TestRecord& t, const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "r");
+  if (!f) return false;
+  int got = 0;
+  while (got <= 1000 && std::fscanf(f, "%lf", &t.Bessel[got]) == 1 && std::isfinite(t.Bessel[got]))
+    got++;
+  std::fclose(f);
+  return got > 1000;
+}
+
+}  // namespace
+
+void LoadBessel(TestRecord& t) { LoadBesselFile(t, TableName); }
 
 void LoadBesselFile(TestRecord& t, const char* path) {
-  std::FILE* f = std::fopen(path, "r");
-  int got = 0;
-  if (f) {
-    while (got <= 1000 && std::fscanf(f, "%lf", &t.Bessel[got]) == 1 && std::isfinite(t.Bessel[got]))
-      got++;
-    std::fclose(f);
-  }
-  if (got <= 1000) ComputeBessel(t);
+  if (ReadBessel(t, path)) return;
+  std::string installed = installed_data_dir();
+  if (!installed.empty() && ReadBessel(t, installed + "/" + TableName)) return;
+  ComputeBessel(t);
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/record.h"
+#include "app/desktop_folder.h"
 #include "app/subcommands.h"
 #include "files/testname.h"
 
@@ -27,9 +28,12 @@ void print_help() {
   std::printf(
       "usage: velmar [DIR | FILE.vlm]\n"
       "       velmar SUBCOMMAND ARGS...   (no display needed)\n"
+      "       velmar --desktop\n"
       "       velmar --help | --version\n\n"
       "Without an argument Velmar runs in the current folder; with DIR, in DIR; with\n"
-      "FILE.vlm, in the file's folder with that test opened after the intro.\n\n"
+      "FILE.vlm, in the file's folder with that test opened after the intro. With\n"
+      "--desktop, as the desktop menu starts it, in the folder Velmar of your\n"
+      "documents folder, made with the example tests on the first start.\n\n"
       "Subcommands:\n");
   for (const Subcommand& s : Subcommands) std::printf("  velmar %s\n", s.usage);
   std::printf("\n`velmar SUBCOMMAND --help` shows the options of one.\n");
@@ -89,6 +93,13 @@ int run_command_line(int argc, char** argv, WindowProgram window) {
   if (first == "--version") {
     std::printf("velmar %s\n", velmar_version());
     return ExitDone;
+  }
+  if (first == DesktopFlag) {
+    if (argc > 2) {
+      complain("velmar", "%s takes no folder or test file, not %s (velmar --help)", DesktopFlag, argv[2]);
+      return ExitUsage;
+    }
+    return EnterDesktopFolder() ? window(nullptr) : ExitFailed;
   }
   if (first.size() > 1 && first[0] == '-') {
     complain("velmar", "unknown option %s (velmar --help lists them)", first.c_str());

@@ -1,6 +1,7 @@
 #include "app/main_loop.h"
 
 #include "app/bessel.h"
+#include "app/window_link.h"
 #include "files/load_panel.h"
 #include "panels/readings_panel.h"
 #include "files/report.h"
@@ -12,8 +13,10 @@
 #include "analysis/mask.h"
 #include "ui/box.h"
 #include "ui/keys.h"
+#include "ui/view.h"
 
 void Intro() {
+  enter_view(View::Intro);
   setfillstyle(SolidFill, Blue);
   setlinestyle(SolidLine, 1, 0);
   setcolor(White);
@@ -71,6 +74,7 @@ void ShowScreens(TestRecord& t) {
 }  // namespace
 
 void RunVelmar(TestRecord& t, const char* test) {
+  WindowLink window(t);
   StartUp(t);
   if (test != nullptr) OpenTest(t, test);
   int Done = 0;

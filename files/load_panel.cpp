@@ -13,6 +13,7 @@
 #include "platform/graphics.h"
 #include "ui/box.h"
 #include "ui/keys.h"
+#include "ui/view.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ void DrawEntry(const TestRecord& t, const Panel& p, int k, int lit) {
 
 void DrawPanel(TestRecord& t, Panel& p) {
   t.CurFun = ScreenLoad;
+  enter_view(View::Load);
   cleardevice();
   setcolor(White);
   rectangle(68, 14, 572, 432);

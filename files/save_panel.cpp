@@ -12,6 +12,7 @@
 #include "platform/graphics.h"
 #include "ui/box.h"
 #include "ui/keys.h"
+#include "ui/view.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ bool NameExists(const char* name) {
 }
 
 void DrawPanel(const TestRecord& t, box BoxL[3], box BoxH[3]) {
+  enter_view(View::Save);
   cleardevice();
   setcolor(White);
   rectangle(98, 50, 542, 402);

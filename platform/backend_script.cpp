@@ -6,14 +6,19 @@
 
 #include "platform/graphics.h"
 #include "platform/png_write.h"
+#include "platform/window.h"
 
 namespace {
 
 std::deque<ScriptStep> steps;
 std::string shot_dir;
 std::atomic<long> keys_read = 0;  // read by a watchdog thread
+std::vector<std::string> titles;
 
-void present_nothing() {}
+void present_title() {
+  std::string title = window_title();
+  if (titles.empty() || titles.back() != title) titles.push_back(std::move(title));
+}
 
 // Takes the shots that stand before the next byte, then hands out the byte.
 int next_scripted_byte() {
@@ -32,7 +37,7 @@ int next_scripted_byte() {
   return b;
 }
 
-const Backend script = {present_nothing, next_scripted_byte};
+const Backend script = {present_title, next_scripted_byte};
 
 }  // namespace
 
@@ -40,6 +45,7 @@ void script_backend_start(std::vector<ScriptStep> list, std::string dir) {
   steps.assign(list.begin(), list.end());
   shot_dir = std::move(dir);
   keys_read = 0;
+  titles.clear();
   set_backend(&script);
 }
 
@@ -56,5 +62,7 @@ int script_pending_bytes() {
     if (s.byte >= 0) n++;
   return n;
 }
+
+std::vector<std::string> script_titles() { return titles; }
 
 long script_keys_read() { return keys_read; }

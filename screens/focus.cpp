@@ -7,6 +7,7 @@
 #include "ui/fields.h"
 #include "ui/keys.h"
 #include "ui/numtext.h"
+#include "ui/view.h"
 
 double offset_step(double R) {
   int metres = trunc_int(R / 1000);
@@ -28,6 +29,7 @@ struct Focus {
 // cleared screen.
 Focus enter_screen(TestRecord& t, int number) {
   t.CurFun = number;
+  enter_view(screen_view(number));
   Focus f;
   f.R = ReduceAtBestFocus(t, t, &f.dR1);
   f.D = LengthMm(t, t.Diam);

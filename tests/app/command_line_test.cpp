@@ -13,7 +13,8 @@ TEST(CommandLine, HelpListsTheSubcommandsAndVersionIsTheBuilds) {
   std::string dir = make_temp_dir();
   Ran help = RunVelmarIn(dir, "--help");
   EXPECT_EQ(help.status, 0);
-  for (const char* word : {"velmar report FILE.vlm...", "velmar compare A.vlm", "--history NAME", "FILE.vlm"})
+  for (const char* word : {"velmar report FILE.vlm...", "velmar compare A.vlm", "--history NAME", "FILE.vlm",
+                           "velmar --desktop"})
     EXPECT_NE(help.out.find(word), std::string::npos) << word << " not in:\n" << help.out;
   Ran version = RunVelmarIn(dir, "--version");
   EXPECT_EQ(version.status, 0);
@@ -50,6 +51,7 @@ TEST(CommandLine, WrongCommandLinesSayWhatIsWrongInOneLine) {
       {"compare mirror8.vlm", "two or more test files"},
       {"compare -o", "-o needs a value"},
       {"compare --history mirror8 mirror8.vlm", "--history takes one test name"},
+      {"--desktop mirror8.vlm", "--desktop takes no folder or test file"},
   };
   for (const Wrong& w : cases) {
     SCOPED_TRACE(w.args);

@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"S-F1", scan::ShiftF1, 0, 0, 11, 1}, KeyCase{"C-F1", extended_key_named("F1")->ctrl, 0, 0, 21, 1},
         KeyCase{"A-F10", scan::AltF10, 0, 0, 40, 1}, KeyCase{"byte:0 byte:69", scan::F10 + 1, 0, 0, 11, 1},
         KeyCase{"byte:0 byte:70", scan::F10 + 2, 0, 0, 12, 1}, KeyCase{"F11", scan::F11, 0, 0, 0, 1},
-        KeyCase{"F12", scan::F12, 0, 0, 0, 1}, KeyCase{"byte:0 byte:30", alt_scan('a'), 0, 0, 0, 1},
+        KeyCase{"F12 Esc Up", scan::Up, MotUp, 0, 0, 1}, KeyCase{"byte:0 byte:30", alt_scan('a'), 0, 0, 0, 1},
         KeyCase{"Home", scan::Home, MotHome, 0, 0, 1}, KeyCase{"Up", scan::Up, MotUp, 0, 0, 1},
         KeyCase{"PgUp", scan::PgUp, MotPgUp, 0, 0, 1}, KeyCase{"Left", scan::Left, MotLeft, 0, 0, 1},
         KeyCase{"Right", scan::Right, MotRight, 0, 0, 1}, KeyCase{"End", scan::End, MotEnd, 0, 0, 1},
@@ -60,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KeyDecodingRanges, FunctionNumbersCoverBothRanges) {
   for (int code = 0; code < 256; code++) {
-    use_keys("byte:0 byte:" + std::to_string(code));
+    // F12 shows the help, which the next key leaves; key() then reads one more.
+    use_keys("byte:0 byte:" + std::to_string(code) + (code == scan::F12 ? " Esc Esc" : ""));
     int m, s, f, esc;
     key(&m, &s, &f, &esc);
     int want = code >= scan::F1 && code <= scan::F10 + 2     ? code - scan::F1 + 1
