@@ -1,5 +1,6 @@
 // The browser backend: the framebuffer on the page's canvas, the key events
-// of the page as the DOS byte stream.
+// of the page as the DOS byte stream, the page's title as the window's, and
+// the mouse on the canvas as in the window.
 //
 // The program keeps its blocking loops: a wait for a key suspends it
 // (emscripten's asyncify) until the page's next key press that gives bytes,
@@ -10,9 +11,12 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
+#include "platform/data_dir.h"
 #include "platform/graphics.h"
 #include "platform/pc_keys.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -52,6 +56,15 @@ unsigned char pop_byte() {
 int push_extended(int scan) {
   return push_byte(0) + push_byte(static_cast<unsigned char>(scan));
 }
+
+// The bytes of a key the mouse stands for, whole or not at all.
+int push_key(const KeyBytes& k) {
+  if (queue_count + k.count > QueueSize) return 0;
+  for (int i = 0; i < k.count; ++i) push_byte(k.bytes[i]);
+  return k.count;
+}
+
+std::string shown_title;
 
 bool is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
@@ -130,6 +143,7 @@ EM_JS(void, js_show, (const void* pixels, const void* indices, int w, int h), {
   velmarBackend.show(pixels, indices, w, h);
 });
 EM_ASYNC_JS(void, js_wait_key, (), { await velmarBackend.waitKey(); });
+EM_JS(void, js_title, (const char* title), { document.title = UTF8ToString(title); });
 EM_JS(void, js_guard_unsaved, (const int* unsaved), { velmarBackend.unsaved = unsaved; });
 EM_JS(void, js_end, (), { velmarBackend.end(); });
 
@@ -148,6 +162,9 @@ void present() {
       rgba[y][x][3] = 255;
     }
   js_show(rgba, shown, ScreenW, ScreenH);
+  std::string title = window_title();
+  if (title != shown_title) js_title(title.c_str());
+  shown_title = std::move(title);
 }
 
 int next_byte() {
@@ -166,6 +183,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_key(int shift, int ctrl, int alt, int me
   int mods = (shift ? ModShift : 0) | (ctrl ? ModCtrl : 0) | (alt ? ModAlt : 0);
   return queue_key(key_code, key_meaning, mods, meta != 0);
 }
+
+// Called by the page for a click of the main button at the logical pixel
+// (x, y) of the screen, and for one notch of the wheel (direction > 0 away
+// from the user); the number of bytes given.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_click(int x, int y) { return push_key(click_key(x, y)); }
+extern "C" EMSCRIPTEN_KEEPALIVE int web_wheel(int direction) { return push_key(wheel_key(direction)); }
+
+// The page's program is no installed one: the page lays its data (the Bessel
+// table) in its folder.
+std::string installed_data_dir() { return ""; }
 
 const Backend* web_open() {
   queue_head = queue_count = 0;

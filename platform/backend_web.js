@@ -1,6 +1,7 @@
 // The page side of the browser backend (backend_web.cpp): the frame on the
-// canvas Module.canvas, the page's key presses handed to the program, and
-// the program's wait for a key, which the next press that gives bytes ends.
+// canvas Module.canvas, the page's key presses and the mouse on the canvas
+// handed to the program, and the program's wait for a key, which the next
+// event that gives it bytes ends.
 //
 // The page sees the program through Module:
 //   onWait()                 called each time the program shows a frame and waits;
@@ -30,20 +31,36 @@ var velmarBackend = {
       if (e.isComposing) return;
       if (velmarBackend.press(e.code, e.key, e)) e.preventDefault();
     });
+    var canvas = Module['canvas'];
+    canvas.addEventListener('mousedown', function (e) {
+      if (e.button !== 0) return;
+      var r = canvas.getBoundingClientRect();
+      var x = Math.floor((e.clientX - r.left) * canvas.width / r.width);
+      var y = Math.floor((e.clientY - r.top) * canvas.height / r.height);
+      if (velmarBackend.gave(Module['_web_click'](x, y))) e.preventDefault();
+    });
+    canvas.addEventListener('wheel', function (e) {
+      if (e.deltaY === 0) return;
+      if (velmarBackend.gave(Module['_web_wheel'](e.deltaY < 0 ? 1 : -1))) e.preventDefault();
+    }, {passive: false});
   },
 
-  press: function (code, key, mods) {
-    if (!this.running) return false;
-    stringToUTF8(String(code), this.code, this.textSize);
-    stringToUTF8(String(key), this.meaning, this.textSize);
-    var n = Module['_web_key'](mods.shiftKey ? 1 : 0, mods.ctrlKey ? 1 : 0,
-                               mods.altKey ? 1 : 0, mods.metaKey ? 1 : 0);
+  // Ends the program's wait when an event gave it n bytes; true then.
+  gave: function (n) {
     if (n > 0 && this.wake) {
       var wake = this.wake;
       this.wake = null;
       wake();
     }
     return n > 0;
+  },
+
+  press: function (code, key, mods) {
+    if (!this.running) return false;
+    stringToUTF8(String(code), this.code, this.textSize);
+    stringToUTF8(String(key), this.meaning, this.textSize);
+    return this.gave(Module['_web_key'](mods.shiftKey ? 1 : 0, mods.ctrlKey ? 1 : 0,
+                                        mods.altKey ? 1 : 0, mods.metaKey ? 1 : 0));
   },
 
   show: function (pixels, indices, w, h) {

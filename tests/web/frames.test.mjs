@@ -8,8 +8,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {after, before, describe, it} from 'node:test';
 
-import {canvasRgb, frame, hash, launch, openPage, readFile, serveEdition, shownHashes} from './lib/browser.mjs';
-import {stepAndWait} from './lib/keys.mjs';
+import {canvasRgb, frame, hash, launch, openPage, readFile, serveEdition, shownHashes, waitAfter, waits} from './lib/browser.mjs';
+import {pressAll, stepAndWait} from './lib/keys.mjs';
 import {exampleFolder, PaletteIndex, parseScript, replay, shotAfterEveryKey} from './lib/native.mjs';
 import {readPng} from './lib/png.mjs';
 
@@ -79,6 +79,37 @@ describe('frames of the page and of velmar-replay', {concurrency: true}, () => {
       await context.close();
     });
   }
+
+  // As in the window: a click on an entry of the key menu is its key, a
+  // notch of the wheel on an analysis screen steps the focus offset, and
+  // the title names the test, marked while it has unsaved changes.
+  it('the mouse on the canvas and the title of the page', async () => {
+    const dir = exampleFolder();
+    assert.equal(replay(dir, 'Space Up "mirror8" Enter F4 shot f4 Up shot up Esc'), 'ended');
+    const context = await browser.createBrowserContext();
+    const page = await openPage(context, server.url);
+    assert.equal(await page.title(), 'Velmar');
+    await pressAll(page, 'Space Up "mirror8" Enter');
+    assert.equal(await page.title(), 'Velmar \u2014 mirror8.vlm');
+    const box = await page.$eval('#screen', (c) => {
+      const r = c.getBoundingClientRect();
+      return {left: r.left, top: r.top, scale: r.width / c.width};
+    });
+    const at = (x, y) => [box.left + (x + 0.5) * box.scale, box.top + (y + 0.5) * box.scale];
+    let n = await waits(page);
+    await page.mouse.click(...at(540, 460));  // "<F4>-Surface Error"
+    await waitAfter(page, n);
+    await sameFrame(page, readPng(path.join(dir, 'shots', 'f4.png')), 'a click on the menu\'s F4');
+    n = await waits(page);
+    await page.mouse.move(...at(320, 240));
+    await page.mouse.wheel({deltaY: -100});
+    await waitAfter(page, n);
+    await sameFrame(page, readPng(path.join(dir, 'shots', 'up.png')), 'a notch of the wheel away');
+    await pressAll(page, 'F2 Backspace "4" Enter');
+    assert.equal(await page.title(), 'Velmar \u2014 mirror8.vlm *');
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
 });
 
 // The canvas shows the shot's pixels and frame() holds its palette indices.
