@@ -2,13 +2,13 @@
 
 #include "app/bessel.h"
 #include "files/load_panel.h"
-#include "files/readings_panel.h"
+#include "panels/readings_panel.h"
 #include "files/report.h"
 #include "files/save_panel.h"
 #include "platform/graphics.h"
 #include "screens/analysis_screens.h"
-#include "setup/setup_panel.h"
-#include "setup/zones.h"
+#include "panels/setup_panel.h"
+#include "analysis/mask.h"
 #include "ui/box.h"
 #include "ui/keys.h"
 
@@ -53,6 +53,7 @@ void StartUp(TestRecord& t) {
 void CheckMask(TestRecord& t) {
   if (t.special == SpEsc) return;
   for (;;) {
+    Effective(t);
     int code = MaskError(t);
     if (code > 0 && t.function != 1) SetupPanel(t, code);
     if (code == 0 || t.function == 1 || t.special == SpEsc) return;

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "app/main_loop.h"
-#include "app/record.h"
+#include "core/record.h"
 #include "platform/backend_sdl2.h"
 #include "platform/keyboard.h"
 

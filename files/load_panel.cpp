@@ -142,25 +142,23 @@ void LoadPanel(TestRecord& t) {
   Panel p;
   const char* error = nullptr;
   Choice c;
+  std::FILE* vlm = nullptr;
   for (;;) {
     DrawPanel(t, p);
     c = ChooseFile(t, p, error);
     bool leaving = t.special == SpEsc;
     const char* name = c.k != 0 ? t.vlmname[c.k] : c.S;
-    t.vlm = c.isNew ? nullptr : OpenTestFile(name);
+    vlm = c.isNew ? nullptr : OpenTestFile(name);
     // A file removed since the list was read (or a typed name whose file
     // went meanwhile) is refused; the program may still end on Esc.
-    if (t.vlm != nullptr || c.isNew || leaving) break;
+    if (vlm != nullptr || c.isNew || leaving) break;
     error = Vanished;
   }
   const char* name = c.k != 0 ? t.vlmname[c.k] : c.S;
   std::memcpy(t.Fname, name, NameLen);
   t.Modified = 0;
-  bool complete = ReadFile(t, t.vlm == nullptr);
-  if (t.vlm != nullptr) {
-    std::fclose(t.vlm);
-    t.vlm = nullptr;
-  }
+  bool complete = ReadFile(t, vlm, vlm == nullptr);
+  if (vlm != nullptr) std::fclose(vlm);
   if (t.special == SpEsc) {
     t.function = 0;
     return;

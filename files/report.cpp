@@ -1,13 +1,14 @@
 #include "files/report.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "analysis/diffraction.h"
+#include "analysis/mask.h"
 #include "analysis/metrics.h"
 #include "analysis/surface.h"
 #include "platform/keyboard.h"
-#include "setup/zones.h"
 #include "ui/box.h"
 
 namespace {
@@ -91,14 +92,14 @@ void PrintRes(TestRecord& t) {
   }
   WriteSetup(prn, t);
   Effective(t);
-  AverageReadings(t);
+  AverageReadings(t, t);
   WriteMeasurements(prn, t);
 
-  double R = Calc_surface(t);
-  double D = t.Unit != 0 ? t.Diam * 25.4 : t.Diam;
-  double R0 = MinError1(t, R);
-  double vol = Volume(t, R0);
-  Calc_WRMS(t, R0);
+  double R = Calc_surface(t, t);
+  double D = LengthMm(t, t.Diam);
+  double R0 = MinError1(t, t, R);
+  double vol = Volume(t, t, R0);
+  Calc_WRMS(t, t, R0);
   StrehlEER(t, D, 0.0);
 
   WriteResults(prn, t, vol);

@@ -105,7 +105,7 @@ void SaveFile(TestRecord& t) {
     char previous[NameLen];
     std::memcpy(previous, t.Fname, NameLen);
     if (ask && !AskToSave(t)) return;
-    if (WriteTestFile(t)) return;
+    if (WriteTestFile(t, t.Fname)) return;
     std::memcpy(t.Fname, previous, NameLen);
     Message(ErrorStyle, NotSaved, ErrorLine, 1);
     int m = 0, s = 0, f = 0, esc = 0;

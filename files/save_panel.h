@@ -1,6 +1,6 @@
 // The save step: keeps a changed test when the user leaves it.
 #pragma once
 
-#include "app/record.h"
+#include "core/record.h"
 
 void SaveFile(TestRecord& t);

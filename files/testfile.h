@@ -1,14 +1,16 @@
 // The .vlm test file: reader and writer.
 #pragma once
 
-#include "app/record.h"
+#include <cstdio>
 
-// Resets the test description to a new test; when NewFile is 0, then reads
-// the file from t.vlm (opened by the caller).  Returns false when the file
-// was damaged (entries kept at their reset values or brought into range).
-bool ReadFile(TestRecord& t, int NewFile);
+#include "core/record.h"
 
-// The writing step: writes the test to Fname safely (a new file renamed over
-// the old one).  False when the test could not be written; the old file is
-// then untouched.
-bool WriteTestFile(const TestRecord& t);
+// Resets the description to a new test; when NewFile is 0, then reads the
+// test from `in`.  Returns false when the file was damaged (entries kept at
+// their reset values or brought into range).
+bool ReadFile(TestDescription& d, std::FILE* in, int NewFile);
+
+// The writing step: writes the test to the file `name` of the current
+// directory safely (a new file renamed over the old one).  False when the
+// test could not be written; the old file is then untouched.
+bool WriteTestFile(const TestDescription& d, const char* name);

@@ -2,7 +2,7 @@
 
 #include "analysis/metrics.h"
 #include "analysis/surface.h"
-#include "app/trunc.h"
+#include "core/trunc.h"
 #include "platform/graphics.h"
 #include "ui/box.h"
 #include "ui/fields.h"
@@ -17,13 +17,11 @@ double offset_step(double R) {
 
 namespace {
 
-double diameter_mm(const TestRecord& t) { return t.Unit != 0 ? t.Diam * 25.4 : t.Diam; }
-
 // The reduction and the best focus of a screen's entry; returns R and sets
 // *dR1 to the best-fit offset.
 double reduce_at_best_focus(TestRecord& t, double* dR1) {
-  double R = Calc_surface(t);
-  double R0 = MinError1(t, R);
+  double R = Calc_surface(t, t);
+  double R0 = MinError1(t, t, R);
   *dR1 = R0 - R;
   return R;
 }
@@ -56,7 +54,7 @@ void offset_screen(TestRecord& t, int number, OffsetPlot plot) {
   t.CurFun = number;
   double dR1 = 0;
   double R = reduce_at_best_focus(t, &dR1);
-  double D = diameter_mm(t);
+  double D = LengthMm(t, t.Diam);
   cleardevice();
   plot(t, R + dR1, D);
   double dR = offset_step(R);
@@ -80,7 +78,7 @@ void obstruction_screen(TestRecord& t, int number, SpotPlot plot) {
   t.CurFun = number;
   double dR1 = 0;
   double R = reduce_at_best_focus(t, &dR1);
-  double D = diameter_mm(t);
+  double D = LengthMm(t, t.Diam);
   cleardevice();
   double cob = 0;
   plot(t, R + dR1, D, cob);

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/trunc.h"
+#include "core/trunc.h"
 #include "platform/graphics.h"
 #include "ui/box.h"
 #include "ui/numtext.h"
@@ -46,14 +46,12 @@ void Boarder(const TestRecord& t) {
 
 namespace {
 
-double to_mm(const TestRecord& t, double length) { return t.Unit != 0 ? length * 25.4 : length; }
-
 // Inner-to-outer bars of an inner/outer mask, then the effective radii's ticks.
 void zone_marks(TestRecord& t, int v) {
   if (t.Mtype2 != 0) {
     for (int i = 1; i <= t.Nmask; i++) {
-      int c0 = Scale(t, to_mm(t, t.Mask[i][0]), 1.0).i;
-      int c1 = Scale(t, to_mm(t, t.Mask[i][1]), 1.0).i;
+      int c0 = Scale(t, LengthMm(t, t.Mask[i][0]), 1.0).i;
+      int c1 = Scale(t, LengthMm(t, t.Mask[i][1]), 1.0).i;
       setfillstyle(1, i % 2 == 0 ? 5 : 13);
       bar(c0, v + 23, c1, v + 27);
     }

@@ -1,7 +1,7 @@
 // The plot frame and the results panel of the analysis screens.
 #pragma once
 
-#include "app/record.h"
+#include "core/record.h"
 
 void Screen(TestRecord& t, int X1, int Y1, int X2, int Y2);
 void Plot_scale(TestRecord& t, double Xmin, double Ymin, double Xmax, double Ymax);

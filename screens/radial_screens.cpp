@@ -4,7 +4,7 @@
 
 #include "analysis/diffraction.h"
 #include "analysis/metrics.h"
-#include "app/trunc.h"
+#include "core/trunc.h"
 #include "platform/graphics.h"
 #include "screens/analysis_screens.h"
 #include "screens/focus.h"
@@ -40,14 +40,14 @@ double transverse_window(double Tmax_abs) {
 // A segment with an end above the window is left out; its point still
 // starts the next segment.
 void plot_surface(TestRecord& t, double R0, double D) {
-  double vol = Volume(t, R0);
+  double vol = Volume(t, t, R0);
   cleardevice();
   frame_and_title(t, " <F4> Surface Error Analysis -- ");
   double ymax = surface_window(t.dzmax);
   double division = ymax * 100;
   vertical_labels(0, division);
   Plot_scale(t, 0, 0, D / 2, ymax);
-  Calc_WRMS(t, R0);
+  Calc_WRMS(t, t, R0);
   StrehlEER(t, D, 0);
   plot_common(t, u, v, v1, vol, 1, 0);
   vertical_caption(u + 35, v + 35, "Surface Error (microns)");
@@ -63,7 +63,7 @@ void plot_surface(TestRecord& t, double R0, double D) {
 }
 
 void plot_transverse(TestRecord& t, double R0, double D) {
-  double vol = Volume(t, R0);
+  double vol = Volume(t, t, R0);
   cleardevice();
   frame_and_title(t, " <F5> Transverse Error Analysis -- ");
   double Tmin = t.TE[1], Tmax = t.TE[1];
@@ -77,7 +77,7 @@ void plot_transverse(TestRecord& t, double R0, double D) {
   double division = ymax * 2 / 10;
   vertical_labels(-5, division);
   Plot_scale(t, 0, -ymax, D / 2, ymax);
-  Calc_WRMS(t, R0);
+  Calc_WRMS(t, t, R0);
   StrehlEER(t, D, 0);
   plot_common(t, u, v, v1, vol, 1, 0);
   vertical_caption(u + 35, v + 35, "Normalized Transverse Error");

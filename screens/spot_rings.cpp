@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/record.h"
-#include "app/trunc.h"
+#include "core/record.h"
+#include "core/trunc.h"
 #include "platform/graphics.h"
 
 namespace {

@@ -46,14 +46,14 @@ void legend() {
 }  // namespace
 
 void plot_spot(TestRecord& t, double R0, double D, double cob) {
-  double vol = Volume(t, R0);
+  double vol = Volume(t, t, R0);
   cleardevice();
   frame_and_title(t, " <F6> Spot Diffraction Analysis -- ");
   double alfa[105], Inten[105], Inten1[105];
   Calc_intensity(t, D, cob, Npoint, alfa, Inten, Inten1);
   vertical_labels(-10, 0.5);
   Plot_scale(t, 0, -5, alfa[Npoint], 0);
-  Calc_WRMS(t, R0);
+  Calc_WRMS(t, t, R0);
   StrehlEER(t, D, cob);
   plot_common(t, u, v, v1, vol, 0, 1);
   vertical_caption(u + 35, v + 85, "Log10(Intensity)");
@@ -67,7 +67,7 @@ void plot_spot(TestRecord& t, double R0, double D, double cob) {
 // each ring from a random start angle.
 void spot_vis(TestRecord& t, double R0, double D, double cob) {
   frame_and_title(t, " <F7> Spot Visualization -- ");
-  double vol = Volume(t, R0);
+  double vol = Volume(t, t, R0);
   double alfa[205], Inten[205], Inten1[205];
   Calc_intensity(t, D, cob, 100, alfa, Inten, Inten1);
   double LogI[105], LogI1[105];
@@ -84,7 +84,7 @@ void spot_vis(TestRecord& t, double R0, double D, double cob) {
   outtextxy(175, 325, "Ideal");
   setcolor(14);
   outtextxy(421, 325, "Actual");
-  Calc_WRMS(t, R0);
+  Calc_WRMS(t, t, R0);
   StrehlEER(t, D, cob);
   plot_common(t, u, v, v1, vol, 2, 1);
   Menu();

@@ -6,7 +6,7 @@
 #include "platform/graphics.h"
 
 box MakeTextBox(int x1, int y1, int b, int f, int t, int N) {
-  return box{x1, y1, x1 + 8 * N + 8, y1 + 14, b, f, t, N};
+  return box{x1, y1, x1 + 8 * N + 8, y1 + 14, b, f, t};
 }
 
 void DrawBox(box B) {

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "app/record.h"
+#include "core/record.h"
 
 box MakeTextBox(int x1, int y1, int b, int f, int t, int N);
 void DrawBox(box B);

@@ -125,7 +125,7 @@ void expect_nothing_lost(const TestRecord& t, long seed, int session) {
   ended_changed++;
   TestRecord copy = t;
   std::strcpy(copy.Fname, "soak-expected.txt");
-  ASSERT_TRUE(WriteTestFile(copy));
+  ASSERT_TRUE(WriteTestFile(copy, copy.Fname));
   const std::string expected = bytes_of("soak-expected.txt");
   std::remove("soak-expected.txt");
   if (bytes_of(t.Fname) == expected) return;

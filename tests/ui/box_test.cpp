@@ -16,7 +16,6 @@ TEST_F(Boxes, MakeTextBoxSizesForItsCharacters) {
   EXPECT_EQ(B.y1, 25);
   EXPECT_EQ(B.x2, 394);
   EXPECT_EQ(B.y2, 39);
-  EXPECT_EQ(B.N, 2);
   EXPECT_EQ(count_colour(0, 0, 639, 479, 0), 640 * 480);
 }
 

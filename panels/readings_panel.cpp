@@ -1,10 +1,10 @@
-#include "files/readings_panel.h"
+#include "panels/readings_panel.h"
 
 #include <cstdio>
 #include <initializer_list>
 
 #include "platform/graphics.h"
-#include "setup/zones.h"
+#include "analysis/mask.h"
 #include "ui/box.h"
 #include "ui/fields.h"
 #include "ui/keys.h"
@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int TableU = 130, TableV = 65;
-constexpr int MaxSets = 4;
 
 // The sets the table shows: NKE, never more than the record's four columns.
 int SetCount(const TestRecord& t) { return t.NKE < MaxSets ? t.NKE : MaxSets; }

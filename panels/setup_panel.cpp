@@ -1,10 +1,10 @@
-#include "setup/setup_panel.h"
+#include "panels/setup_panel.h"
 
 #include <cstdio>
 #include <initializer_list>
 
 #include "platform/graphics.h"
-#include "setup/zones.h"
+#include "analysis/mask.h"
 #include "ui/box.h"
 #include "ui/fields.h"
 #include "ui/keys.h"
