@@ -4,11 +4,10 @@
 #include <cmath>
 
 #include "analysis/conic.h"
-#include "setup/zones.h"
+#include "analysis/mask.h"
 
 namespace {
 
-constexpr double MmPerInch = 25.4;
 constexpr int FewestSuggested = 3;
 
 bool finite_positive(double v) { return std::isfinite(v) && v > 0; }
@@ -50,7 +49,7 @@ double PerfectReading(double h, double K, double R, int Moving) {
   return reading + 0.0;  // a sphere's readings are +0, never -0
 }
 
-void DescribeMaskTest(const MaskRequest& m, TestRecord& t) {
+void DescribeMaskTest(const MaskRequest& m, TestDescription& t) {
   double r = m.Diam / 2;
   t.Nmask = m.Zones;
   t.Mtype2 = 1;

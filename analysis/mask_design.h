@@ -3,10 +3,9 @@
 // surface of the desired conic gives through them.
 #pragma once
 
-#include "app/record.h"
+#include "core/record.h"
 
-constexpr int MinZones = 2;   // the fewest zones a test holds
-constexpr int MaxZones = 15;  // the most zones a test holds
+constexpr int MinZones = 2;  // the fewest zones a test holds
 
 // What the mirror maker asks for.  Lengths are in the unit chosen by Unit.
 struct MaskRequest {
@@ -54,4 +53,4 @@ double PerfectReading(double h, double K, double R, int Moving);
 
 // The new test of a checked request: its mirror, an inner and outer radius
 // mask of equal-area zones, a fixed source and one set of readings at zero.
-void DescribeMaskTest(const MaskRequest& m, TestRecord& t);
+void DescribeMaskTest(const MaskRequest& m, TestDescription& d);

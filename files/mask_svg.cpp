@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr double MmPerInch = 25.4;
-
 // Sizes on the paper, in millimetres.
 constexpr double Margin = 10;
 constexpr double FontSize = 3.5;
@@ -72,9 +70,8 @@ std::string opening_path(double cx, double cy, double inner, double outer, doubl
   return d + " Z";
 }
 
-std::string text(double x, double y, const std::string& s, const char* anchor = "start") {
-  return "<text x=\"" + n(x) + "\" y=\"" + n(y) + "\" text-anchor=\"" + anchor + "\">" + s +
-         "</text>\n";
+std::string text(double x, double y, const std::string& s) {
+  return "<text x=\"" + n(x) + "\" y=\"" + n(y) + "\">" + s + "</text>\n";
 }
 
 std::string line(double x1, double y1, double x2, double y2, const char* cls) {
@@ -93,7 +90,7 @@ double text_width(const std::string& s, double mm) {
 
 double ScaleBarLength(int Unit) { return Unit != 0 ? 4 : 100; }
 
-std::string MaskSvg(const TestRecord& t, double opening, const std::string& rule,
+std::string MaskSvg(const TestDescription& t, double opening, const std::string& rule,
                     const std::string& date) {
   const int Unit = t.Unit;
   const char* u = unit_name(Unit);
@@ -135,45 +132,47 @@ std::string MaskSvg(const TestRecord& t, double opening, const std::string& rule
   double notes_y = bar_y + (TickHeight + 2 * LineStep) * mm;
   double height = notes_y + (notes.size() - 1) * LineStep * mm + Margin * mm;
 
-  std::string s;
-  s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  s += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + n(width) + u + "\" height=\"" +
-       n(height) + u + "\" viewBox=\"0 0 " + n(width) + " " + n(height) + "\">\n";
-  s += "<style>\n"
-       "text { font-family: sans-serif; font-size: " + n(FontSize * mm) + "px; fill: black; }\n"
-       "path, circle, line { stroke: black; stroke-width: " + n(Stroke * mm) + "px; }\n"
-       "circle, .leader { fill: none; }\n"
-       ".opening { fill: #d8d8d8; }\n"
-       ".leader { stroke-width: " + n(Stroke * mm / 2) + "px; }\n"
-       "</style>\n";
-  s += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
-  s += "<circle class=\"outline\" cx=\"" + n(cx) + "\" cy=\"" + n(cy) + "\" r=\"" + n(r) + "\"/>\n";
-  s += line(cx - 2 * mm, cy, cx + 2 * mm, cy, "centre");
-  s += line(cx, cy - 2 * mm, cx, cy + 2 * mm, "centre");
-
+  // Presentation attributes on groups, not a style sheet, so that every
+  // viewer and printing path draws the same.
+  std::string lines, openings, leaders, texts;
+  lines += "<circle class=\"outline\" cx=\"" + n(cx) + "\" cy=\"" + n(cy) + "\" r=\"" + n(r) + "\"/>\n";
+  lines += line(cx - 2 * mm, cy, cx + 2 * mm, cy, "centre");
+  lines += line(cx, cy - 2 * mm, cx, cy + 2 * mm, "centre");
   for (int z = 1; z <= N; z++) {
     double inner = t.Mask[z][0], outer = t.Mask[z][1];
     for (int side : {-1, 1})
-      s += format("<path class=\"opening\" data-zone=\"%d\" d=\"", z) +
-           opening_path(cx, cy, inner, outer, H, side) + "\"/>\n";
+      openings += format("<path class=\"opening\" data-zone=\"%d\" d=\"", z) +
+                  opening_path(cx, cy, inner, outer, H, side) + "\"/>\n";
     Edge e = top_edge(inner, outer, H);
     double foot = cx + (e.x1 + e.x2) / 2, y = label_y(z);
-    s += "<polyline class=\"leader\" points=\"" + n(foot) + "," + n(cy - e.h) +
-         " " + n(foot) + "," + n(y) + " " + n(label_x - 1 * mm) + "," + n(y) + "\"/>\n";
-    s += text(label_x, y + FontSize * mm / 3, labels[z - 1]);
+    leaders += "<polyline class=\"leader\" points=\"" + n(foot) + "," + n(cy - e.h) + " " +
+               n(foot) + "," + n(y) + " " + n(label_x - 1 * mm) + "," + n(y) + "\"/>\n";
+    texts += text(label_x, y + FontSize * mm / 3, labels[z - 1]);
   }
-  s += text(label_x, label_y(1) - LineStep * mm + FontSize * mm / 3, heading);
+  texts += text(label_x, label_y(1) - LineStep * mm + FontSize * mm / 3, heading);
 
   double bar_x = Margin * mm;
-  s += line(bar_x, bar_y, bar_x + bar, bar_y, "scale");
+  lines += line(bar_x, bar_y, bar_x + bar, bar_y, "scale");
   int ticks = Unit != 0 ? 8 : 10;
   for (int k = 0; k <= ticks; k++) {
     double x = bar_x + bar * k / ticks;
     double h = (k == 0 || k == ticks ? 2 : 1) * TickHeight * mm;
-    s += line(x, bar_y - h / 2, x, bar_y + h / 2, "tick");
+    lines += line(x, bar_y - h / 2, x, bar_y + h / 2, "tick");
   }
   for (std::size_t i = 0; i < notes.size(); i++)
-    s += text(bar_x, notes_y + i * LineStep * mm, notes[i]);
+    texts += text(bar_x, notes_y + i * LineStep * mm, notes[i]);
+
+  std::string stroke = n(Stroke * mm), thin = n(Stroke * mm / 2);
+  std::string s;
+  s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  s += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + n(width) + u + "\" height=\"" +
+       n(height) + u + "\" viewBox=\"0 0 " + n(width) + " " + n(height) + "\">\n";
+  s += "<rect width=\"" + n(width) + "\" height=\"" + n(height) + "\" fill=\"white\"/>\n";
+  s += "<g fill=\"#d8d8d8\" stroke=\"black\" stroke-width=\"" + stroke + "\">\n" + openings + "</g>\n";
+  s += "<g fill=\"none\" stroke=\"black\" stroke-width=\"" + stroke + "\">\n" + lines + "</g>\n";
+  s += "<g fill=\"none\" stroke=\"black\" stroke-width=\"" + thin + "\">\n" + leaders + "</g>\n";
+  s += "<g font-family=\"sans-serif\" font-size=\"" + n(FontSize * mm) + "\" fill=\"black\">\n" +
+       texts + "</g>\n";
   s += "</svg>\n";
   return s;
 }

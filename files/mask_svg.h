@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/record.h"
+#include "core/record.h"
 
 // The drawing of the mask of test t (inner and outer radii in Mask[z][0..1],
 // zones 1..Nmask) with openings of half-height `opening`: width and height
@@ -13,7 +13,7 @@
 // the chords at +-opening, each zone's number and radii beside it, a scale
 // bar of 100 mm (4 in), the mirror's data, `rule` (how the zone count was
 // chosen) and `date`.
-std::string MaskSvg(const TestRecord& t, double opening, const std::string& rule,
+std::string MaskSvg(const TestDescription& t, double opening, const std::string& rule,
                     const std::string& date);
 
 // The length of the scale bar in unit Unit (1 inches, 0 millimetres).
