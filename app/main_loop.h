@@ -7,5 +7,4 @@
 // runs the screens until the user leaves with Esc.
 void RunVelmar(TestRecord& t);
 
-void init_graph();
 void Intro();

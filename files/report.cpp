@@ -8,7 +8,6 @@
 #include "analysis/mask.h"
 #include "analysis/metrics.h"
 #include "analysis/surface.h"
-#include "platform/keyboard.h"
 #include "ui/box.h"
 
 namespace {
@@ -29,8 +28,7 @@ bool ReportName(const TestRecord& t, char (&FnameEX)[NameLen]) {
 
 // Shown until a key is pressed; the screen F8 was pressed on then comes back.
 void ReportFailed() {
-  Message(ErrorStyle, " Error: The report file could not be written. Press any key ", mesloc, 1);
-  if (getch() == 0) getch();  // an extended key comes as two bytes
+  PressAnyKey(ErrorStyle, " Error: The report file could not be written. Press any key ", mesloc);
 }
 
 int Sets(const TestRecord& t) { return std::clamp(t.NKE, 1, 4); }

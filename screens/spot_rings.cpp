@@ -21,7 +21,7 @@ int dot_level(double value) {
   return kk;
 }
 
-constexpr int LevelColour[4] = {0, 8, 7, 15};
+constexpr int LevelColour[4] = {Black, DarkGray, LightGray, White};
 
 }  // namespace
 
@@ -29,6 +29,8 @@ int spot_rand() {
   rand_next = rand_next * 1103515245u + 12345u;
   return static_cast<int>((rand_next / 65536u) % 32768u);
 }
+
+void spot_rand_reset() { rand_next = 1; }
 
 int ring_samples(int k) { return trunc_int(6 * pi * k); }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "analysis/diffraction.h"
 #include "analysis/metrics.h"
@@ -258,16 +259,14 @@ TEST(StarRings, LevelsFromTheLogarithm) {
   EXPECT_EQ(level[100], 2.0);
 }
 
-bool first_values_of_the_generator() {
-  int a = spot_rand(), b = spot_rand(), c = spot_rand(), d = spot_rand();
-  return a == 16838 && b == 5758 && c == 10113 && d == 17515;
-}
-
 // The same sequence in every run and on every platform: the C standard's
-// example generator, never seeded.  The child process starts afresh.
-TEST(StarRingsDeathTest, GeneratorOfAFreshRunIsTheStandardExample) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(std::exit(first_values_of_the_generator() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+// example generator, never seeded.
+TEST(StarRings, GeneratorStartsAsTheStandardExample) {
+  spot_rand();
+  spot_rand_reset();
+  std::vector<int> got;
+  for (int i = 0; i < 4; i++) got.push_back(spot_rand());
+  EXPECT_EQ(got, (std::vector<int>{16838, 5758, 10113, 17515}));
 }
 
 // The obstruction and offset fields of F6 and F7.
