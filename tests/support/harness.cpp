@@ -1,6 +1,7 @@
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -94,6 +95,34 @@ std::string make_temp_dir() {
   if (!d) ADD_FAILURE() << "mkdtemp failed";
   if (d) temp_dirs.dirs.push_back(d);
   return d ? d : "/tmp";
+}
+
+std::vector<int> read_png_indices(const std::string& path) {
+  png_image img{};
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&img, path.c_str())) return {};
+  img.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(img));
+  if (img.width != 640 || img.height != 480 ||
+      !png_image_finish_read(&img, nullptr, rgb.data(), 0, nullptr))
+    return {};
+  std::vector<int> out(640 * 480, -1);
+  for (int i = 0; i < 640 * 480; i++) {
+    std::uint32_t c = (rgb[3 * i] << 16) | (rgb[3 * i + 1] << 8) | rgb[3 * i + 2];
+    for (int k = 0; k < 16; k++)
+      if (Palette[k] == c) out[i] = k;
+  }
+  return out;
+}
+
+bool show_png(const std::string& path) {
+  std::vector<int> shot = read_png_indices(path);
+  if (shot.empty()) return false;
+  for (int v : shot)
+    if (v < 0) return false;
+  initgraph();
+  for (int i = 0; i < 640 * 480; i++) putpixel(i % 640, i / 640, shot[i]);
+  return true;
 }
 
 std::string run_replay(const std::string& dir, const std::string& script, int* status) {

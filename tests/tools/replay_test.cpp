@@ -1,33 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <png.h>
-
 #include <cstdio>
 #include <vector>
 
 #include "tests/support/harness.h"
 
 namespace {
-
-// Reads a PNG into palette indices; empty when it is not a 640 x 480 image
-// of palette colours.
-std::vector<int> read_png_indices(const std::string& path) {
-  png_image img{};
-  img.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&img, path.c_str())) return {};
-  img.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(img));
-  if (img.width != 640 || img.height != 480 ||
-      !png_image_finish_read(&img, nullptr, rgb.data(), 0, nullptr))
-    return {};
-  std::vector<int> out(640 * 480, -1);
-  for (int i = 0; i < 640 * 480; i++) {
-    std::uint32_t c = (rgb[3 * i] << 16) | (rgb[3 * i + 1] << 8) | rgb[3 * i + 2];
-    for (int k = 0; k < 16; k++)
-      if (Palette[k] == c) out[i] = k;
-  }
-  return out;
-}
 
 // Esc leaves the load panel from a listed file: the folder holds one.
 std::string dir_with_a_test() {
