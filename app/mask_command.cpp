@@ -205,14 +205,19 @@ std::string today() {
 
 void print_table(const Request& r, const TestDescription& d) {
   const char* u = unit_name(d.Unit);
-  const char* radius = d.Unit != 0 ? "%11.4f" : "%11.3f";
-  const char* reading = d.Unit != 0 ? "%11.5f" : "%11.4f";
+  // Radii to a micrometre or a ten-thousandth of an inch, readings to a
+  // tenth of that.
+  const char* radius = d.Unit != 0 ? "%.4f" : "%.3f";
+  const char* radius_cell = d.Unit != 0 ? "%11.4f" : "%11.3f";
+  const char* reading_cell = d.Unit != 0 ? "%11.5f" : "%11.4f";
   std::printf("Couder mask of a mirror of diameter %g %s, radius of curvature %g %s (f/%.2f), "
               "desired conic %g\n",
               d.Diam, u, d.RoC, u, d.RoC / (2 * d.Diam), d.Def);
-  std::printf("%d zones of equal area from radius %g %s to the edge; zone count %s\n", d.Nmask,
-              r.m.FirstInner, u, zone_rule(r).c_str());
-  std::printf("Openings %g %s above and below the centre\n", r.m.Opening, u);
+  std::printf("%d zones of equal area from radius %g %s to the edge; openings ", d.Nmask,
+              r.m.FirstInner, u);
+  std::printf(radius, r.m.Opening);
+  std::printf(" %s above and below the centre\n", u);
+  std::printf("Zone count: %s\n", zone_rule(r).c_str());
   std::printf("Readings of a perfect surface: knife edge from the centre of curvature, %s, "
               "away from the mirror positive\n\n",
               u);
@@ -220,11 +225,9 @@ void print_table(const Request& r, const TestDescription& d) {
   for (int z = 1; z <= d.Nmask; z++) {
     double h = EffectiveRadius(d, z);
     std::printf("%4d", z);
-    std::printf(radius, d.Mask[z][0]);
-    std::printf(radius, d.Mask[z][1]);
-    std::printf(radius, h);
-    std::printf(reading, PerfectReading(h, d.Def, d.RoC, 0));
-    std::printf(reading, PerfectReading(h, d.Def, d.RoC, 1));
+    for (double v : {d.Mask[z][0], d.Mask[z][1], h}) std::printf(radius_cell, v);
+    std::printf(reading_cell, PerfectReading(h, d.Def, d.RoC, 0));
+    std::printf(reading_cell, PerfectReading(h, d.Def, d.RoC, 1));
     std::printf("\n");
   }
 }

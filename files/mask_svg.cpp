@@ -13,8 +13,8 @@ constexpr double Margin = 10;
 constexpr double FontSize = 3.5;
 constexpr double LineStep = 5.5;
 constexpr double CharWidth = 0.6 * FontSize;  // generous for a sans-serif face
-constexpr double LabelGap = 8;                // mirror edge to the zone labels
-constexpr double LeaderRise = 4;              // opening to the lowest label
+constexpr double LeaderRise = 4;              // openings to the lowest label
+constexpr double TextGap = 1;                 // a label's end to its leader
 constexpr double BarDrop = 12;                // mirror to the scale bar
 constexpr double TickHeight = 2;
 constexpr double Stroke = 0.25;
@@ -70,8 +70,9 @@ std::string opening_path(double cx, double cy, double inner, double outer, doubl
   return d + " Z";
 }
 
-std::string text(double x, double y, const std::string& s) {
-  return "<text x=\"" + n(x) + "\" y=\"" + n(y) + "\">" + s + "</text>\n";
+std::string text(double x, double y, const std::string& s, const char* anchor = "start") {
+  return "<text x=\"" + n(x) + "\" y=\"" + n(y) + "\" text-anchor=\"" + anchor + "\">" + s +
+         "</text>\n";
 }
 
 std::string line(double x1, double y1, double x2, double y2, const char* cls) {
@@ -98,37 +99,43 @@ std::string MaskSvg(const TestDescription& t, double opening, const std::string&
   const double r = t.Diam / 2, H = opening;
   const int N = t.Nmask;
 
-  // The zone labels stand in a column right of the mirror, the outermost
-  // zone's lowest, just above the openings; each leader rises from the top
-  // of its zone's right opening and turns right, so that none crosses another.
+  // Each zone's leader rises from the middle of the top edge of its right
+  // opening, and its label ends at the leader's top, on the mask's card.
+  // Zone 1's label is the lowest, just above the openings, and each zone's
+  // stands a row higher than the one before: a label crosses only the
+  // leaders of zones outside it, and these rise above it.
   std::vector<std::string> labels;
-  std::string heading = "Zone: inner - outer radius, " + std::string(u);
-  double label_width = text_width(heading, mm);
-  for (int z = 1; z <= N; z++) {
+  for (int z = 1; z <= N; z++)
     labels.push_back(format("%d: ", z) + length(t.Mask[z][0], Unit) + " - " +
                      length(t.Mask[z][1], Unit));
-    label_width = std::max(label_width, text_width(labels.back(), mm));
-  }
-  double above = std::max(r, H + (LeaderRise + N * LineStep + FontSize) * mm);
-  double cx = Margin * mm + r, cy = Margin * mm + above;
-  double label_x = cx + r + LabelGap * mm;
-  auto label_y = [&](int z) { return cy - H - (LeaderRise + (N - z) * LineStep) * mm; };
+  const std::string heading = "Zone: inner - outer radius, " + std::string(u);
+  auto foot = [&](int z) {
+    Edge e = top_edge(t.Mask[z][0], t.Mask[z][1], H);
+    return (e.x1 + e.x2) / 2;
+  };
+  auto row = [&](int z) { return H + (LeaderRise + (z - 1) * LineStep) * mm; };
+  double left = -r, right = r;  // extent of the drawing, from the centre
+  for (int z = 1; z <= N; z++) left = std::min(left, foot(z) - TextGap * mm - text_width(labels[z - 1], mm));
+  left = std::min(left, foot(N) - TextGap * mm - text_width(heading, mm));
+  double above = std::max(r, row(N + 1) + FontSize * mm);
 
   double bar = ScaleBarLength(Unit);
-  double bar_y = cy + std::max(r, H) + BarDrop * mm;
   std::vector<std::string> notes = {
-      format("%g %s: measure this bar to check that the mask printed at true size", bar, u),
-      "Couder mask of a mirror of diameter " + format("%g", t.Diam) + " " + u +
-          ", radius of curvature " + format("%g", t.RoC) + " " + u + " (f/" +
-          format("%.2f", t.RoC / (2 * t.Diam)) + "), desired conic " + format("%g", t.Def),
-      format("%d zones of equal area from radius ", N) + length(t.Mask[1][0], Unit) +
-          " to the edge; openings " + length(H, Unit) + " " + u + " above and below the centre",
+      format("%g %s: check with a ruler that the mask printed at true size", bar, u),
+      "Mirror: diameter " + format("%g", t.Diam) + " " + u + ", radius of curvature " +
+          format("%g", t.RoC) + " " + u + " (f/" + format("%.2f", t.RoC / (2 * t.Diam)) +
+          "), conic " + format("%g", t.Def),
+      format("%d zones of equal area from radius ", N) + length(t.Mask[1][0], Unit) + " " + u +
+          "; openings " + length(H, Unit) + " " + u + " above and below the centre",
       "Zone count: " + rule,
-      "Made by velmar mask on " + date,
+      "velmar mask, " + date,
   };
-  double width = label_x + label_width + Margin * mm;
-  for (const std::string& s : notes) width = std::max(width, Margin * mm + text_width(s, mm) + Margin * mm);
-  width = std::max(width, (2 * Margin) * mm + bar);
+  for (const std::string& s : notes) right = std::max(right, -r + text_width(s, mm));
+  right = std::max(right, -r + bar);
+
+  double cx = Margin * mm - left, cy = Margin * mm + above;
+  double width = cx + right + Margin * mm;
+  double bar_x = cx - r, bar_y = cy + std::max(r, H) + BarDrop * mm;
   double notes_y = bar_y + (TickHeight + 2 * LineStep) * mm;
   double height = notes_y + (notes.size() - 1) * LineStep * mm + Margin * mm;
 
@@ -144,14 +151,12 @@ std::string MaskSvg(const TestDescription& t, double opening, const std::string&
       openings += format("<path class=\"opening\" data-zone=\"%d\" d=\"", z) +
                   opening_path(cx, cy, inner, outer, H, side) + "\"/>\n";
     Edge e = top_edge(inner, outer, H);
-    double foot = cx + (e.x1 + e.x2) / 2, y = label_y(z);
-    leaders += "<polyline class=\"leader\" points=\"" + n(foot) + "," + n(cy - e.h) + " " +
-               n(foot) + "," + n(y) + " " + n(label_x - 1 * mm) + "," + n(y) + "\"/>\n";
-    texts += text(label_x, y + FontSize * mm / 3, labels[z - 1]);
+    double x = cx + foot(z), y = cy - row(z);
+    leaders += line(x, cy - e.h, x, y, "leader");
+    texts += text(x - TextGap * mm, y + FontSize * mm / 3, labels[z - 1], "end");
   }
-  texts += text(label_x, label_y(1) - LineStep * mm + FontSize * mm / 3, heading);
+  texts += text(cx + foot(N) - TextGap * mm, cy - row(N + 1) + FontSize * mm / 3, heading, "end");
 
-  double bar_x = Margin * mm;
   lines += line(bar_x, bar_y, bar_x + bar, bar_y, "scale");
   int ticks = Unit != 0 ? 8 : 10;
   for (int k = 0; k <= ticks; k++) {

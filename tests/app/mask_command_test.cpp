@@ -161,13 +161,15 @@ TEST(MaskCommand, SaysHowTheZoneCountWasChosen) {
   std::string dir = make_temp_dir();
   InDirectory in(dir);
   Outcome suggested = run_mask({"--diameter", "200", "--roc", "1600"});
-  EXPECT_NE(suggested.out.find("7 zones of equal area from radius 0 mm to the edge; zone count "
-                               "the odd number nearest the diameter in inches (7.87), within 3 to 15"),
+  EXPECT_NE(suggested.out.find("7 zones of equal area from radius 0 mm to the edge; openings "
+                               "33.333 mm above and below the centre\nZone count: the odd number "
+                               "nearest the diameter in inches (7.87), within 3 to 15\n"),
             std::string::npos)
       << suggested.out;
-  Outcome given = run_mask({"--diameter", "200", "--roc", "1600", "--zones", "4"});
-  EXPECT_NE(given.out.find("4 zones of equal area from radius 0 mm to the edge; zone count given "
-                           "with --zones"),
+  Outcome given = run_mask({"--diameter", "8", "--unit", "in", "--roc", "64", "--zones", "4",
+                            "--first-inner", "0.5", "--opening", "1.5"});
+  EXPECT_NE(given.out.find("4 zones of equal area from radius 0.5 in to the edge; openings 1.5000 "
+                           "in above and below the centre\nZone count: given with --zones\n"),
             std::string::npos)
       << given.out;
 }
