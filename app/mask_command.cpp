@@ -65,15 +65,14 @@ const Option Options[] = {
 };
 constexpr std::size_t OptionCount = std::size(Options);
 
-int bad_input(const std::string& message) {
+// Says why the command stops, in one line, and gives its exit status.
+int stop(int status, const std::string& message) {
   std::fprintf(stderr, "velmar mask: %s\n", message.c_str());
-  return BadInput;
+  return status;
 }
 
-int refused(const std::string& message) {
-  std::fprintf(stderr, "velmar mask: %s\n", message.c_str());
-  return Refused;
-}
+int bad_input(const std::string& message) { return stop(BadInput, message); }
+int refused(const std::string& message) { return stop(Refused, message); }
 
 // An argument as a message may show it: printable characters only, short.
 std::string shown(const char* arg) {
@@ -287,16 +286,18 @@ int mask_command(int argc, char** argv) {
     NameState state = CheckTestName(name);
     if (state == NameState::Exists || state == NameState::Unreadable)
       return refused(never_replaced(name));
-    if (state == NameState::Invalid) return refused(std::string(r.test) + " cannot be made in this folder");
+    if (state == NameState::Invalid)
+      return refused(std::string(r.test) + " cannot be made in this folder");
   }
 
   TestDescription d;
   DescribeMaskTest(r.m, d);
   print_table(r, d);
+  if (!r.svg.empty() || r.test[0] != '\0') std::printf("\n");
   if (!r.svg.empty()) {
     int status = write_drawing(r, d);
     if (status != Done) return status;
-    std::printf("\nMask drawing: %s (print it at 100 %%, without fitting to the page)\n",
+    std::printf("Mask drawing: %s (print it at 100 %%, without fitting to the page)\n",
                 r.svg.c_str());
   }
   if (r.test[0] != '\0') {
