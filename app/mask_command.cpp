@@ -57,10 +57,14 @@ struct Option {
 };
 
 const Option Options[] = {
-    {"--diameter", Kind::Diameter, BadDiameter}, {"--roc", Kind::RoC, BadRoC},
-    {"--unit", Kind::Unit, BadUnit},             {"--zones", Kind::Zones, BadZones},
-    {"--conic", Kind::Conic, BadConic},          {"--first-inner", Kind::FirstInner, BadFirstInner},
-    {"--opening", Kind::Opening, BadOpening},    {"-o", Kind::Svg, BadSvg},
+    {"--diameter", Kind::Diameter, BadDiameter},
+    {"--roc", Kind::RoC, BadRoC},
+    {"--unit", Kind::Unit, BadUnit},
+    {"--zones", Kind::Zones, BadZones},
+    {"--conic", Kind::Conic, BadConic},
+    {"--first-inner", Kind::FirstInner, BadFirstInner},
+    {"--opening", Kind::Opening, BadOpening},
+    {"-o", Kind::Svg, BadSvg},
     {"--test", Kind::Test, BadTest},
 };
 constexpr std::size_t OptionCount = std::size(Options);
@@ -77,8 +81,7 @@ int refused(const std::string& message) { return stop(Refused, message); }
 // An argument as a message may show it: printable characters only, short.
 std::string shown(const char* arg) {
   std::string s;
-  for (const char* p = arg; *p && s.size() < 40; ++p)
-    s += (*p >= 0x20 && *p < 0x7f) ? *p : '?';
+  for (const char* p = arg; *p && s.size() < 40; ++p) s += (*p >= 0x20 && *p < 0x7f) ? *p : '?';
   return s;
 }
 
@@ -106,7 +109,8 @@ bool ends_with_extension(const char* name) {
 // NAME, or NAME.vlm when it has no such extension yet.
 bool parse_test_name(const char* text, char* name) {
   if (!IsPlainName(text)) return false;
-  std::size_t length = std::strlen(text) + (ends_with_extension(text) ? 0 : std::strlen(TestExtension));
+  std::size_t length =
+      std::strlen(text) + (ends_with_extension(text) ? 0 : std::strlen(TestExtension));
   if (length >= NameLen) return false;
   std::snprintf(name, NameLen, "%s%s", text, ends_with_extension(text) ? "" : TestExtension);
   return true;
@@ -124,9 +128,7 @@ bool take_value(Kind kind, const char* text, Request& r) {
     case Kind::Unit:
       r.m.Unit = std::strcmp(text, "in") == 0 ? 1 : 0;
       return std::strcmp(text, "mm") == 0 || std::strcmp(text, "in") == 0;
-    case Kind::Svg:
-      r.svg = text;
-      return !r.svg.empty();
+    case Kind::Svg: r.svg = text; return !r.svg.empty();
     case Kind::Test: return parse_test_name(text, r.test);
   }
   return false;
@@ -209,17 +211,19 @@ void print_table(const Request& r, const TestDescription& d) {
   const char* radius = d.Unit != 0 ? "%.4f" : "%.3f";
   const char* radius_cell = d.Unit != 0 ? "%11.4f" : "%11.3f";
   const char* reading_cell = d.Unit != 0 ? "%11.5f" : "%11.4f";
-  std::printf("Couder mask of a mirror of diameter %g %s, radius of curvature %g %s (f/%.2f), "
-              "desired conic %g\n",
-              d.Diam, u, d.RoC, u, d.RoC / (2 * d.Diam), d.Def);
+  std::printf(
+      "Couder mask of a mirror of diameter %g %s, radius of curvature %g %s (f/%.2f), "
+      "desired conic %g\n",
+      d.Diam, u, d.RoC, u, d.RoC / (2 * d.Diam), d.Def);
   std::printf("%d zones of equal area from radius %g %s to the edge; openings ", d.Nmask,
               r.m.FirstInner, u);
   std::printf(radius, r.m.Opening);
   std::printf(" %s above and below the centre\n", u);
   std::printf("Zone count: %s\n", zone_rule(r).c_str());
-  std::printf("Readings of a perfect surface: knife edge from the centre of curvature, %s, "
-              "away from the mirror positive\n\n",
-              u);
+  std::printf(
+      "Readings of a perfect surface: knife edge from the centre of curvature, %s, "
+      "away from the mirror positive\n\n",
+      u);
   std::printf("Zone      Inner      Outer  Effective      Fixed     Moving\n");
   for (int z = 1; z <= d.Nmask; z++) {
     double h = EffectiveRadius(d, z);
@@ -261,7 +265,8 @@ int write_test(const Request& r, const TestDescription& d) {
   }
   if (MaskError(back) != MaskValid) {
     unlink(r.test);
-    return bad_input("--test: these zones are too narrow for a test file, which keeps six decimals");
+    return bad_input(
+        "--test: these zones are too narrow for a test file, which keeps six decimals");
   }
   return Done;
 }

@@ -115,7 +115,8 @@ std::string MaskSvg(const TestDescription& t, double opening, const std::string&
   };
   auto row = [&](int z) { return H + (LeaderRise + (z - 1) * LineStep) * mm; };
   double left = -r, right = r;  // extent of the drawing, from the centre
-  for (int z = 1; z <= N; z++) left = std::min(left, foot(z) - TextGap * mm - text_width(labels[z - 1], mm));
+  for (int z = 1; z <= N; z++)
+    left = std::min(left, foot(z) - TextGap * mm - text_width(labels[z - 1], mm));
   left = std::min(left, foot(N) - TextGap * mm - text_width(heading, mm));
   double above = std::max(r, row(N + 1) + FontSize * mm);
 
@@ -142,7 +143,8 @@ std::string MaskSvg(const TestDescription& t, double opening, const std::string&
   // Presentation attributes on groups, not a style sheet, so that every
   // viewer and printing path draws the same.
   std::string lines, openings, leaders, texts;
-  lines += "<circle class=\"outline\" cx=\"" + n(cx) + "\" cy=\"" + n(cy) + "\" r=\"" + n(r) + "\"/>\n";
+  lines +=
+      "<circle class=\"outline\" cx=\"" + n(cx) + "\" cy=\"" + n(cy) + "\" r=\"" + n(r) + "\"/>\n";
   lines += line(cx - 2 * mm, cy, cx + 2 * mm, cy, "centre");
   lines += line(cx, cy - 2 * mm, cx, cy + 2 * mm, "centre");
   for (int z = 1; z <= N; z++) {
@@ -173,7 +175,8 @@ std::string MaskSvg(const TestDescription& t, double opening, const std::string&
   s += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + n(width) + u + "\" height=\"" +
        n(height) + u + "\" viewBox=\"0 0 " + n(width) + " " + n(height) + "\">\n";
   s += "<rect width=\"" + n(width) + "\" height=\"" + n(height) + "\" fill=\"white\"/>\n";
-  s += "<g fill=\"#d8d8d8\" stroke=\"black\" stroke-width=\"" + stroke + "\">\n" + openings + "</g>\n";
+  s += "<g fill=\"#d8d8d8\" stroke=\"black\" stroke-width=\"" + stroke + "\">\n" + openings +
+       "</g>\n";
   s += "<g fill=\"none\" stroke=\"black\" stroke-width=\"" + stroke + "\">\n" + lines + "</g>\n";
   s += "<g fill=\"none\" stroke=\"black\" stroke-width=\"" + thin + "\">\n" + leaders + "</g>\n";
   s += "<g font-family=\"sans-serif\" font-size=\"" + n(FontSize * mm) + "\" fill=\"black\">\n" +

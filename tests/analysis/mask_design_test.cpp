@@ -60,15 +60,12 @@ TEST_P(ZoneRadii, AreTheEqualAreaEdges) {
   for (int k = c.Zones + 1; k <= MaxZones; k++) EXPECT_EQ(d.Mask[k][1], 0) << "zone " << k;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ZoneRadii,
-                         ::testing::Values(RadiiCase{200, 1600, 0, 7, 0},
-                                           RadiiCase{200, 1600, 0, 7, 15},
-                                           RadiiCase{152.4, 1219.2, 0, 2, 0},
-                                           RadiiCase{8, 96.5, 1, 5, 0},
-                                           RadiiCase{8, 96.5, 1, 5, 0.6},
-                                           RadiiCase{6, 48, 1, 15, 0},
-                                           RadiiCase{16, 128, 1, 15, 2.5},
-                                           RadiiCase{406.4, 3251.2, 0, 9, 40}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ZoneRadii,
+    ::testing::Values(RadiiCase{200, 1600, 0, 7, 0}, RadiiCase{200, 1600, 0, 7, 15},
+                      RadiiCase{152.4, 1219.2, 0, 2, 0}, RadiiCase{8, 96.5, 1, 5, 0},
+                      RadiiCase{8, 96.5, 1, 5, 0.6}, RadiiCase{6, 48, 1, 15, 0},
+                      RadiiCase{16, 128, 1, 15, 2.5}, RadiiCase{406.4, 3251.2, 0, 9, 40}));
 
 // The table's effective radius is the setup panel's: the one the reduction
 // uses for inner and outer radii.
@@ -103,10 +100,9 @@ struct CountCase {
 
 TEST(MaskDesign, SuggestedCountIsTheNearestOddInchesWithin3To15) {
   const CountCase cases[] = {
-      {6, 1, 7},     {8, 1, 9},        {10, 1, 11},  {4.25, 1, 5},  {5.9, 1, 5},
-      {1, 1, 3},     {3, 1, 3},        {16, 1, 15},  {30, 1, 15},   {14.5, 1, 15},
-      {200, 0, 7},   {152.4, 0, 7},    {254, 0, 11}, {101.6, 0, 5}, {50, 0, 3},
-      {1000, 0, 15}, {177.8, 0, 7},
+      {6, 1, 7},    {8, 1, 9},     {10, 1, 11}, {4.25, 1, 5},  {5.9, 1, 5},   {1, 1, 3},
+      {3, 1, 3},    {16, 1, 15},   {30, 1, 15}, {14.5, 1, 15}, {200, 0, 7},   {152.4, 0, 7},
+      {254, 0, 11}, {101.6, 0, 5}, {50, 0, 3},  {1000, 0, 15}, {177.8, 0, 7},
   };
   for (const CountCase& c : cases)
     EXPECT_EQ(SuggestedZones(c.Diam, c.Unit), c.zones) << c.Diam << (c.Unit ? " in" : " mm");
@@ -206,16 +202,24 @@ TEST(MaskDesign, FaultsOfARequest) {
       {"16 zones", with([](MaskRequest& m) { m.Zones = 16; }), MaskFault::Zones},
       {"2 zones", with([](MaskRequest& m) { m.Zones = 2; }), MaskFault::None},
       {"15 zones", with([](MaskRequest& m) { m.Zones = 15; }), MaskFault::None},
-      {"inner at the edge", with([](MaskRequest& m) { m.FirstInner = 100; }), MaskFault::FirstInner},
+      {"inner at the edge", with([](MaskRequest& m) { m.FirstInner = 100; }),
+       MaskFault::FirstInner},
       {"negative inner", with([](MaskRequest& m) { m.FirstInner = -1; }), MaskFault::FirstInner},
       {"inner near the edge", with([](MaskRequest& m) { m.FirstInner = 99.9; }), MaskFault::None},
-      {"opening above the edge", with([](MaskRequest& m) { m.Opening = 100.01; }), MaskFault::Opening},
+      {"opening above the edge", with([](MaskRequest& m) { m.Opening = 100.01; }),
+       MaskFault::Opening},
       {"opening to the edge", with([](MaskRequest& m) { m.Opening = 100; }), MaskFault::None},
       {"zero opening", with([](MaskRequest& m) { m.Opening = 0; }), MaskFault::Opening},
       {"oblate beyond reach", with([](MaskRequest& m) { m.Def = 300; }), MaskFault::NoSurface},
-      {"sphere wider than its RoC", with([](MaskRequest& m) { m.Def = 0; m.RoC = 90; }),
+      {"sphere wider than its RoC", with([](MaskRequest& m) {
+         m.Def = 0;
+         m.RoC = 90;
+       }),
        MaskFault::NoSurface},
-      {"huge diameter", with([](MaskRequest& m) { m.Diam = 1e300; m.Opening = 1; }),
+      {"huge diameter", with([](MaskRequest& m) {
+         m.Diam = 1e300;
+         m.Opening = 1;
+       }),
        MaskFault::TooLarge},
   };
   for (const FaultCase& c : cases) EXPECT_EQ(CheckMaskRequest(c.m), c.fault) << c.what;

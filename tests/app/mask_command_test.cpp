@@ -113,10 +113,20 @@ TEST(MaskCommand, TablePrintsTheZonesAndThePerfectReadings) {
   const TableCase cases[] = {
       {{"--diameter", "200", "--roc", "1600"}, 200, 1600, 0, 7, 5e-4, 5e-5},
       {{"--diameter", "200", "--roc", "1600", "--first-inner", "20", "--zones", "5"},
-       200, 1600, 20, 5, 5e-4, 5e-5},
+       200,
+       1600,
+       20,
+       5,
+       5e-4,
+       5e-5},
       {{"--diameter", "8", "--roc", "96.5", "--unit", "in"}, 8, 96.5, 0, 9, 5e-5, 5e-6},
-      {{"--unit", "in", "--diameter", "6", "--roc", "48", "--first-inner", "0.75"}, 6, 48, 0.75,
-       7, 5e-5, 5e-6},
+      {{"--unit", "in", "--diameter", "6", "--roc", "48", "--first-inner", "0.75"},
+       6,
+       48,
+       0.75,
+       7,
+       5e-5,
+       5e-6},
   };
   for (const TableCase& c : cases) {
     std::string dir = make_temp_dir();
@@ -199,15 +209,19 @@ TEST(MaskCommand, BadInputIsOneLineNamingTheOption) {
       {plus({"--zones", "1"}), "--zones must be a whole number from 2 to 15"},
       {plus({"--zones", "16"}), "--zones must be a whole number from 2 to 15"},
       {plus({"--zones", "5.5"}), "--zones must be a whole number from 2 to 15"},
-      {plus({"--first-inner", "100"}), "--first-inner must be at least 0 and below the mirror's radius"},
-      {plus({"--first-inner", "150"}), "--first-inner must be at least 0 and below the mirror's radius"},
-      {plus({"--first-inner", "-1"}), "--first-inner must be at least 0 and below the mirror's radius"},
+      {plus({"--first-inner", "100"}),
+       "--first-inner must be at least 0 and below the mirror's radius"},
+      {plus({"--first-inner", "150"}),
+       "--first-inner must be at least 0 and below the mirror's radius"},
+      {plus({"--first-inner", "-1"}),
+       "--first-inner must be at least 0 and below the mirror's radius"},
       {plus({"--opening", "100.5"}), "--opening must be positive and at most the mirror's radius"},
       {plus({"--opening", "0"}), "--opening must be positive and at most the mirror's radius"},
       {plus({"--unit", "cm"}), "--unit must be mm or in"},
       {plus({"--conic", "parabola"}), "--conic must be a number"},
       {plus({"--conic", "500"}),
-       "--conic: a conic of constant 500 and radius of curvature 1600 does not reach the mirror's edge"},
+       "--conic: a conic of constant 500 and radius of curvature 1600 does not reach the mirror's "
+       "edge"},
       {{"--roc", "1600"}, "--diameter is needed (velmar mask --help)"},
       {{"--diameter", "200"}, "--roc is needed (velmar mask --help)"},
       {{"--diameter", "200", "--roc"}, "--roc needs a value"},
@@ -234,8 +248,8 @@ TEST(MaskCommand, HelpShowsTheOptions) {
   Outcome r = run_mask({"--help"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind("usage: velmar mask --diameter D --roc R", 0), 0u) << r.out;
-  for (const char* option : {"--unit", "--zones", "--conic", "--first-inner", "--opening", "-o",
-                             "--test"})
+  for (const char* option :
+       {"--unit", "--zones", "--conic", "--first-inner", "--opening", "-o", "--test"})
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
@@ -246,7 +260,7 @@ TEST(MaskCommand, WritesTheDrawing) {
   ASSERT_EQ(r.status, 0) << r.err;
   std::string svg = bytes_of("mask.svg");
   EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0u);
-  EXPECT_NE(svg.find("width=\"" ), std::string::npos);
+  EXPECT_NE(svg.find("width=\""), std::string::npos);
   EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
   EXPECT_NE(r.out.find("Mask drawing: mask.svg"), std::string::npos) << r.out;
   // An existing drawing is replaced, whole.
@@ -271,7 +285,7 @@ TEST(MaskCommand, WritesTheNewTest) {
   std::string dir = make_temp_dir();
   InDirectory in(dir);
   Outcome r = run_mask({"--diameter", "8", "--roc", "96.5", "--unit", "in", "--first-inner", "0.6",
-                    "--conic", "-1.05", "--test", "mirror"});
+                        "--conic", "-1.05", "--test", "mirror"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("New test: mirror.vlm"), std::string::npos) << r.out;
   std::FILE* f = std::fopen("mirror.vlm", "r");
@@ -312,8 +326,8 @@ struct RefusalCase {
 // An existing test, in any case of its name, is never replaced: status 1,
 // a message, the old file as it was, and no drawing either.
 TEST(MaskCommand, NeverReplacesATest) {
-  const RefusalCase cases[] = {{"mirror.vlm", "mirror"}, {"MIRROR.VLM", "mirror"},
-                               {"Mirror.vlm", "mirror.vlm"}};
+  const RefusalCase cases[] = {
+      {"mirror.vlm", "mirror"}, {"MIRROR.VLM", "mirror"}, {"Mirror.vlm", "mirror.vlm"}};
   for (const RefusalCase& c : cases) {
     std::string dir = make_temp_dir();
     InDirectory in(dir);
@@ -348,7 +362,8 @@ TEST(MaskCommand, TheProgramOpensTheNewTest) {
   std::string dir = make_temp_dir();
   {
     InDirectory in(dir);
-    Outcome r = run_mask({"--diameter", "200", "--roc", "1600", "--first-inner", "15", "--test", "new"});
+    Outcome r =
+        run_mask({"--diameter", "200", "--roc", "1600", "--first-inner", "15", "--test", "new"});
     ASSERT_EQ(r.status, 0) << r.err;
   }
   std::FILE* f = std::fopen((dir + "/new.vlm").c_str(), "r");

@@ -176,7 +176,8 @@ TEST_P(MaskDrawing, ParsesBackToTheMask) {
       double rho = std::hypot(x - cx, y - cy);
       bool on_circle = std::fabs(rho - inner) < eps || std::fabs(rho - outer) < eps;
       bool on_diameter = std::fabs(x - cx) < eps && rho > inner - eps && rho < outer + eps;
-      EXPECT_TRUE(on_circle || on_diameter) << c.what << " zone " << z << " point " << x << "," << y;
+      EXPECT_TRUE(on_circle || on_diameter)
+          << c.what << " zone " << z << " point " << x << "," << y;
       EXPECT_LE(std::fabs(y - cy), std::min(c.Opening, outer) + eps) << c.what << " zone " << z;
       if (std::fabs(x - cx) > eps) {
         EXPECT_TRUE(side == 0 || side * (x - cx) > 0) << c.what << " zone " << z << ": both sides";
