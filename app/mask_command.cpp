@@ -159,6 +159,7 @@ std::string parse(int argc, char** argv, Request& r) {
   }
   if (!was_given(Kind::Diameter)) return "--diameter is needed (velmar mask --help)";
   if (!was_given(Kind::RoC)) return "--roc is needed (velmar mask --help)";
+  if (!r.svg.empty() && r.svg == r.test) return "-o and --test name the same file";
   r.zones_given = was_given(Kind::Zones);
   if (!r.zones_given) r.m.Zones = SuggestedZones(r.m.Diam, r.m.Unit);
   if (!was_given(Kind::Opening)) r.m.Opening = DefaultOpening(r.m.Diam);
@@ -180,7 +181,7 @@ std::string fault_message(MaskFault f, const MaskRequest& m) {
                     "the mirror's edge",
                     m.Def, m.RoC);
       return S;
-    case MaskFault::TooLarge: return "--diameter or --roc is too large to compute with";
+    case MaskFault::TooLarge: return "--diameter, --roc or --conic is too large to compute with";
   }
   return "";
 }
