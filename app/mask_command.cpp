@@ -22,8 +22,14 @@ namespace {
 constexpr int Done = 0, Refused = 1, BadInput = 2;
 
 const char* const Usage =
-    "usage: velmar mask --diameter D --roc R [--unit mm|in] [--zones N] [--conic K]\n"
-    "                   [--first-inner X] [--opening H] [-o FILE.svg] [--test NAME]\n";
+    "usage: velmar mask --diameter D --roc R [options]\n"
+    "  --unit mm|in      the unit of every length (mm)\n"
+    "  --zones N         zones of equal area, 2 to 15 (suggested from the diameter)\n"
+    "  --conic K         the desired conic constant (-1, a paraboloid)\n"
+    "  --first-inner X   the inner radius of zone 1 (0)\n"
+    "  --opening H       the half-height of each opening (a third of the mirror's radius)\n"
+    "  -o FILE.svg       the mask, drawn for printing at true size\n"
+    "  --test NAME       the new test NAME.vlm, never over an existing test\n";
 
 const char* const TestExtension = ".vlm";
 
