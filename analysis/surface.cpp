@@ -29,6 +29,29 @@ void AverageReadings(const TestDescription& d, Reduction& r) {
   }
 }
 
+ReadingFit FitReadings(const Reduction& r, int N) {
+  double Sx2 = 0, Sx4 = 0, nn = 0, Sy = 0, Syx2 = 0;
+  for (int i = 1; i <= N; i++) {
+    double x = r.X[i], y = r.Y[i];
+    Sx2 += x * x;
+    Sx4 += (x * x) * (x * x);
+    nn += 1;
+    Sy += y;
+    Syx2 += y * (x * x);
+  }
+  // The denominator is 0 only with fewer than two distinct zone radii (a test
+  // file may hold a single zone); the fit is then the mean reading, a sphere.
+  ReadingFit fit{0, 0};
+  double den = Sx2 * Sx2 - nn * Sx4;
+  if (den != 0) {
+    fit.y0 = (Sx2 * Syx2 - Sy * Sx4) / den;
+    fit.alfa = (Sy - fit.y0 * nn) / Sx2;
+  } else if (nn > 0) {
+    fit.y0 = Sy / nn;
+  }
+  return fit;
+}
+
 double Calc_surface(const TestDescription& d, Reduction& r) {
   double Slope[20], deltaZ[20];
   int N = ZoneCount(d);
@@ -53,26 +76,8 @@ double Calc_surface(const TestDescription& d, Reduction& r) {
     D *= MmPerInch;
   }
 
-  // Least-squares fit of the readings, Y = y0 + alfa X^2.
-  double Sx2 = 0, Sx4 = 0, nn = 0, Sy = 0, Syx2 = 0;
-  for (int i = 1; i <= N; i++) {
-    double x = r.X[i], y = r.Y[i];
-    Sx2 += x * x;
-    Sx4 += (x * x) * (x * x);
-    nn += 1;
-    Sy += y;
-    Syx2 += y * (x * x);
-  }
-  // The denominator is 0 only with fewer than two distinct zone radii (a test
-  // file may hold a single zone); the fit is then the mean reading, a sphere.
-  double y0 = 0, alfa = 0;
-  double den = Sx2 * Sx2 - nn * Sx4;
-  if (den != 0) {
-    y0 = (Sx2 * Syx2 - Sy * Sx4) / den;
-    alfa = (Sy - y0 * nn) / Sx2;
-  } else if (nn > 0) {
-    y0 = Sy / nn;
-  }
+  ReadingFit fit = FitReadings(r, N);
+  double y0 = fit.y0, alfa = fit.alfa;
   double SC = -2 * R * alfa;  // conic constant of the fitted conic
 
   // Trapezoidal integration of the slope deviation from the fitted conic,

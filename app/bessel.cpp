@@ -9,8 +9,10 @@ void ComputeBessel(TestRecord& t) {
     t.Bessel[n] = std::numbers::pi * std::cyl_bessel_j(0.0, 2.0 * std::numbers::pi * n / 100.0);
 }
 
-void LoadBessel(TestRecord& t) {
-  std::FILE* f = std::fopen("bessel.dat", "r");
+void LoadBessel(TestRecord& t) { LoadBesselFile(t, "bessel.dat"); }
+
+void LoadBesselFile(TestRecord& t, const char* path) {
+  std::FILE* f = std::fopen(path, "r");
   int got = 0;
   if (f) {
     while (got <= 1000 && std::fscanf(f, "%lf", &t.Bessel[got]) == 1 && std::isfinite(t.Bessel[got]))

@@ -7,5 +7,8 @@
 // file is missing, unreadable or short, computes the same table.
 void LoadBessel(TestRecord& t);
 
+// The same from the file `path`.
+void LoadBesselFile(TestRecord& t, const char* path);
+
 // Fills Bessel[0..1000] with pi*J0(2*pi*n/100), the content of bessel.dat.
 void ComputeBessel(TestRecord& t);

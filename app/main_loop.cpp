@@ -70,8 +70,9 @@ void ShowScreens(TestRecord& t) {
 
 }  // namespace
 
-void RunVelmar(TestRecord& t) {
+void RunVelmar(TestRecord& t, const char* test) {
   StartUp(t);
+  if (test != nullptr) OpenTest(t, test);
   int Done = 0;
   while (!Done) {
     if (t.function == ScreenLoad) LoadPanel(t);

@@ -1,12 +1,15 @@
-// Velmar in a window: the program as the user runs it.
+// Velmar in a window: the program as the user runs it, and its subcommands.
 #include <cstdio>
 
+#include "app/command_line.h"
 #include "app/main_loop.h"
 #include "core/record.h"
 #include "platform/backend_sdl2.h"
 #include "platform/keyboard.h"
 
-int main() {
+namespace {
+
+int run_window(const char* test) {
   const Backend* window = sdl2_open();
   if (window == nullptr) {
     std::fputs("velmar: no display found; velmar-replay runs without one.\n", stderr);
@@ -14,7 +17,11 @@ int main() {
   }
   set_backend(window);
   static TestRecord t;
-  RunVelmar(t);
+  RunVelmar(t, test);
   sdl2_close();
   return 0;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return run_command_line(argc, argv, run_window); }

@@ -12,20 +12,6 @@
 
 namespace {
 
-// The report's name: the test file's name with its last three characters
-// (the extension) replaced by "res".  False when the name is too short to
-// have them, as before any test was loaded.
-bool ReportName(const TestRecord& t, char (&FnameEX)[NameLen]) {
-  std::size_t len = strnlen(t.Fname, NameLen - 1);
-  if (len < 3) return false;
-  std::memcpy(FnameEX, t.Fname, len);
-  FnameEX[len] = 0;
-  FnameEX[len - 3] = 'r';
-  FnameEX[len - 2] = 'e';
-  FnameEX[len - 1] = 's';
-  return true;
-}
-
 // Shown until a key is pressed; the screen F8 was pressed on then comes back.
 void ReportFailed() {
   PressAnyKey(ErrorStyle, " Error: The report file could not be written. Press any key ", mesloc);
@@ -79,15 +65,20 @@ void WriteProfile(std::FILE* prn, const TestRecord& t) {
 
 }  // namespace
 
-// The report is always made at the best-fit reference radius, whatever
-// offset the screen F8 was pressed on shows.
-void PrintRes(TestRecord& t) {
-  char FnameEX[NameLen];
-  std::FILE* prn = ReportName(t, FnameEX) ? std::fopen(FnameEX, "w") : nullptr;
-  if (!prn) {
-    ReportFailed();
-    return;
-  }
+bool ReportName(const TestRecord& t, char (&FnameEX)[NameLen]) {
+  std::size_t len = strnlen(t.Fname, NameLen - 1);
+  if (len < 3) return false;
+  std::memcpy(FnameEX, t.Fname, len);
+  FnameEX[len] = 0;
+  FnameEX[len - 3] = 'r';
+  FnameEX[len - 2] = 'e';
+  FnameEX[len - 1] = 's';
+  return true;
+}
+
+bool WriteReport(TestRecord& t, const char* path) {
+  std::FILE* prn = std::fopen(path, "w");
+  if (!prn) return false;
   WriteSetup(prn, t);
   Effective(t);
   AverageReadings(t, t);
@@ -103,5 +94,12 @@ void PrintRes(TestRecord& t) {
   WriteResults(prn, t, vol);
   WriteProfile(prn, t);
   bool written = !std::ferror(prn);
-  if (std::fclose(prn) != 0 || !written) ReportFailed();  // a full disk, say
+  return std::fclose(prn) == 0 && written;  // a full disk, say
+}
+
+// The report is always made at the best-fit reference radius, whatever
+// offset the screen F8 was pressed on shows.
+void PrintRes(TestRecord& t) {
+  char FnameEX[NameLen];
+  if (!ReportName(t, FnameEX) || !WriteReport(t, FnameEX)) ReportFailed();
 }

@@ -3,4 +3,14 @@
 
 #include "core/record.h"
 
+// The report's name: the test file's name with its last three characters
+// (the extension) replaced by "res".  False when the name is too short to
+// have them, as before any test was loaded.
+bool ReportName(const TestRecord& t, char (&FnameEX)[NameLen]);
+
+// Writes the report of the test in memory to `path`, reduced at the best-fit
+// reference radius; false when it could not be written whole.
+bool WriteReport(TestRecord& t, const char* path);
+
+// F8: the report beside the test file; a failure is shown until a key.
 void PrintRes(TestRecord& t);

@@ -2,14 +2,17 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "core/record.h"
 #include "files/whole_file.h"
 
 // Resets the description to a new test; when NewFile is 0, then reads the
 // test from `in`.  Returns false when the file was damaged (entries kept at
-// their reset values or brought into range).
-bool ReadFile(TestDescription& d, std::FILE* in, int NewFile);
+// their reset values or brought into range); `damage`, when given, then
+// tells the first thing wrong ("number 4 (radius of curvature) is not a
+// number: x").
+bool ReadFile(TestDescription& d, std::FILE* in, int NewFile, std::string* damage = nullptr);
 
 // The writing step: writes the test to the file `name` of the current
 // directory safely (a new file renamed over the old one).  False when the

@@ -1,7 +1,6 @@
 #include "screens/focus.h"
 
-#include "analysis/metrics.h"
-#include "analysis/surface.h"
+#include "analysis/reduce.h"
 #include "core/trunc.h"
 #include "platform/graphics.h"
 #include "ui/box.h"
@@ -30,8 +29,7 @@ struct Focus {
 Focus enter_screen(TestRecord& t, int number) {
   t.CurFun = number;
   Focus f;
-  f.R = Calc_surface(t, t);
-  f.dR1 = MinError1(t, t, f.R) - f.R;
+  f.R = ReduceAtBestFocus(t, t, &f.dR1);
   f.D = LengthMm(t, t.Diam);
   f.dR = offset_step(f.R);
   cleardevice();
