@@ -44,9 +44,8 @@ int SuggestedZones(double Diam, int Unit) {
 double DefaultOpening(double Diam) { return Diam / 2 / 3; }
 
 double PerfectReading(double h, double K, double R, int Moving) {
-  double normal = -K * conic(h, K, R);
-  double reading = Moving != 0 ? normal : 2 * normal;
-  return reading + 0.0;  // a sphere's readings are +0, never -0
+  double normal = NormalAberration(h, K, R);
+  return Moving != 0 ? normal : 2 * normal;
 }
 
 void DescribeMaskTest(const MaskRequest& m, TestDescription& t) {

@@ -45,10 +45,10 @@ int SuggestedZones(double Diam, int Unit);
 double DefaultOpening(double Diam);
 
 // The knife-edge reading of a perfect conic of constant K and radius of
-// curvature R at zone radius h, from the centre of curvature.  The normal at
-// h meets the axis at R - K z(h), z the conic's height, and the reduction
-// reads that distance directly for a moving source and twice it for a fixed
-// one.  Positive away from the mirror; the unit is that of h and R.
+// curvature R at zone radius h, from the centre of curvature: where the
+// normal at h meets the axis (NormalAberration), which the reduction reads
+// directly for a moving source and as twice that for a fixed one.
+// Positive away from the mirror; the unit is that of h and R.
 double PerfectReading(double h, double K, double R, int Moving);
 
 // The new test of a checked request: its mirror, an inner and outer radius

@@ -1,4 +1,5 @@
-#include "app/mask_command.h"
+#include "app/command_line.h"
+#include "app/subcommands.h"
 
 #include <strings.h>
 #include <unistd.h>
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr int Done = 0, Refused = 1, BadInput = 2;
+constexpr const char* Name = "velmar mask";
 
 const char* const Usage =
     "usage: velmar mask --diameter D --roc R [options]\n"
@@ -75,14 +76,14 @@ const Option Options[] = {
 };
 constexpr std::size_t OptionCount = std::size(Options);
 
-// Says why the command stops, in one line, and gives its exit status.
+// Says in one line why the command stops, and gives its exit status.
 int stop(int status, const std::string& message) {
-  std::fprintf(stderr, "velmar mask: %s\n", message.c_str());
+  complain(Name, "%s", message.c_str());
   return status;
 }
 
-int bad_input(const std::string& message) { return stop(BadInput, message); }
-int refused(const std::string& message) { return stop(Refused, message); }
+int bad_input(const std::string& message) { return stop(ExitUsage, message); }
+int refused(const std::string& message) { return stop(ExitFailed, message); }
 
 // An argument as a message may show it: printable characters only, short.
 std::string shown(const char* arg) {
@@ -247,7 +248,7 @@ int write_drawing(const Request& r, const TestDescription& d) {
   auto body = [&](std::FILE* f) { return std::fputs(svg.c_str(), f) >= 0; };
   if (WriteWholeFile(r.svg.c_str(), Existing::Replace, body) != WriteResult::Written)
     return refused(r.svg + " could not be written");
-  return Done;
+  return ExitDone;
 }
 
 std::string never_replaced(const char* name) {
@@ -275,7 +276,7 @@ int write_test(const Request& r, const TestDescription& d) {
     return bad_input(
         "--test: these zones are too narrow for a test file, which keeps six decimals");
   }
-  return Done;
+  return ExitDone;
 }
 
 }  // namespace
@@ -286,7 +287,7 @@ int mask_command(int argc, char** argv) {
   if (!message.empty()) return bad_input(message);
   if (r.help) {
     std::fputs(Usage, stdout);
-    return Done;
+    return ExitDone;
   }
   MaskFault fault = CheckMaskRequest(r.m);
   if (fault != MaskFault::None) return bad_input(fault_message(fault, r.m));
@@ -308,14 +309,14 @@ int mask_command(int argc, char** argv) {
   if (!r.svg.empty() || r.test[0] != '\0') std::printf("\n");
   if (!r.svg.empty()) {
     int status = write_drawing(r, d);
-    if (status != Done) return status;
+    if (status != ExitDone) return status;
     std::printf("Mask drawing: %s (print it at 100 %%, without fitting to the page)\n",
                 r.svg.c_str());
   }
   if (r.test[0] != '\0') {
     int status = write_test(r, d);
-    if (status != Done) return status;
+    if (status != ExitDone) return status;
     std::printf("New test: %s (its setup panel, F2, shows the zones)\n", r.test);
   }
-  return Done;
+  return ExitDone;
 }

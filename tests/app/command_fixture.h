@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -73,32 +72,4 @@ inline double JsonNumber(const std::string& json, const std::string& after, cons
   std::size_t at = json.find("\"" + key + "\":", from);
   if (at == std::string::npos) return std::nan("");
   return std::strtod(json.c_str() + at + key.size() + 3, nullptr);
-}
-
-// Palette indices of a 640 x 480 PNG; empty when it is not one.
-inline std::vector<int> PngIndices(const std::string& path) {
-  png_image img{};
-  img.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&img, path.c_str())) return {};
-  img.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(img));
-  if (img.width != ScreenW || img.height != ScreenH ||
-      !png_image_finish_read(&img, nullptr, rgb.data(), 0, nullptr))
-    return {};
-  std::vector<int> out(ScreenW * ScreenH, -1);
-  for (int i = 0; i < ScreenW * ScreenH; i++) {
-    std::uint32_t c = (rgb[3 * i] << 16) | (rgb[3 * i + 1] << 8) | rgb[3 * i + 2];
-    for (int k = 0; k < 16; k++)
-      if (Palette[k] == c) out[i] = k;
-  }
-  return out;
-}
-
-// Puts a PNG into the framebuffer, so that the harness reads its text.
-inline bool ShowPng(const std::string& path) {
-  std::vector<int> px = PngIndices(path);
-  if (px.size() != static_cast<std::size_t>(ScreenW * ScreenH)) return false;
-  for (int y = 0; y < ScreenH; y++)
-    for (int x = 0; x < ScreenW; x++) framebuffer().px[y][x] = static_cast<std::uint8_t>(px[y * ScreenW + x]);
-  return true;
 }

@@ -93,21 +93,21 @@ int InPlot(const std::vector<int>& px, int colour) {
 TEST_F(History, PlotsOneCurveAColourAndTheProgress) {
   Ran r = RunVelmarIn(dir, "compare --history mirror8.vlm -o out.png");
   ASSERT_EQ(r.status, 0) << r.err;
-  std::vector<int> curves = PngIndices(dir + "/out.png");
+  std::vector<int> curves = read_png_indices(dir + "/out.png");
   ASSERT_EQ(curves.size(), static_cast<std::size_t>(ScreenW * ScreenH));
   for (int colour : {White, Yellow, LightRed, LightGreen})
     EXPECT_GT(InPlot(curves, colour), 100) << "colour " << colour;
   EXPECT_EQ(InPlot(curves, LightMagenta), 0);  // the fifth colour: no fifth test
-  ASSERT_TRUE(ShowPng(dir + "/out.png"));
+  ASSERT_TRUE(show_png(dir + "/out.png"));
   EXPECT_TRUE(shows(50, 30, "mirror8    2024-01-01 10:00 1/", White)) << text_at(50, 30, 32, 15);
   EXPECT_TRUE(shows(50, 66, "mirror8    2025-01-01 12:00 1/", White)) << text_at(50, 66, 32, 15);
   EXPECT_TRUE(TitleShows(" Surface Error Comparison -- mirror8 ")) << text_at(174, 8, 37, 15);
 
-  std::vector<int> progress = PngIndices(dir + "/out-progress.png");
+  std::vector<int> progress = read_png_indices(dir + "/out-progress.png");
   ASSERT_EQ(progress.size(), static_cast<std::size_t>(ScreenW * ScreenH));
   EXPECT_GT(InPlot(progress, Yellow), 100);      // weighted RMS
   EXPECT_GT(InPlot(progress, LightGreen), 100);  // Strehl
-  ASSERT_TRUE(ShowPng(dir + "/out-progress.png"));
+  ASSERT_TRUE(show_png(dir + "/out-progress.png"));
   EXPECT_TRUE(shows(93, 318, "2024-01-01 10:00", White)) << text_at(93, 318, 16, White);
 }
 
@@ -118,7 +118,7 @@ TEST_F(History, ExplicitTestsAreSortedByDate) {
   ASSERT_EQ(lines.size(), 3u) << r.out;
   EXPECT_EQ(lines[1].rfind(".velmar/history/mirror8/20240101-100000.vlm", 0), 0u);
   EXPECT_EQ(lines[2].rfind("mirror8.vlm", 0), 0u);
-  ASSERT_TRUE(ShowPng(dir + "/two.png"));
+  ASSERT_TRUE(show_png(dir + "/two.png"));
   EXPECT_TRUE(TitleShows(" Surface Error Comparison -- 2 tests ")) << text_at(174, 8, 37, White);
 }
 

@@ -1,4 +1,4 @@
-#include "app/mask_command.h"
+#include "app/subcommands.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -35,7 +35,7 @@ std::string VisitScript(const std::string& offset, const std::string& cob) {
 }
 
 int DifferingPixels(const std::string& a, const std::string& b) {
-  std::vector<int> pa = PngIndices(a), pb = PngIndices(b);
+  std::vector<int> pa = read_png_indices(a), pb = read_png_indices(b);
   if (pa.empty() || pa.size() != pb.size()) return -1;
   int n = 0;
   for (std::size_t i = 0; i < pa.size(); i++) n += pa[i] != pb[i];
@@ -112,7 +112,7 @@ TEST(ReportCommand, JsonHoldsTheFiguresTheScreensShowForTheTypedOffsetAndObstruc
   Ran r = RunVelmarIn(dir, "report mirror8.vlm --json --png pics --offset 0.05 --obstruction 25");
   ASSERT_EQ(r.status, 0) << r.err;
   std::string json = Slurp(dir + "/mirror8.json");
-  ASSERT_TRUE(ShowPng(dir + "/pics/mirror8-F6.png"));
+  ASSERT_TRUE(show_png(dir + "/pics/mirror8-F6.png"));
   for (const PanelFigure& f : Panel) {
     double v = JsonNumber(json, "\"results\"", f.key);
     std::string text = f.fraction ? Fraction(v) : Digits(v, f.digits);
@@ -141,7 +141,7 @@ TEST(ReportCommand, CsvHoldsTheRadiiOfF3AndTheProfileOfTheReport) {
   ASSERT_TRUE(ReadFile(t, in, 0));
   std::fclose(in);
   run_with_keys("", [&] { KEPanel(t); });
-  ASSERT_TRUE(ShowPng(dir + "/pics/four12-F3.png"));
+  ASSERT_TRUE(show_png(dir + "/pics/four12-F3.png"));
   std::istringstream rows(zones);
   std::string line;
   std::getline(rows, line);

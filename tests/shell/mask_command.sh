@@ -2,16 +2,11 @@
 # velmar mask as the user runs it, without a display: the table, the drawing
 # (well-formed, rendered at true size), the new test the program opens and
 # passes through the mask check, the refusal to replace a test, and a bad
-# input's one-line message and status.  Usage: mask_command.sh BUILD SOURCE
+# input's one-line message and status.  Usage: mask_command.sh BUILD
 set -uo pipefail
 BUILD=$(cd "$1" && pwd)
-SOURCE=$(cd "$2" && pwd)
 VELMAR=$BUILD/velmar
 REPLAY=$BUILD/velmar-replay
-
-# The subcommands come with the command line; a tree without it has no
-# `velmar mask` to run (status 77: skipped).
-[ -f "$SOURCE/app/command_line.cpp" ] || { echo "SKIP: velmar has no subcommands here"; exit 77; }
 
 fail() {
   echo "FAIL: $*"
@@ -38,7 +33,8 @@ zone7=$(printf '%s\n' "$out" | grep -E '^ +7 ')
 [ "$(echo $zone7)" = "7 92.582 100.000 96.327 5.7993 2.8996" ] || fail "zone 7 reads: $zone7"
 
 # Well-formed, and at 254 dots per inch ten pixels per millimetre of its
-# size (to the pixel the renderer rounds to).
+# size, to the 3 pixels (0.3 mm) that ImageMagick's rounding of the size at
+# its own 90 dots per inch takes.
 xmllint --noout mask.svg || fail "mask.svg is not well-formed XML"
 width=$(sed -n 's/.*<svg [^>]*width="\([0-9.]*\)mm".*/\1/p' mask.svg)
 height=$(sed -n 's/.*<svg [^>]*height="\([0-9.]*\)mm".*/\1/p' mask.svg)
@@ -46,7 +42,7 @@ height=$(sed -n 's/.*<svg [^>]*height="\([0-9.]*\)mm".*/\1/p' mask.svg)
 convert -density 254 mask.svg mask.png || fail "mask.svg does not render"
 read -r w h <<<"$(identify -format '%w %h' mask.png)"
 awk -v w="$w" -v h="$h" -v W="$width" -v H="$height" \
-  'BEGIN { exit !((w - W * 10) ^ 2 <= 1 && (h - H * 10) ^ 2 <= 1) }' ||
+  'BEGIN { exit !((w - W * 10) ^ 2 <= 9 && (h - H * 10) ^ 2 <= 9) }' ||
   fail "rendered at 254 dpi: $w x $h pixels for $width x $height mm"
 
 # The program opens the new test, and F4 passes the mask check: the surface

@@ -103,11 +103,11 @@ std::vector<int> read_png_indices(const std::string& path) {
   if (!png_image_begin_read_from_file(&img, path.c_str())) return {};
   img.format = PNG_FORMAT_RGB;
   std::vector<png_byte> rgb(PNG_IMAGE_SIZE(img));
-  if (img.width != 640 || img.height != 480 ||
+  if (img.width != ScreenW || img.height != ScreenH ||
       !png_image_finish_read(&img, nullptr, rgb.data(), 0, nullptr))
     return {};
-  std::vector<int> out(640 * 480, -1);
-  for (int i = 0; i < 640 * 480; i++) {
+  std::vector<int> out(ScreenW * ScreenH, -1);
+  for (int i = 0; i < ScreenW * ScreenH; i++) {
     std::uint32_t c = (rgb[3 * i] << 16) | (rgb[3 * i + 1] << 8) | rgb[3 * i + 2];
     for (int k = 0; k < 16; k++)
       if (Palette[k] == c) out[i] = k;
@@ -120,8 +120,9 @@ bool show_png(const std::string& path) {
   if (shot.empty()) return false;
   for (int v : shot)
     if (v < 0) return false;
-  initgraph();
-  for (int i = 0; i < 640 * 480; i++) putpixel(i % 640, i / 640, shot[i]);
+  for (int y = 0; y < ScreenH; y++)
+    for (int x = 0; x < ScreenW; x++)
+      framebuffer().px[y][x] = static_cast<std::uint8_t>(shot[y * ScreenW + x]);
   return true;
 }
 

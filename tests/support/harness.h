@@ -40,12 +40,12 @@ int px(int x, int y);
 // Counts the pixels of `colour` in the rectangle, corners included.
 int count_colour(int x1, int y1, int x2, int y2, int colour);
 
-// Reads a PNG into palette indices; empty when it is not a 640 x 480 image
-// of palette colours.
+// Reads a PNG into palette indices; empty when it is not a 640 x 480 image.
+// A pixel of no palette colour reads -1.
 std::vector<int> read_png_indices(const std::string& path);
 
-// Draws a screenshot of the replay tool on the framebuffer, so that the
-// readers above read it; false when it is not one.
+// Puts a screenshot (of the replay tool, or of a subcommand) into the
+// framebuffer, so that the readers above read it; false when it is not one.
 bool show_png(const std::string& path);
 
 // Runs the program headless in `dir` with `script`; returns its output.
