@@ -1,6 +1,3 @@
-#include "app/command_line.h"
-#include "app/subcommands.h"
-
 #include <strings.h>
 #include <unistd.h>
 
@@ -13,6 +10,8 @@
 
 #include "analysis/mask.h"
 #include "analysis/mask_design.h"
+#include "app/command_line.h"
+#include "app/subcommands.h"
 #include "files/mask_svg.h"
 #include "files/testfile.h"
 #include "files/testname.h"
@@ -151,18 +150,27 @@ std::string parse(int argc, char** argv, Request& r) {
     return false;
   };
   for (int i = 1; i < argc; i++) {
-    if (std::strcmp(argv[i], "--help") == 0) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       r.help = true;
       return "";
     }
+    // --name=value as well as --name value.
+    std::string name = argv[i];
+    const char* value = nullptr;
+    std::size_t equals = name.find('=');
+    if (name.rfind("--", 0) == 0 && equals != std::string::npos) {
+      value = argv[i] + equals + 1;
+      name.resize(equals);
+    }
     std::size_t k = 0;
-    while (k < OptionCount && std::strcmp(Options[k].name, argv[i]) != 0) k++;
-    if (k == OptionCount) return "unknown option '" + shown(argv[i]) + "' (velmar mask --help)";
+    while (k < OptionCount && name != Options[k].name) k++;
+    if (k == OptionCount)
+      return "unknown option '" + shown(name.c_str()) + "' (velmar mask --help)";
     const Option& o = Options[k];
     if (given[k]) return std::string(o.name) + " is given twice";
     given[k] = true;
-    if (i + 1 >= argc) return std::string(o.name) + " needs a value";
-    if (!take_value(o.kind, argv[++i], r)) return o.bad;
+    if (value == nullptr && i + 1 >= argc) return std::string(o.name) + " needs a value";
+    if (!take_value(o.kind, value != nullptr ? value : argv[++i], r)) return o.bad;
   }
   if (!was_given(Kind::Diameter)) return "--diameter is needed (velmar mask --help)";
   if (!was_given(Kind::RoC)) return "--roc is needed (velmar mask --help)";

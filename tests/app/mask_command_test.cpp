@@ -1,5 +1,3 @@
-#include "app/subcommands.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "analysis/mask.h"
+#include "app/subcommands.h"
 #include "files/testfile.h"
 #include "tests/support/harness.h"
 #include "ui/numtext.h"
@@ -119,7 +118,7 @@ TEST(MaskCommand, TablePrintsTheZonesAndThePerfectReadings) {
        5,
        5e-4,
        5e-5},
-      {{"--diameter", "8", "--roc", "96.5", "--unit", "in"}, 8, 96.5, 0, 9, 5e-5, 5e-6},
+      {{"--diameter=8", "--roc=96.5", "--unit=in"}, 8, 96.5, 0, 9, 5e-5, 5e-6},
       {{"--unit", "in", "--diameter", "6", "--roc", "48", "--first-inner", "0.75"},
        6,
        48,
@@ -225,6 +224,10 @@ TEST(MaskCommand, BadInputIsOneLineNamingTheOption) {
       {{"--roc", "1600"}, "--diameter is needed (velmar mask --help)"},
       {{"--diameter", "200"}, "--roc is needed (velmar mask --help)"},
       {{"--diameter", "200", "--roc"}, "--roc needs a value"},
+      {{"--diameter=200", "--roc=-3"}, "--roc must be a positive number"},
+      {{"--diameter=200", "--roc=1600", "--zones="}, "--zones must be a whole number from 2 to 15"},
+      {{"--diameter=200", "--roc", "1600", "--tests=a"},
+       "unknown option '--tests' (velmar mask --help)"},
       {{"--diameter", "200", "--diameter", "100", "--roc", "1600"}, "--diameter is given twice"},
       {plus({"--zone", "5"}), "unknown option '--zone' (velmar mask --help)"},
       {plus({"-o", ""}), "-o needs a file name"},
@@ -249,7 +252,7 @@ TEST(MaskCommand, BadInputIsOneLineNamingTheOption) {
 }
 
 TEST(MaskCommand, HelpShowsTheOptions) {
-  Outcome r = run_mask({"--help"});
+  Outcome r = run_mask({"--diameter", "-1", "-h"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind("usage: velmar mask --diameter D --roc R", 0), 0u) << r.out;
   for (const char* option :
