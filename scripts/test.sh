@@ -9,9 +9,9 @@ jobs=$(nproc)
 
 (cd build && ctest --output-on-failure -j"$jobs" --timeout 900)
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVELMAR_SANITIZE=ON -DVELMAR_BENCH=OFF >/dev/null
+# The fuzz targets carry their own sanitizers and ran above.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVELMAR_SANITIZE=ON -DVELMAR_BENCH=OFF -DVELMAR_FUZZ_TESTS=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-# The fuzz targets carry their own sanitizers and ran above.
-(cd build-asan && ctest --output-on-failure -j"$jobs" --timeout 900 -E '^shell\.fuzz')
+(cd build-asan && ctest --output-on-failure -j"$jobs" --timeout 900)

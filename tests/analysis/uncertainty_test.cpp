@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "tests/support/harness.h"
-#include "tests/support/mirror8.h"
+#include "tests/support/records.h"
 
 namespace {
 

@@ -5,19 +5,17 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/graphics.h"
+#include "tests/support/files.h"
 #include "tests/support/harness.h"
+#include "tests/support/png.h"
 
 inline const char* const Examples[] = {"effect10", "four12", "mirror6mm", "mirror8"};
 
@@ -25,18 +23,6 @@ struct Ran {
   int status = -1;
   std::string out, err;
 };
-
-inline std::string Slurp(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return "<no file " + path + ">";
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-inline void Spill(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
 
 // Runs `velmar ARGS` (shell words) in `dir` with the standard streams kept.
 inline Ran RunVelmarIn(const std::string& dir, const std::string& args) {
@@ -49,7 +35,7 @@ inline Ran RunVelmarIn(const std::string& dir, const std::string& args) {
   while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
   int rc = pclose(p);
   r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  r.err = Slurp(err);
+  r.err = ReadBytes(err);
   std::remove(err.c_str());
   return r;
 }
@@ -57,10 +43,8 @@ inline Ran RunVelmarIn(const std::string& dir, const std::string& args) {
 // A fresh folder holding bessel.dat and the given examples.
 inline std::string FolderWith(std::initializer_list<const char*> tests) {
   std::string dir = make_temp_dir();
-  namespace fs = std::filesystem;
-  fs::copy_file(VELMAR_SOURCE_DIR "/examples/bessel.dat", dir + "/bessel.dat");
-  for (const char* t : tests)
-    fs::copy_file(std::string(VELMAR_SOURCE_DIR "/examples/") + t + ".vlm", dir + "/" + t + ".vlm");
+  CopyExample("bessel.dat", dir);
+  for (const char* t : tests) CopyExample(std::string(t) + ".vlm", dir);
   return dir;
 }
 
@@ -72,4 +56,13 @@ inline double JsonNumber(const std::string& json, const std::string& after, cons
   std::size_t at = json.find("\"" + key + "\":", from);
   if (at == std::string::npos) return std::nan("");
   return std::strtod(json.c_str() + at + key.size() + 3, nullptr);
+}
+
+// Puts a PNG into the framebuffer, so that the harness reads its text.
+inline bool ShowPng(const std::string& path) {
+  std::vector<int> px = read_png_indices(path);
+  if (px.size() != static_cast<std::size_t>(ScreenW * ScreenH)) return false;
+  for (int y = 0; y < ScreenH; y++)
+    for (int x = 0; x < ScreenW; x++) framebuffer().px[y][x] = static_cast<std::uint8_t>(px[y * ScreenW + x]);
+  return true;
 }

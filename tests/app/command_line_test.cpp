@@ -54,13 +54,13 @@ TEST(CommandLine, WrongCommandLinesSayWhatIsWrongInOneLine) {
   for (const Wrong& w : cases) {
     SCOPED_TRACE(w.args);
     std::string dir = FolderWith({"mirror8"});
-    Spill(dir + "/mirror8.res", "kept\n");
+    WriteBytes(dir + "/mirror8.res", "kept\n");
     Ran r = RunVelmarIn(dir, w.args);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err.rfind("velmar", 0), 0u) << r.err;
     EXPECT_NE(r.err.find(w.says), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-    EXPECT_EQ(Slurp(dir + "/mirror8.res"), "kept\n");
+    EXPECT_EQ(ReadBytes(dir + "/mirror8.res"), "kept\n");
   }
 }
 
@@ -71,15 +71,15 @@ struct Refused {
 
 TEST(CommandLine, TestsThatCannotBeReducedAreNamedAndTheOthersAreStillDone) {
   std::string dir = FolderWith({"mirror8", "effect10"});
-  std::string good = Slurp(dir + "/mirror8.vlm");
+  std::string good = ReadBytes(dir + "/mirror8.vlm");
   mkdir((dir + "/folder.vlm").c_str(), 0755);
-  Spill(dir + "/damaged.vlm", "3 1 0\n96.5 eight -1\n");
+  WriteBytes(dir + "/damaged.vlm", "3 1 0\n96.5 eight -1\n");
   std::string no_radius = good;
   no_radius.replace(no_radius.find("96.500000"), 9, "-96.50000");
-  Spill(dir + "/noroc.vlm", no_radius);
+  WriteBytes(dir + "/noroc.vlm", no_radius);
   std::string bad_zones = "3 1 0\n96.500000 8.000000 -1.000000\n2.0 2.8 0.01\n1.0 1.6 0.02\n" +
                           good.substr(good.find("2.800000 4.000000"));
-  Spill(dir + "/order.vlm", bad_zones);
+  WriteBytes(dir + "/order.vlm", bad_zones);
 
   const Refused refused[] = {
       {"missing.vlm", "missing.vlm: cannot be read: No such file or directory"},
@@ -97,15 +97,15 @@ TEST(CommandLine, TestsThatCannotBeReducedAreNamedAndTheOthersAreStillDone) {
   for (const Refused& x : refused) expected += std::string("velmar report: ") + x.reason + "\n";
   EXPECT_EQ(r.err, expected);
   for (const char* done : {"mirror8", "effect10"}) {
-    EXPECT_GT(Slurp(dir + "/" + done + ".res").size(), 500u) << done;
-    EXPECT_EQ(Slurp(dir + "/" + done + ".json").rfind("{\"file\":", 0), 0u) << done;
+    EXPECT_GT(ReadBytes(dir + "/" + done + ".res").size(), 500u) << done;
+    EXPECT_EQ(ReadBytes(dir + "/" + done + ".json").rfind("{\"file\":", 0), 0u) << done;
   }
   for (const char* not_done : {"damaged", "noroc", "order"}) {
     struct stat st;
     EXPECT_NE(stat((dir + "/" + not_done + ".res").c_str(), &st), 0) << not_done;
   }
   // A damaged file that merely ends early says where.
-  Spill(dir + "/short.vlm", good.substr(0, good.find("1 2\n")) + "1\n");
+  WriteBytes(dir + "/short.vlm", good.substr(0, good.find("1 2\n")) + "1\n");
   Ran shortened = RunVelmarIn(dir, "report short.vlm");
   EXPECT_EQ(shortened.status, 1);
   EXPECT_EQ(shortened.err, "velmar report: short.vlm: damaged: it ends after 52 of its 98 numbers\n");

@@ -4,6 +4,7 @@
 #include <utime.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,7 @@ class History : public ::testing::Test {
   double ReportedRms(const std::string& file) {
     RunVelmarIn(dir, "report --json '" + file + "'");
     std::string json = file.substr(0, file.size() - 4) + ".json";
-    return JsonNumber(Slurp(dir + "/" + json), "\"results\"", "weighted_rms_inverse");
+    return JsonNumber(ReadBytes(dir + "/" + json), "\"results\"", "weighted_rms_inverse");
   }
 };
 
@@ -77,10 +78,8 @@ TEST_F(History, TableOfEveryVersionOldestFirstWithTheReportsFigures) {
   EXPECT_NE(lines[1].find(rms), std::string::npos) << "'" << rms << "' not in " << lines[1];
 }
 
-// True when the title line shows S, centred as the program centres it.
-bool TitleShows(const std::string& S) {
-  return shows(322 - 4 * static_cast<int>(S.size()), 8, S, White);
-}
+// The title line shows S, centred as the program centres it.
+::testing::AssertionResult TitleShows(const std::string& S) { return shows(message_text_x(S), 8, S, White); }
 
 // Pixels of `colour` inside the plot area of the F4 frame.
 int InPlot(const std::vector<int>& px, int colour) {
@@ -98,16 +97,16 @@ TEST_F(History, PlotsOneCurveAColourAndTheProgress) {
   for (int colour : {White, Yellow, LightRed, LightGreen})
     EXPECT_GT(InPlot(curves, colour), 100) << "colour " << colour;
   EXPECT_EQ(InPlot(curves, LightMagenta), 0);  // the fifth colour: no fifth test
-  ASSERT_TRUE(show_png(dir + "/out.png"));
-  EXPECT_TRUE(shows(50, 30, "mirror8    2024-01-01 10:00 1/", White)) << text_at(50, 30, 32, 15);
-  EXPECT_TRUE(shows(50, 66, "mirror8    2025-01-01 12:00 1/", White)) << text_at(50, 66, 32, 15);
-  EXPECT_TRUE(TitleShows(" Surface Error Comparison -- mirror8 ")) << text_at(174, 8, 37, 15);
+  ASSERT_TRUE(ShowPng(dir + "/out.png"));
+  EXPECT_TRUE(shows(50, 30, "mirror8    2024-01-01 10:00 1/", White)) << text_at(50, 30, 32, White);
+  EXPECT_TRUE(shows(50, 66, "mirror8    2025-01-01 12:00 1/", White)) << text_at(50, 66, 32, White);
+  EXPECT_TRUE(TitleShows(" Surface Error Comparison -- mirror8 ")) << text_at(174, 8, 37, White);
 
   std::vector<int> progress = read_png_indices(dir + "/out-progress.png");
   ASSERT_EQ(progress.size(), static_cast<std::size_t>(ScreenW * ScreenH));
   EXPECT_GT(InPlot(progress, Yellow), 100);      // weighted RMS
   EXPECT_GT(InPlot(progress, LightGreen), 100);  // Strehl
-  ASSERT_TRUE(show_png(dir + "/out-progress.png"));
+  ASSERT_TRUE(ShowPng(dir + "/out-progress.png"));
   EXPECT_TRUE(shows(93, 318, "2024-01-01 10:00", White)) << text_at(93, 318, 16, White);
 }
 
@@ -118,7 +117,7 @@ TEST_F(History, ExplicitTestsAreSortedByDate) {
   ASSERT_EQ(lines.size(), 3u) << r.out;
   EXPECT_EQ(lines[1].rfind(".velmar/history/mirror8/20240101-100000.vlm", 0), 0u);
   EXPECT_EQ(lines[2].rfind("mirror8.vlm", 0), 0u);
-  ASSERT_TRUE(show_png(dir + "/two.png"));
+  ASSERT_TRUE(ShowPng(dir + "/two.png"));
   EXPECT_TRUE(TitleShows(" Surface Error Comparison -- 2 tests ")) << text_at(174, 8, 37, White);
 }
 
@@ -133,7 +132,7 @@ TEST_F(History, TestsOfDifferentMirrorsAreRefused) {
 }
 
 TEST_F(History, AnUnreadableVersionIsNamedAndTheOthersCompared) {
-  Spill(history + "/20240102-100000.vlm", "3 1 0\n");
+  WriteBytes(history + "/20240102-100000.vlm", "3 1 0\n");
   Ran r = RunVelmarIn(dir, "compare --history mirror8");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "velmar compare: " + history.substr(dir.size() + 1) +

@@ -13,6 +13,8 @@
 #include "analysis/mask.h"
 #include "app/subcommands.h"
 #include "files/testfile.h"
+#include "tests/app/command_fixture.h"
+#include "tests/support/files.h"
 #include "tests/support/harness.h"
 #include "ui/numtext.h"
 
@@ -59,25 +61,6 @@ Outcome run_mask(const std::vector<std::string>& args) {
   std::fclose(out);
   std::fclose(err);
   return r;
-}
-
-std::string bytes_of(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-bool exists(const std::string& path) {
-  struct stat st;
-  return lstat(path.c_str(), &st) == 0;
-}
-
-std::vector<std::string> files_of(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir))
-    names.push_back(e.path().filename().string());
-  return names;
 }
 
 // The rows of the table: zone, inner, outer, effective, fixed, moving.
@@ -148,7 +131,7 @@ TEST(MaskCommand, TablePrintsTheZonesAndThePerfectReadings) {
       EXPECT_NEAR(row[4], h * h / c.RoC, c.reading_digits) << "zone " << k << "\n" << r.out;
       EXPECT_NEAR(row[5], h * h / (2 * c.RoC), c.reading_digits) << "zone " << k << "\n" << r.out;
     }
-    EXPECT_TRUE(files_of(dir).empty()) << "no file without -o or --test";
+    EXPECT_EQ(Listing(dir), "") << "no file without -o or --test";
   }
 }
 
@@ -247,7 +230,7 @@ TEST(MaskCommand, BadInputIsOneLineNamingTheOption) {
     EXPECT_EQ(r.status, 2) << c.message;
     EXPECT_EQ(r.err, "velmar mask: " + std::string(c.message) + "\n");
     EXPECT_EQ(r.out, "") << c.message;
-    EXPECT_TRUE(files_of(dir).empty()) << c.message;
+    EXPECT_EQ(Listing(dir), "") << c.message;
   }
 }
 
@@ -265,7 +248,7 @@ TEST(MaskCommand, WritesTheDrawing) {
   InDirectory in(dir);
   Outcome r = run_mask({"--diameter", "200", "--roc", "1600", "-o", "mask.svg"});
   ASSERT_EQ(r.status, 0) << r.err;
-  std::string svg = bytes_of("mask.svg");
+  std::string svg = ReadBytes("mask.svg");
   EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0u);
   EXPECT_NE(svg.find("width=\""), std::string::npos);
   EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
@@ -273,8 +256,8 @@ TEST(MaskCommand, WritesTheDrawing) {
   // An existing drawing is replaced, whole.
   r = run_mask({"--diameter", "100", "--roc", "800", "-o", "mask.svg"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(bytes_of("mask.svg"), svg);
-  EXPECT_EQ(files_of(dir), std::vector<std::string>{"mask.svg"});
+  EXPECT_NE(ReadBytes("mask.svg"), svg);
+  EXPECT_EQ(Listing(dir), "mask.svg\n");
 }
 
 TEST(MaskCommand, ADrawingThatCannotBeWrittenIsSaid) {
@@ -283,7 +266,7 @@ TEST(MaskCommand, ADrawingThatCannotBeWrittenIsSaid) {
   Outcome r = run_mask({"--diameter", "200", "--roc", "1600", "-o", "no/such/folder/mask.svg"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "velmar mask: no/such/folder/mask.svg could not be written\n");
-  EXPECT_TRUE(files_of(dir).empty());
+  EXPECT_EQ(Listing(dir), "");
 }
 
 // The new test: this mirror, these zones as inner and outer radii, one set
@@ -322,7 +305,7 @@ TEST(MaskCommand, WritesTheNewTest) {
   // "mirror.vlm" is taken as it is, not as mirror.vlm.vlm.
   r = run_mask({"--diameter", "8", "--roc", "96.5", "--unit", "in", "--test", "other.vlm"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(exists("other.vlm"));
+  EXPECT_TRUE(FileExists("other.vlm"));
 }
 
 struct RefusalCase {
@@ -347,8 +330,8 @@ TEST(MaskCommand, NeverReplacesATest) {
     EXPECT_EQ(r.err, "velmar mask: " + std::string(c.existing) +
                          " exists and is never replaced; choose another --test name\n");
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(bytes_of(c.existing), "the old test\n");
-    EXPECT_EQ(files_of(dir), std::vector<std::string>{c.existing});
+    EXPECT_EQ(ReadBytes(c.existing), "the old test\n");
+    EXPECT_EQ(Listing(dir), std::string(c.existing) + "\n");
   }
 }
 
@@ -360,7 +343,7 @@ TEST(MaskCommand, ZonesTooFineForTheFileAreRefusedAndLeaveNoFile) {
   EXPECT_EQ(r.err,
             "velmar mask: --test: these zones are too narrow for a test file, which keeps six "
             "decimals\n");
-  EXPECT_FALSE(exists("tiny.vlm"));
+  EXPECT_FALSE(FileExists("tiny.vlm"));
 }
 
 // Through the program: the load panel opens the new test, the setup panel
@@ -385,7 +368,7 @@ TEST(MaskCommand, TheProgramOpensTheNewTest) {
   EXPECT_EQ(status, 0);
 
   constexpr int Green = 2, White = 15, Cyan = 3;
-  ASSERT_TRUE(show_png(dir + "/setup.png"));
+  ASSERT_TRUE(ShowPng(dir + "/setup.png"));
   const std::string title = " <F2> Setup Panel -- new.vlm ";
   EXPECT_TRUE(shows(322 - 4 * int(title.size()), 8, title, White));
   EXPECT_TRUE(shows(374, 29, "7", Cyan)) << text_at(374, 29, 2, Cyan);
@@ -402,7 +385,7 @@ TEST(MaskCommand, TheProgramOpensTheNewTest) {
           << text_at(206 + 100 * k, 159 + 15 * z, 7, colour) << " shown";
     }
   }
-  ASSERT_TRUE(show_png(dir + "/surface.png"));
+  ASSERT_TRUE(ShowPng(dir + "/surface.png"));
   const std::string surface = " <F4> Surface Error Analysis -- new.vlm ";
   EXPECT_TRUE(shows(322 - 4 * int(surface.size()), 8, surface, White));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <string>
 
@@ -48,20 +49,20 @@ TEST(ReportCommand, ReportIsF8sForEveryExampleWhateverTheOptions) {
     std::string dir = FolderWith({ex});
     std::string name = std::string(ex) + ".vlm", res = dir + "/" + ex + ".res";
     ASSERT_EQ(run_replay(dir, "Space Enter F8 Esc"), "ended\n");
-    std::string f8 = Slurp(res);
+    std::string f8 = ReadBytes(res);
     ASSERT_GT(f8.size(), 500u);
     std::remove(res.c_str());
 
     Ran plain = RunVelmarIn(dir, "report " + name);
     EXPECT_EQ(plain.status, 0) << plain.err;
-    EXPECT_EQ(Slurp(res), f8);
+    EXPECT_EQ(ReadBytes(res), f8);
 
     // From another folder, and with every option: the report stays F8's.
     Ran all = RunVelmarIn(dir + "/..", "report " + dir + "/" + name +
                                            " --offset 0.1 --obstruction 20 --json --csv"
                                            " --uncertainty --png " + dir + "/pics");
     EXPECT_EQ(all.status, 0) << all.err;
-    EXPECT_EQ(Slurp(res), f8);
+    EXPECT_EQ(ReadBytes(res), f8);
   }
 }
 
@@ -111,8 +112,8 @@ TEST(ReportCommand, JsonHoldsTheFiguresTheScreensShowForTheTypedOffsetAndObstruc
   std::string dir = FolderWith({"mirror8"});
   Ran r = RunVelmarIn(dir, "report mirror8.vlm --json --png pics --offset 0.05 --obstruction 25");
   ASSERT_EQ(r.status, 0) << r.err;
-  std::string json = Slurp(dir + "/mirror8.json");
-  ASSERT_TRUE(show_png(dir + "/pics/mirror8-F6.png"));
+  std::string json = ReadBytes(dir + "/mirror8.json");
+  ASSERT_TRUE(ShowPng(dir + "/pics/mirror8-F6.png"));
   for (const PanelFigure& f : Panel) {
     double v = JsonNumber(json, "\"results\"", f.key);
     std::string text = f.fraction ? Fraction(v) : Digits(v, f.digits);
@@ -130,7 +131,7 @@ TEST(ReportCommand, CsvHoldsTheRadiiOfF3AndTheProfileOfTheReport) {
   std::string dir = FolderWith({"four12"});
   Ran r = RunVelmarIn(dir, "report four12.vlm --csv --json --png pics");
   ASSERT_EQ(r.status, 0) << r.err;
-  std::string zones = Slurp(dir + "/four12-zones.csv");
+  std::string zones = ReadBytes(dir + "/four12-zones.csv");
   EXPECT_EQ(zones.substr(0, zones.find('\n')),
             "zone,effective radius (in),set 1 (in),set 2 (in),set 3 (in),set 4 (in),mean (in),"
             "ideal (in),difference (in)");
@@ -141,7 +142,7 @@ TEST(ReportCommand, CsvHoldsTheRadiiOfF3AndTheProfileOfTheReport) {
   ASSERT_TRUE(ReadFile(t, in, 0));
   std::fclose(in);
   run_with_keys("", [&] { KEPanel(t); });
-  ASSERT_TRUE(show_png(dir + "/pics/four12-F3.png"));
+  ASSERT_TRUE(ShowPng(dir + "/pics/four12-F3.png"));
   std::istringstream rows(zones);
   std::string line;
   std::getline(rows, line);
@@ -156,8 +157,8 @@ TEST(ReportCommand, CsvHoldsTheRadiiOfF3AndTheProfileOfTheReport) {
   EXPECT_EQ(z, t.Nmask);
 
   // Every fifth profile point as the report prints it, in micrometres.
-  std::string res = Slurp(dir + "/four12.res");
-  std::istringstream profile(Slurp(dir + "/four12-profile.csv"));
+  std::string res = ReadBytes(dir + "/four12.res");
+  std::istringstream profile(ReadBytes(dir + "/four12-profile.csv"));
   std::getline(profile, line);
   EXPECT_EQ(line, "point,radius (%),radius (mm),surface error (nm),transverse error (normalised)");
   int points = 0;
@@ -186,10 +187,10 @@ TEST(ReportCommand, IdealReadingsOfAPerfectMirrorAreItsReadings) {
   }
   text += "0 1\n";
   for (int i = 0; i < 45; i++) text += "0\n";
-  Spill(dir + "/perfect.vlm", text);
+  WriteBytes(dir + "/perfect.vlm", text);
   Ran r = RunVelmarIn(dir, "report perfect.vlm --csv");
   ASSERT_EQ(r.status, 0) << r.err;
-  std::istringstream rows(Slurp(dir + "/perfect-zones.csv"));
+  std::istringstream rows(ReadBytes(dir + "/perfect-zones.csv"));
   std::string line;
   std::getline(rows, line);
   int n = 0;
@@ -207,7 +208,7 @@ TEST(ReportCommand, JsonIsValidAndEscapesTheName) {
   std::filesystem::copy_file(dir + "/mirror8.vlm", dir + "/" + odd);
   Ran r = RunVelmarIn(dir, "report 'a\"b\xe9.vlm' --json --uncertainty");
   ASSERT_EQ(r.status, 0) << r.err;
-  std::string json = Slurp(dir + "/a\"b\xe9.json");
+  std::string json = ReadBytes(dir + "/a\"b\xe9.json");
   EXPECT_EQ(json.rfind("{\"file\":\"a\\\"b\\u00e9.vlm\",", 0), 0u) << json.substr(0, 80);
   EXPECT_EQ(json.find("nan"), std::string::npos);
   EXPECT_EQ(json.find("inf"), std::string::npos);

@@ -58,14 +58,14 @@ TEST(Uncertainty, EachSetsFiguresAreThoseOfAOneSetCopyOfTheTest) {
     std::string dir = FolderWith({test});
     Ran r = RunVelmarIn(dir, std::string("report --json --uncertainty ") + test + ".vlm");
     ASSERT_EQ(r.status, 0) << r.err;
-    std::string json = Slurp(dir + "/" + test + ".json");
+    std::string json = ReadBytes(dir + "/" + test + ".json");
     for (const char* figure : Figures) {
       std::vector<double> per_set = JsonNumbers(json, "\"per_set\"", "\"spread\"", figure);
       ASSERT_GE(per_set.size(), 2u) << figure;
       for (std::size_t k = 0; k < per_set.size(); k++) {
         std::string copy = OneSetCopy(dir, test, static_cast<int>(k));
         ASSERT_EQ(RunVelmarIn(dir, "report --json " + copy + ".vlm").status, 0);
-        double alone = JsonNumber(Slurp(dir + "/" + copy + ".json"), "\"results\"", figure);
+        double alone = JsonNumber(ReadBytes(dir + "/" + copy + ".json"), "\"results\"", figure);
         EXPECT_EQ(per_set[k], alone) << figure << " of set " << k + 1;
       }
     }
@@ -79,10 +79,10 @@ TEST(Uncertainty, BootstrapIsReproducibleAndItsIntervalHoldsTheResultOfAllSets) 
     std::string args = std::string("report --json --uncertainty ") + test + ".vlm";
     Ran first = RunVelmarIn(dir, args);
     ASSERT_EQ(first.status, 0) << first.err;
-    std::string json = Slurp(dir + "/" + test + ".json");
+    std::string json = ReadBytes(dir + "/" + test + ".json");
     Ran again = RunVelmarIn(dir, args);
     EXPECT_EQ(again.out, first.out);
-    EXPECT_EQ(Slurp(dir + "/" + test + ".json"), json);
+    EXPECT_EQ(ReadBytes(dir + "/" + test + ".json"), json);
     EXPECT_NE(first.out.find("2000 bootstrap draws of the sets"), std::string::npos) << first.out;
     EXPECT_NE(json.find("\"resampling\":\"bootstrap\""), std::string::npos);
     for (const char* figure : Figures) {
@@ -99,12 +99,12 @@ TEST(Uncertainty, OneSetGivesNoneWithoutNoiseAndMoreNoiseAWiderInterval) {
   std::string dir = FolderWith({"effect10"});
   std::string res_before;
   ASSERT_EQ(RunVelmarIn(dir, "report effect10.vlm").status, 0);
-  res_before = Slurp(dir + "/effect10.res");
+  res_before = ReadBytes(dir + "/effect10.res");
 
   Ran none = RunVelmarIn(dir, "report --json --uncertainty effect10.vlm");
   EXPECT_EQ(none.status, 0);
   EXPECT_EQ(none.out, "effect10.vlm: one set of readings gives no uncertainty (--noise MM draws with noise)\n");
-  std::string json = Slurp(dir + "/effect10.json");
+  std::string json = ReadBytes(dir + "/effect10.json");
   EXPECT_NE(json.find("\"resampling\":\"none\""), std::string::npos);
   EXPECT_NE(json.find("\"interval90\":null"), std::string::npos);
 
@@ -114,11 +114,11 @@ TEST(Uncertainty, OneSetGivesNoneWithoutNoiseAndMoreNoiseAWiderInterval) {
     Ran r = RunVelmarIn(dir, std::string("report --json --noise ") + noise[n] + " effect10.vlm");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("2000 draws with noise of"), std::string::npos) << r.out;
-    json = Slurp(dir + "/effect10.json");
+    json = ReadBytes(dir + "/effect10.json");
     Bounds b = IntervalOf(json, "weighted_rms_waves");
     EXPECT_LT(b.low, b.high);
     width[n] = b.high - b.low;
-    EXPECT_EQ(Slurp(dir + "/effect10.res"), res_before);
+    EXPECT_EQ(ReadBytes(dir + "/effect10.res"), res_before);
   }
   EXPECT_GT(width[1], 2 * width[0]);
 }

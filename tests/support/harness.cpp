@@ -1,18 +1,17 @@
 #include "tests/support/harness.h"
 
-#include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
+#include <deque>
+#include <sstream>
+#include <utility>
 
 #include "app/bessel.h"
 #include "platform/font8x8.h"
+#include "tests/support/files.h"
 
 void use_keys(const std::string& script) {
   std::vector<ScriptStep> steps;
@@ -21,116 +20,57 @@ void use_keys(const std::string& script) {
   script_backend_start(std::move(steps));
 }
 
+namespace {
+
+// The keys of run_hooked, each with the action to run before it.
+std::deque<std::pair<int, std::function<void()>>> hooked_keys;
+
+void present_nothing() {}
+
+int next_hooked_byte() {
+  while (!hooked_keys.empty()) {
+    auto step = std::move(hooked_keys.front());
+    hooked_keys.pop_front();
+    if (step.second) step.second();
+    if (step.first >= 0) return step.first;
+  }
+  throw KeysExhausted{};
+}
+
+const Backend hooked = {present_nothing, next_hooked_byte};
+
+}  // namespace
+
+bool run_hooked(const std::vector<HookedStep>& steps, const std::function<void()>& fn) {
+  hooked_keys.clear();
+  for (const HookedStep& s : steps) {
+    std::vector<ScriptStep> parsed;
+    std::string bad;
+    if (!parse_script(s.keys, parsed, bad)) ADD_FAILURE() << "bad script token: " << bad;
+    hooked_keys.emplace_back(-1, s.before);
+    for (const ScriptStep& p : parsed)
+      if (p.byte >= 0) hooked_keys.emplace_back(p.byte, nullptr);
+  }
+  set_backend(&hooked);
+  try {
+    fn();
+  } catch (const KeysExhausted&) {
+    return false;
+  }
+  return true;
+}
+
 TestRecord started_record() {
   TestRecord t;
   ComputeBessel(t);
   t.Nprec = 5;
-  t.function = 1;
+  t.function = ScreenLoad;
   initgraph();
   return t;
 }
 
-int px(int x, int y) { return getpixel(x, y); }
-
-namespace {
-
-bool cell_is(int x, int y, unsigned char c, int colour) {
-  const std::uint8_t* g = font8x8_glyph(c);
-  for (int gy = 0; gy < 8; gy++)
-    for (int gx = 0; gx < 8; gx++) {
-      bool on = g[gy] & (0x80 >> gx);
-      if (on != (getpixel(x + gx, y + gy) == colour)) return false;
-    }
-  return true;
-}
-
-}  // namespace
-
-std::string text_at(int x, int y, int n, int colour) {
-  std::string s;
-  for (int k = 0; k < n; k++) {
-    char found = '?';
-    for (int c = 32; c < 127; c++)
-      if (cell_is(x + 8 * k, y, static_cast<unsigned char>(c), colour)) {
-        found = static_cast<char>(c);
-        break;
-      }
-    s += found;
-  }
-  return s;
-}
-
-bool shows(int x, int y, const std::string& S, int colour) {
-  return text_at(x, y, static_cast<int>(S.size()), colour) == S;
-}
-
-int count_colour(int x1, int y1, int x2, int y2, int colour) {
-  int n = 0;
-  for (int y = y1; y <= y2; y++)
-    for (int x = x1; x <= x2; x++) n += getpixel(x, y) == colour;
-  return n;
-}
-
-namespace {
-
-// The temporary folders of this test process, removed when it ends (not
-// when a child forked by a test ends).
-struct TempDirs {
-  pid_t owner = getpid();
-  std::vector<std::string> dirs;
-  ~TempDirs() {
-    if (getpid() != owner) return;
-    std::error_code ignored;
-    for (const std::string& d : dirs) std::filesystem::remove_all(d, ignored);
-  }
-};
-
-TempDirs temp_dirs;
-
-}  // namespace
-
-std::string make_temp_dir() {
-  char tmpl[] = "/tmp/velmar-test-XXXXXX";
-  char* d = mkdtemp(tmpl);
-  if (!d) ADD_FAILURE() << "mkdtemp failed";
-  if (d) temp_dirs.dirs.push_back(d);
-  return d ? d : "/tmp";
-}
-
-std::vector<int> read_png_indices(const std::string& path) {
-  png_image img{};
-  img.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&img, path.c_str())) return {};
-  img.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(img));
-  if (img.width != ScreenW || img.height != ScreenH ||
-      !png_image_finish_read(&img, nullptr, rgb.data(), 0, nullptr))
-    return {};
-  std::vector<int> out(ScreenW * ScreenH, -1);
-  for (int i = 0; i < ScreenW * ScreenH; i++) {
-    std::uint32_t c = (rgb[3 * i] << 16) | (rgb[3 * i + 1] << 8) | rgb[3 * i + 2];
-    for (int k = 0; k < 16; k++)
-      if (Palette[k] == c) out[i] = k;
-  }
-  return out;
-}
-
-bool show_png(const std::string& path) {
-  std::vector<int> shot = read_png_indices(path);
-  if (shot.empty()) return false;
-  for (int v : shot)
-    if (v < 0) return false;
-  for (int y = 0; y < ScreenH; y++)
-    for (int x = 0; x < ScreenW; x++)
-      framebuffer().px[y][x] = static_cast<std::uint8_t>(shot[y * ScreenW + x]);
-  return true;
-}
-
 std::string run_replay(const std::string& dir, const std::string& script, int* status) {
-  std::string path = dir + "/keys.txt";
-  std::FILE* f = std::fopen(path.c_str(), "w");
-  std::fputs(script.c_str(), f);
-  std::fclose(f);
+  WriteBytes(dir + "/keys.txt", script);
   std::string cmd = "cd '" + dir + "' && '" VELMAR_BINARY_DIR "/velmar-replay' keys.txt --shots . 2>&1";
   std::FILE* p = popen(cmd.c_str(), "r");
   std::string out;
@@ -141,12 +81,129 @@ std::string run_replay(const std::string& dir, const std::string& script, int* s
   return out;
 }
 
-InDirectory::InDirectory(const std::string& dir) {
-  char buf[4096];
-  previous = getcwd(buf, sizeof buf) ? buf : ".";
-  if (chdir(dir.c_str()) != 0) ADD_FAILURE() << "cannot enter " << dir;
+std::string colour_name(int colour) {
+  static const char* const Names[16] = {
+      "Black",    "Blue",      "Green",      "Cyan",      "Red",      "Magenta",      "Brown",  "LightGray",
+      "DarkGray", "LightBlue", "LightGreen", "LightCyan", "LightRed", "LightMagenta", "Yellow", "White"};
+  std::string name = colour >= 0 && colour < 16 ? Names[colour] : "no colour";
+  return name + " (" + std::to_string(colour) + ")";
 }
 
-InDirectory::~InDirectory() {
-  if (chdir(previous.c_str()) != 0) ADD_FAILURE() << "cannot return to " << previous;
+int px(int x, int y) { return getpixel(x, y); }
+
+int count_colour(int x1, int y1, int x2, int y2, int colour) {
+  int n = 0;
+  for (int y = y1; y <= y2; y++)
+    for (int x = x1; x <= x2; x++) n += getpixel(x, y) == colour;
+  return n;
+}
+
+namespace {
+
+// How a text runs: along the row, or upward with each glyph turned.
+enum class Run { Across, Upward };
+
+// True when the 8 x 8 cell whose top-left pixel is (x, y) shows c in colour.
+bool cell_is(int x, int y, unsigned char c, int colour, Run run) {
+  const std::uint8_t* glyph = font8x8_glyph(c);
+  for (int gy = 0; gy < 8; gy++)
+    for (int gx = 0; gx < 8; gx++) {
+      bool on = glyph[gy] & (0x80 >> gx);
+      int p = run == Run::Across ? getpixel(x + gx, y + gy) : getpixel(x + gy, y + 7 - gx);
+      if (on != (p == colour)) return false;
+    }
+  return true;
+}
+
+std::string read_text(int x, int y, int n, int colour, Run run) {
+  std::string s;
+  for (int k = 0; k < n; k++) {
+    int cx = run == Run::Across ? x + 8 * k : x;
+    int cy = run == Run::Across ? y : y + 8 * (n - 1 - k);
+    char found = '?';
+    for (int c = 32; c < 127; c++)
+      if (cell_is(cx, cy, static_cast<unsigned char>(c), colour, run)) {
+        found = static_cast<char>(c);
+        break;
+      }
+    s += found;
+  }
+  return s;
+}
+
+// What stands in the place of n characters: the text in the colour that
+// reads best, or the colours of the place when no character reads.
+std::string found_at(int x, int y, int n, Run run) {
+  std::string best;
+  int best_colour = -1, best_score = 0;
+  for (int colour = 0; colour < 16; colour++) {
+    std::string s = read_text(x, y, n, colour, run);
+    int score = static_cast<int>(std::count_if(s.begin(), s.end(), [](char c) { return c != ' ' && c != '?'; }));
+    if (score > best_score) {
+      best = s;
+      best_colour = colour;
+      best_score = score;
+    }
+  }
+  std::ostringstream out;
+  if (best_colour >= 0) {
+    out << '"' << best << "\" in " << colour_name(best_colour);
+    return out.str();
+  }
+  int w = run == Run::Across ? 8 * n : 8, h = run == Run::Across ? 8 : 8 * n;
+  out << "no text; the colours there:";
+  for (int colour = 0; colour < 16; colour++)
+    if (int k = count_colour(x, y, x + w - 1, y + h - 1, colour)) out << ' ' << colour_name(colour) << " x" << k;
+  return out.str();
+}
+
+::testing::AssertionResult text_stands(int x, int y, const std::string& S, int colour, Run run) {
+  int n = static_cast<int>(S.size());
+  const char* how = run == Run::Across ? "" : " upward";
+  if (read_text(x, y, n, colour, run) == S)
+    return ::testing::AssertionSuccess() << '"' << S << "\" stands" << how << " at (" << x << ", " << y
+                                         << ") in " << colour_name(colour);
+  return ::testing::AssertionFailure() << "expected \"" << S << "\"" << how << " at (" << x << ", " << y
+                                       << ") in " << colour_name(colour) << ", found " << found_at(x, y, n, run);
+}
+
+}  // namespace
+
+std::string text_at(int x, int y, int n, int colour) { return read_text(x, y, n, colour, Run::Across); }
+
+::testing::AssertionResult shows(int x, int y, const std::string& S, int colour) {
+  return text_stands(x, y, S, colour, Run::Across);
+}
+
+::testing::AssertionResult shows_right_bottom(int xr, int yb, const std::string& S, int colour) {
+  return shows(xr + 1 - 8 * static_cast<int>(S.size()), yb - 7, S, colour);
+}
+
+int message_text_x(const std::string& S) { return 322 - 4 * static_cast<int>(S.size()); }
+
+::testing::AssertionResult shows_message(int y, const std::string& S, int colour) {
+  return shows(message_text_x(S), y + 4, S, colour);
+}
+
+::testing::AssertionResult shows_upward(int x, int y, const std::string& S, int colour) {
+  return text_stands(x, y, S, colour, Run::Upward);
+}
+
+Framebuffer snapshot() { return framebuffer(); }
+
+int changed_outside(const Framebuffer& before, std::initializer_list<Rect> except) {
+  int n = 0;
+  for (int y = 0; y < ScreenH; y++)
+    for (int x = 0; x < ScreenW; x++) {
+      bool skip = false;
+      for (const Rect& r : except) skip = skip || r.holds(x, y);
+      if (!skip) n += before.px[y][x] != framebuffer().px[y][x];
+    }
+  return n;
+}
+
+std::string g(double v, int N) {
+  char S[40];
+  std::snprintf(S, sizeof S, "%.*g", N, v);
+  return S;
 }

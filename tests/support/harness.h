@@ -1,6 +1,10 @@
 // Test support: run program code with scripted keys and read the screen.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -25,38 +29,66 @@ bool run_with_keys(const std::string& script, F fn) {
   return true;
 }
 
+// Keys with an action before them: a file removed or the test marked
+// changed at the moment the user would do it.
+struct HookedStep {
+  std::string keys;              // the replay tool's key names
+  std::function<void()> before;  // run before the first of these keys is read
+};
+
+// Runs fn with the keys of `steps`; true when fn returned by itself.
+bool run_hooked(const std::vector<HookedStep>& steps, const std::function<void()>& fn);
+
 // A record as the program has it after start-up, with the Bessel table.
 TestRecord started_record();
 
-// The text of n characters drawn left-top at (x, y) in `colour`, read back
-// from the framebuffer; an unreadable cell reads as '?'.
-std::string text_at(int x, int y, int n, int colour);
+// Runs the program headless in `dir` with `script`, shots written there;
+// returns its output.
+std::string run_replay(const std::string& dir, const std::string& script, int* status = nullptr);
 
-// True when the text S stands at (x, y) in `colour`.
-bool shows(int x, int y, const std::string& S, int colour);
+// The name of a palette colour, with its number: "Cyan (3)".
+std::string colour_name(int colour);
 
 int px(int x, int y);
 
 // Counts the pixels of `colour` in the rectangle, corners included.
 int count_colour(int x1, int y1, int x2, int y2, int colour);
 
-// Reads a PNG into palette indices; empty when it is not a 640 x 480 image.
-// A pixel of no palette colour reads -1.
-std::vector<int> read_png_indices(const std::string& path);
+// The text of n characters drawn left-top at (x, y) in `colour`, read back
+// from the framebuffer; an unreadable cell reads as '?'.
+std::string text_at(int x, int y, int n, int colour);
 
-// Puts a screenshot (of the replay tool, or of a subcommand) into the
-// framebuffer, so that the readers above read it; false when it is not one.
-bool show_png(const std::string& path);
+// The screen checks: each succeeds when the text S stands where it looks,
+// and otherwise says what it found there: the text read in the colour most
+// of the place is drawn in, or the colours when nothing there reads.
 
-// Runs the program headless in `dir` with `script`; returns its output.
-std::string run_replay(const std::string& dir, const std::string& script, int* status = nullptr);
+// S at (x, y), its top-left pixel, in `colour`.
+::testing::AssertionResult shows(int x, int y, const std::string& S, int colour);
 
-// A fresh empty temporary directory.
-std::string make_temp_dir();
+// S ending at column xr and row yb (right and bottom justified).
+::testing::AssertionResult shows_right_bottom(int xr, int yb, const std::string& S, int colour);
 
-// The current directory is `dir` while this object lives.
-struct InDirectory {
-  explicit InDirectory(const std::string& dir);
-  ~InDirectory();
-  std::string previous;
+// S as the text of a Message box whose line is y: centred on the screen.
+::testing::AssertionResult shows_message(int y, const std::string& S, int colour);
+
+// The column where shows_message looks for S.
+int message_text_x(const std::string& S);
+
+// S as vertical text reading upward, (x, y) the top-left pixel of its box:
+// the last character on top, each glyph turned a quarter turn with its top
+// facing left.
+::testing::AssertionResult shows_upward(int x, int y, const std::string& S, int colour);
+
+// A copy of the framebuffer.
+Framebuffer snapshot();
+
+struct Rect {
+  int x1, y1, x2, y2;
+  bool holds(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
 };
+
+// Number of pixels that differ from `before`, outside the rectangles.
+int changed_outside(const Framebuffer& before, std::initializer_list<Rect> except);
+
+// The gcvt text of v with N digits.
+std::string g(double v, int N);

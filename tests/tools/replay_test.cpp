@@ -3,7 +3,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "tests/support/files.h"
+#include "platform/pc_keys.h"
 #include "tests/support/harness.h"
+#include "tests/support/key_names.h"
+#include "tests/support/png.h"
 
 namespace {
 
@@ -70,6 +74,28 @@ TEST(ReplayScript, TokensGiveTheirBytes) {
     steps.clear();
     EXPECT_FALSE(parse_script(t, steps, bad)) << t;
   }
+}
+
+// The names the tests read keys back by are the script's own: every key a
+// script names comes back under that name from its bytes.
+TEST(ReplayScript, KeysReadBackUnderTheirScriptNames) {
+  std::vector<std::string> names = {"C-Home", "C-End", "C-PgUp", "C-PgDn", "C-Left", "C-Right", "S-Tab",
+                                    "Enter",  "Esc",   "Tab",    "Space",  "Backspace", "\"a\"", "\"7\""};
+  for (const ExtendedKey& k : ExtendedKeys) {
+    names.push_back(k.name);
+    if (k.plain >= scan::F1 && k.plain <= scan::F10)
+      for (const char* prefix : {"S-", "C-", "A-"}) names.push_back(prefix + std::string(k.name));
+  }
+  for (const std::string& name : names) {
+    std::vector<ScriptStep> steps;
+    std::string bad;
+    ASSERT_TRUE(parse_script(name, steps, bad)) << name;
+    std::vector<int> bytes;
+    for (const ScriptStep& s : steps) bytes.push_back(s.byte);
+    EXPECT_EQ(key_names(bytes), std::vector<std::string>{name});
+  }
+  EXPECT_EQ(key_names({0, alt_scan('q'), 0, alt_scan('0'), 0, 200, 7}),
+            (std::vector<std::string>{"A-q", "A-0", "byte:0 byte:200", "byte:7"}));
 }
 
 }  // namespace
