@@ -13,11 +13,6 @@
 // ranges are brought into range.  Either makes the load "damaged".
 #include "files/testfile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -220,13 +215,6 @@ bool write_sections(std::FILE* f, const TestDescription& t) {
   return ok;
 }
 
-// The permission bits a newly created file would get.
-mode_t new_file_mode() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
 }  // namespace
 
 bool ReadFile(TestDescription& t, std::FILE* vlm, int NewFile, std::string* damage) {
@@ -278,29 +266,12 @@ bool ReadFile(TestDescription& t, std::FILE* vlm, int NewFile, std::string* dama
 
 bool WriteTestFile(const TestDescription& t, const char* name) {
   if (name[0] == '\0' || std::strchr(name, '/') != nullptr) return false;
+  auto body = [&](std::FILE* f) { return write_sections(f, t); };
+  return WriteWholeFile(name, Existing::Replace, body) == WriteResult::Written;
+}
 
-  // The new text goes to a file of its own beside the test file and takes
-  // the test file's name only once all of it is on the disk.
-  struct stat old;
-  bool exists = stat(name, &old) == 0;
-  // A test file the user made read-only stays as it is.
-  if (exists && (old.st_mode & 0222) == 0) return false;
-  mode_t mode = exists ? (old.st_mode & 07777) : new_file_mode();
-  char temp[] = ".velmar-save-XXXXXX";
-  int fd = mkstemp(temp);
-  if (fd < 0) return false;
-  std::FILE* f = fdopen(fd, "w");
-  if (f == nullptr) {
-    close(fd);
-    unlink(temp);
-    return false;
-  }
-  bool ok = fchmod(fd, mode) == 0;
-  ok = ok && write_sections(f, t);
-  ok = ok && std::fflush(f) == 0 && !std::ferror(f);
-  ok = ok && fsync(fd) == 0;
-  ok = (std::fclose(f) == 0) && ok;
-  ok = ok && std::rename(temp, name) == 0;
-  if (!ok) unlink(temp);
-  return ok;
+WriteResult WriteNewTestFile(const TestDescription& t, const char* name) {
+  if (name[0] == '\0' || std::strchr(name, '/') != nullptr) return WriteResult::Failed;
+  auto body = [&](std::FILE* f) { return write_sections(f, t); };
+  return WriteWholeFile(name, Existing::Keep, body);
 }

@@ -5,7 +5,8 @@ cd "$(dirname "$0")/.."
 
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev
           clang libclang-rt-14-dev xvfb xdotool x11-apps imagemagick e2fsprogs
-          dpkg-dev desktop-file-utils groff-base man-db emscripten chromium)
+          dpkg-dev desktop-file-utils groff-base man-db libxml2-dev libxml2-utils
+          emscripten chromium)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
