@@ -33,14 +33,14 @@ var velmarBackend = {
     });
     var canvas = Module['canvas'];
     canvas.addEventListener('mousedown', function (e) {
-      if (e.button !== 0) return;
+      if (e.button !== 0 || !velmarBackend.running) return;
       var r = canvas.getBoundingClientRect();
       var x = Math.floor((e.clientX - r.left) * canvas.width / r.width);
       var y = Math.floor((e.clientY - r.top) * canvas.height / r.height);
       if (velmarBackend.gave(Module['_web_click'](x, y))) e.preventDefault();
     });
     canvas.addEventListener('wheel', function (e) {
-      if (e.deltaY === 0) return;
+      if (e.deltaY === 0 || !velmarBackend.running) return;
       if (velmarBackend.gave(Module['_web_wheel'](e.deltaY < 0 ? 1 : -1))) e.preventDefault();
     }, {passive: false});
   },
