@@ -10,7 +10,14 @@
 //                            would (mods: {shiftKey, ctrlKey, altKey, metaKey});
 //                            true when it gave the program bytes;
 //   shownFrame()             the palette indices of the frame shown at the last wait;
-//   hasUnsavedChanges()      true while the program holds a test changed since its file.
+//   hasUnsavedChanges()      true while the program holds a test changed since its file;
+//   callC(name, texts)       calls the program's exported C function `name` with
+//                            text arguments (null for a null pointer) and gives
+//                            its result, a number;
+//   textAt(address)          the text the program holds at `address`.
+//
+// A key typed into a field of the page (an input, a select, a text area) is
+// the field's.
 var velmarBackend = {
   running: false,
   wake: null,        // ends the program's wait for a key
@@ -28,7 +35,7 @@ var velmarBackend = {
     this.textSize = size;
     this.running = true;
     document.addEventListener('keydown', function (e) {
-      if (e.isComposing) return;
+      if (e.isComposing || velmarBackend.inField(e.target)) return;
       if (velmarBackend.press(e.code, e.key, e)) e.preventDefault();
     });
     var canvas = Module['canvas'];
@@ -43,6 +50,10 @@ var velmarBackend = {
       if (e.deltaY === 0 || !velmarBackend.running) return;
       if (velmarBackend.gave(Module['_web_wheel'](e.deltaY < 0 ? 1 : -1))) e.preventDefault();
     }, {passive: false});
+  },
+
+  inField: function (target) {
+    return Boolean(target && target.closest && target.closest('input, select, textarea'));
   },
 
   // Ends the program's wait when an event gave it n bytes; true then.
@@ -94,4 +105,27 @@ Module['shownFrame'] = function () {
 
 Module['hasUnsavedChanges'] = function () {
   return velmarBackend.running && velmarBackend.unsaved !== 0 && HEAP32[velmarBackend.unsaved >> 2] !== 0;
+};
+
+// The texts go on the program's stack for the call, as ccall puts them.
+// ccall itself cannot serve: it takes any call made while the program waits
+// for a key (suspended) for one that suspended it, and never gives the result.
+Module['callC'] = function (name, texts) {
+  var stack = stackSave();
+  try {
+    var args = texts.map(function (text) {
+      if (text === null) return 0;
+      var size = lengthBytesUTF8(text) + 1;
+      var at = stackAlloc(size);
+      stringToUTF8(text, at, size);
+      return at;
+    });
+    return Module['_' + name].apply(null, args);
+  } finally {
+    stackRestore(stack);
+  }
+};
+
+Module['textAt'] = function (address) {
+  return UTF8ToString(address);
 };

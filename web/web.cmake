@@ -12,6 +12,8 @@ file(GLOB VELMAR_WEB_SOURCES CONFIGURE_DEPENDS
   core/*.cpp platform/*.cpp ui/*.cpp panels/*.cpp files/*.cpp analysis/*.cpp
   screens/*.cpp app/*.cpp)
 list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*_main\\.cpp$")
+# The page's mask designer is the page program's own (below).
+list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*/web_mask\\.cpp$")
 list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*/(backend_sdl2|backend_script|png_write)\\.cpp$")
 # An installed program's data folder: the web backend says there is none.
 list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*/data_dir\\.cpp$")
@@ -42,10 +44,13 @@ function(velmar_web_program target main output_dir)
     --pre-js ${VELMAR_WEB_BACKEND_JS})
 endfunction()
 
-# The page lays out the folder in the program's file system before it starts.
+# The page lays out the folder in the program's file system before it starts,
+# and its mask form calls the mask designer (app/web_mask.cpp).
 velmar_web_program(velmar app/web_main.cpp ${CMAKE_BINARY_DIR})
+target_sources(velmar PRIVATE ${CMAKE_SOURCE_DIR}/app/web_mask.cpp)
 target_link_options(velmar PRIVATE
-  "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']")
+  "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
+  "-sEXPORTED_FUNCTIONS=['_main','_web_mask_design','_web_mask_svg','_web_mask_message','_web_mask_test']")
 
 # The program's own files, read-only under /program: the Bessel table and
 # the example tests that a first visit finds in the folder.

@@ -1,0 +1,107 @@
+// The mask designer of the web page: the page's form read as the options of
+// `velmar mask`, so that the same fields give the same messages, the same
+// drawing and the same new test as the command line.  The page calls these
+// functions (the link exports them) while the program waits for a key.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "app/mask_options.h"
+#include "files/testfile.h"
+
+namespace {
+
+// The new test is written here, apart from the working folder: the page
+// reads it and puts it in the folder as it imports a file.
+const char* const ScratchFolder = "/mask";
+
+MaskOptions options;
+TestDescription test;
+std::string drawing;
+std::string message;
+std::string test_path;
+
+// The form's fields as the command line's words; a null field is an option
+// not given.
+std::vector<std::string> words_of(const char* diameter, const char* roc, const char* unit,
+                                  const char* zones, const char* first_inner, const char* name) {
+  std::vector<std::string> words = {"mask"};
+  auto add = [&](const char* option, const char* value) {
+    if (value == nullptr) return;
+    words.push_back(option);
+    words.push_back(value);
+  };
+  add("--diameter", diameter);
+  add("--roc", roc);
+  add("--unit", unit);
+  add("--zones", zones);
+  add("--first-inner", first_inner);
+  add("--test", name);
+  return words;
+}
+
+// The words as the options, checked; the message when they are not fit.
+bool design(std::vector<std::string> words) {
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  options = MaskOptions{};
+  message = ReadMaskOptions(static_cast<int>(argv.size()), argv.data(), options);
+  if (message.empty()) message = MaskProblem(options);
+  if (!message.empty()) return false;
+  test = TestDescription{};
+  DescribeMaskTest(options.m, test);
+  drawing = MaskDrawing(options, test);
+  return true;
+}
+
+// Writes the new test in the scratch folder and comes back to the working
+// folder.  The folder holds no other file, so the program's own save, which
+// replaces a file of the name, writes it: the browser's file system has no
+// hard links, on which the command line's write that never replaces rests.
+NewMaskTest write_scratch_test() {
+  char here[PATH_MAX];
+  if (getcwd(here, sizeof here) == nullptr) return NewMaskTest::Failed;
+  mkdir(ScratchFolder, 0755);
+  if (chdir(ScratchFolder) != 0) return NewMaskTest::Failed;
+  if (!test_path.empty()) unlink(test_path.c_str());
+  test_path.clear();
+  NewMaskTest result =
+      WriteTestFile(test, options.test) ? ReadBackMaskTest(options.test) : NewMaskTest::Failed;
+  if (chdir(here) != 0) return NewMaskTest::Failed;
+  if (result == NewMaskTest::Written) test_path = std::string(ScratchFolder) + "/" + options.test;
+  return result;
+}
+
+}  // namespace
+
+// Designs the mask of the form's fields, each as typed (unit "mm" or "in";
+// null for an option not given: zones, first inner radius, and the name
+// where the page needs none).  1 when designed: web_mask_svg() is then the
+// drawing; 0 when the fields are not fit: web_mask_message() says why.
+extern "C" int web_mask_design(const char* diameter, const char* roc, const char* unit,
+                               const char* zones, const char* first_inner, const char* name) {
+  drawing.clear();
+  return design(words_of(diameter, roc, unit, zones, first_inner, name)) ? 1 : 0;
+}
+
+// The drawing of the last design, empty after one that failed.
+extern "C" const char* web_mask_svg() { return drawing.c_str(); }
+
+// Why the last design or new test failed.
+extern "C" const char* web_mask_message() { return message.c_str(); }
+
+// Writes the new test of the last design, which the page makes with a
+// name, and gives the path of its file, or "" when it could not be
+// written: web_mask_message() then says why.
+extern "C" const char* web_mask_test() {
+  if (drawing.empty() || options.test[0] == '\0') {
+    message = "the new test needs a name";
+    return "";
+  }
+  NewMaskTest result = write_scratch_test();
+  message = NewMaskTestMessage(result, options.test);
+  return test_path.c_str();
+}
