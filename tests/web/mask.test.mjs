@@ -80,11 +80,13 @@ async function fill(page, form) {
   await page.select('#mask-unit', form.unit || 'mm');
 }
 
-// The drawing the page shows, or null.
+// The drawing the page shows, as an image that the browser draws, or null.
 function shownDrawing(page) {
   return page.evaluate(async () => {
     const view = document.getElementById('mask-view');
-    if (view.hidden || !view.getAttribute('src')) return null;
+    if (getComputedStyle(view).display === 'none') return null;
+    if (!view.getAttribute('src')) return 'an empty image';
+    await view.decode();
     return (await fetch(view.src)).text();
   });
 }
