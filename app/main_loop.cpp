@@ -3,9 +3,12 @@
 #include "app/bessel.h"
 #include "files/load_panel.h"
 #include "files/readings_panel.h"
+#include "files/recovery.h"
 #include "files/report.h"
 #include "files/save_panel.h"
+#include "files/store.h"
 #include "platform/graphics.h"
+#include "platform/keyboard.h"
 #include "screens/analysis_screens.h"
 #include "setup/setup_panel.h"
 #include "setup/zones.h"
@@ -39,6 +42,7 @@ void init_graph() { initgraph(); }
 namespace {
 
 void StartUp(TestRecord& t) {
+  RemoveStaleTempFiles();
   LoadBessel(t);
   t.Fname[0] = 0;
   t.Nprec = 5;
@@ -70,10 +74,7 @@ void ShowScreens(TestRecord& t) {
   if (t.function == 8) PrintRes(t);
 }
 
-}  // namespace
-
-void RunVelmar(TestRecord& t) {
-  StartUp(t);
+void RunScreens(TestRecord& t) {
   int Done = 0;
   while (!Done) {
     if (t.function == 1) LoadPanel(t);
@@ -88,6 +89,32 @@ void RunVelmar(TestRecord& t) {
       SaveFile(t);
       t.function = t.CurFun;
     }
+  }
+}
+
+// An end asked for while a screen waited: after a close the save step runs
+// as after Esc, and asks where it must; after a signal or a lost display
+// nobody is there to ask, and a changed test becomes a recovery copy.  A
+// close is answered once the program has ended, so that a program run again
+// in the same process starts without it.
+void EndOnRequest(TestRecord& t) {
+  if (end_request() == EndRequest::Close) {
+    withdraw_close();
+    SaveBeforeClosing(t);
+    withdraw_close();
+  } else {
+    KeepUnsaved(t);
+  }
+}
+
+}  // namespace
+
+void RunVelmar(TestRecord& t) {
+  try {
+    StartUp(t);
+    RunScreens(t);
+  } catch (const EndRequested&) {
+    EndOnRequest(t);
   }
   closegraph();
 }

@@ -3,10 +3,12 @@
 
 #include "app/main_loop.h"
 #include "app/record.h"
+#include "app/signals.h"
 #include "platform/backend_sdl2.h"
 #include "platform/keyboard.h"
 
 int main() {
+  CatchEndSignals();
   const Backend* window = sdl2_open();
   if (window == nullptr) {
     std::fputs("velmar: no display found; velmar-replay runs without one.\n", stderr);
@@ -16,5 +18,5 @@ int main() {
   static TestRecord t;
   RunVelmar(t);
   sdl2_close();
-  return 0;
+  return EndStatus();
 }

@@ -98,6 +98,7 @@ Choice ChooseFile(TestRecord& t, Panel& p, const char* error) {
           case NameState::Free: done = 1; c.isNew = 1; break;
           case NameState::Unreadable: Message(ErrorStyle, UnreadableName, ErrorLine, 1); break;
           case NameState::Invalid: Message(ErrorStyle, BadName, ErrorLine, 1); break;
+          case NameState::FolderUnwritable: Message(ErrorStyle, FolderNotWritable, ErrorLine, 1); break;
         }
       }
     } else {

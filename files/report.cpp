@@ -1,11 +1,19 @@
 #include "files/report.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "analysis/diffraction.h"
 #include "analysis/metrics.h"
 #include "analysis/surface.h"
+#include "files/store.h"
 #include "platform/keyboard.h"
 #include "setup/zones.h"
 #include "ui/box.h"
@@ -23,6 +31,73 @@ bool ReportName(const TestRecord& t, char (&FnameEX)[NameLen]) {
   FnameEX[len - 3] = 'r';
   FnameEX[len - 2] = 'e';
   FnameEX[len - 1] = 's';
+  return true;
+}
+
+// The report being written: a temporary file beside the one it replaces.
+struct ReportFile {
+  std::FILE* f = nullptr;
+  std::string temp;    // the temporary file
+  std::string path;    // the report it becomes
+  std::string folder;  // the folder of both
+};
+
+// True when `path` (absolute, resolved) lies in the working folder or below.
+bool InWorkingFolder(const std::string& path) {
+  char* here = realpath(".", nullptr);
+  if (here == nullptr) return false;
+  std::string top = here;
+  std::free(here);
+  if (top == "/") return true;
+  return path.compare(0, top.size(), top) == 0 && path.size() > top.size() && path[top.size()] == '/';
+}
+
+// Finds the file the report replaces: NAME.res, or the file its symlink
+// points to inside the working folder.  False for anything else (a pipe, a
+// device, a folder, a link out of the folder or to nothing), and for a
+// report the user made read-only.
+bool FindReport(const char* name, ReportFile* r, mode_t* mode) {
+  struct stat st;
+  r->path = name;
+  r->folder = ".";
+  *mode = NewFileMode();
+  if (lstat(name, &st) != 0) return errno == ENOENT;
+  if (S_ISLNK(st.st_mode)) {
+    char* real = realpath(name, nullptr);
+    if (real == nullptr) return false;
+    r->path = real;
+    std::free(real);
+    if (!InWorkingFolder(r->path) || stat(r->path.c_str(), &st) != 0) return false;
+    r->folder = r->path.substr(0, r->path.rfind('/'));
+  }
+  *mode = st.st_mode & 07777;
+  return S_ISREG(st.st_mode) && (st.st_mode & 0222) != 0;
+}
+
+bool OpenReport(const char* name, ReportFile* r) {
+  mode_t mode;
+  if (!FindReport(name, r, &mode)) return false;
+  r->temp = r->folder + "/" + TempPrefix + "XXXXXX";
+  int fd = mkstemp(r->temp.data());
+  if (fd < 0) return false;
+  if (fchmod(fd, mode) == 0) r->f = fdopen(fd, "w");
+  if (r->f != nullptr) return true;
+  close(fd);
+  unlink(r->temp.c_str());
+  return false;
+}
+
+// Puts the complete report in place; a report that could not be written
+// whole leaves the previous one as it was.
+bool FinishReport(ReportFile* r) {
+  bool ok = std::fflush(r->f) == 0 && !std::ferror(r->f) && fsync(fileno(r->f)) == 0;
+  ok = std::fclose(r->f) == 0 && ok;
+  ok = ok && std::rename(r->temp.c_str(), r->path.c_str()) == 0;
+  if (!ok) {
+    unlink(r->temp.c_str());
+    return false;
+  }
+  SyncFolder(r->folder.c_str());
   return true;
 }
 
@@ -81,14 +156,16 @@ void WriteProfile(std::FILE* prn, const TestRecord& t) {
 }  // namespace
 
 // The report is always made at the best-fit reference radius, whatever
-// offset the screen F8 was pressed on shows.
+// offset the screen F8 was pressed on shows.  It is written to a temporary
+// file that replaces NAME.res only once it is complete.
 void PrintRes(TestRecord& t) {
   char FnameEX[NameLen];
-  std::FILE* prn = ReportName(t, FnameEX) ? std::fopen(FnameEX, "w") : nullptr;
-  if (!prn) {
+  ReportFile out;
+  if (!ReportName(t, FnameEX) || !OpenReport(FnameEX, &out)) {
     ReportFailed();
     return;
   }
+  std::FILE* prn = out.f;
   WriteSetup(prn, t);
   Effective(t);
   AverageReadings(t);
@@ -103,6 +180,5 @@ void PrintRes(TestRecord& t) {
 
   WriteResults(prn, t, vol);
   WriteProfile(prn, t);
-  bool written = !std::ferror(prn);
-  if (std::fclose(prn) != 0 || !written) ReportFailed();  // a full disk, say
+  if (!FinishReport(&out)) ReportFailed();  // a full disk, say
 }

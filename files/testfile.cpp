@@ -20,8 +20,14 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include "files/history.h"
+#include "files/store.h"
 
 namespace {
 
@@ -157,22 +163,49 @@ void ResetTest(TestRecord& t) {
   }
 }
 
-bool write_sections(std::FILE* f, const TestRecord& t) {
-  bool ok = std::fprintf(f, "%d %d %d\n", t.Nmask, t.Unit, t.Moving) > 0;
-  ok = ok && std::fprintf(f, "%lf %lf %lf\n", t.RoC, t.Diam, t.Def) > 0;
-  for (int i = 1; ok && i <= Zones; ++i)
-    ok = std::fprintf(f, "%lf %lf %lf\n", t.Mask[i][0], t.Mask[i][1], t.KEdata[i][0]) > 0;
-  ok = ok && std::fprintf(f, "%d %d\n", t.Mtype2, t.NKE) > 0;
-  for (int i = 1; ok && i <= Zones; ++i)
-    for (int k = 1; ok && k <= FurtherSets; ++k) ok = std::fprintf(f, "%lf\n", t.KEdata[i][k]) > 0;
-  return ok;
+// Appends one formatted line to the text.
+[[gnu::format(printf, 2, 3)]] void add_line(std::string& text, const char* format, ...) {
+  char line[TokenMax * 3 + 8];
+  std::va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  text += line;
 }
 
-// The permission bits a newly created file would get.
-mode_t new_file_mode() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
+// Where the new text goes: the test file, or the file its symlink points
+// to, so that the link stays a link.
+struct Target {
+  std::string path;    // the file to replace
+  std::string folder;  // its folder, where the temporary file is made
+  bool exists = false;
+  mode_t mode = 0;
+};
+
+// False when the name stands for something that is not a test file: a
+// folder, a pipe, a device, a dangling or looping link.
+bool find_target(const char* name, Target* target) {
+  struct stat st;
+  if (lstat(name, &st) != 0) {
+    target->path = name;
+    target->folder = ".";
+    return errno == ENOENT;
+  }
+  if (S_ISLNK(st.st_mode)) {
+    char* real = realpath(name, nullptr);
+    if (real == nullptr) return false;
+    target->path = real;
+    std::free(real);
+    target->folder = target->path.substr(0, target->path.rfind('/'));
+    if (target->folder.empty()) target->folder = "/";
+    if (stat(target->path.c_str(), &st) != 0) return false;
+  } else {
+    target->path = name;
+    target->folder = ".";
+  }
+  target->exists = true;
+  target->mode = st.st_mode & 07777;
+  return S_ISREG(st.st_mode);
 }
 
 }  // namespace
@@ -219,32 +252,42 @@ bool ReadFile(TestRecord& t, int NewFile) {
   return !damaged;
 }
 
+std::string TestFileText(const TestRecord& t) {
+  std::string text;
+  add_line(text, "%d %d %d\n", t.Nmask, t.Unit, t.Moving);
+  add_line(text, "%lf %lf %lf\n", t.RoC, t.Diam, t.Def);
+  for (int i = 1; i <= Zones; ++i) add_line(text, "%lf %lf %lf\n", t.Mask[i][0], t.Mask[i][1], t.KEdata[i][0]);
+  add_line(text, "%d %d\n", t.Mtype2, t.NKE);
+  for (int i = 1; i <= Zones; ++i)
+    for (int k = 1; k <= FurtherSets; ++k) add_line(text, "%lf\n", t.KEdata[i][k]);
+  return text;
+}
+
 bool WriteTestFile(const TestRecord& t) {
   const char* name = t.Fname;
   if (name[0] == '\0' || std::strchr(name, '/') != nullptr) return false;
 
   // The new text goes to a file of its own beside the test file and takes
   // the test file's name only once all of it is on the disk.
-  struct stat old;
-  bool exists = stat(name, &old) == 0;
+  Target target;
+  if (!find_target(name, &target)) return false;
   // A test file the user made read-only stays as it is.
-  if (exists && (old.st_mode & 0222) == 0) return false;
-  mode_t mode = exists ? (old.st_mode & 07777) : new_file_mode();
-  char temp[] = ".velmar-save-XXXXXX";
-  int fd = mkstemp(temp);
+  if (target.exists && (target.mode & 0222) == 0) return false;
+  std::string temp = target.folder + "/" + TempPrefix + "XXXXXX";
+  int fd = mkstemp(temp.data());
   if (fd < 0) return false;
-  std::FILE* f = fdopen(fd, "w");
-  if (f == nullptr) {
-    close(fd);
-    unlink(temp);
+  const std::string text = TestFileText(t);
+  bool ok = fchmod(fd, target.exists ? target.mode : NewFileMode()) == 0;
+  ok = ok && WriteAll(fd, text);
+  ok = ok && fsync(fd) == 0;
+  ok = (close(fd) == 0) && ok;
+  if (ok && target.exists) KeepReplacedVersion(name, target.path.c_str());
+  ok = ok && std::rename(temp.c_str(), target.path.c_str()) == 0;
+  if (!ok) {
+    unlink(temp.c_str());
     return false;
   }
-  bool ok = fchmod(fd, mode) == 0;
-  ok = ok && write_sections(f, t);
-  ok = ok && std::fflush(f) == 0 && !std::ferror(f);
-  ok = ok && fsync(fd) == 0;
-  ok = (std::fclose(f) == 0) && ok;
-  ok = ok && std::rename(temp, name) == 0;
-  if (!ok) unlink(temp);
-  return ok;
+  SyncFolder(target.folder.c_str());
+  KeepVersion(name, text);
+  return true;
 }

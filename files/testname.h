@@ -10,7 +10,11 @@ enum class NameState {
   Free,        // no file yet, and one can be created under it
   Invalid,     // not a plain file name, or nothing can be created under it
   Unreadable,  // a file of that name exists but cannot be read
+  FolderUnwritable,  // no file yet, and the folder takes no new file (read-only, full)
 };
+
+// The panels' message for NameState::FolderUnwritable.
+constexpr const char* FolderNotWritable = " Error: This folder cannot be written, the test cannot be saved here ";
 
 // A name of the current directory: not empty, no path separator, drive colon,
 // leading dot or control character.

@@ -1,10 +1,13 @@
 #include "platform/backend_script.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <deque>
+#include <thread>
 
 #include "platform/graphics.h"
+#include "platform/pc_keys.h"
 #include "platform/png_write.h"
 
 namespace {
@@ -12,6 +15,12 @@ namespace {
 std::deque<ScriptStep> steps;
 std::string shot_dir;
 std::atomic<long> keys_read = 0;  // read by a watchdog thread
+bool hold = false;
+
+// The wait of a user who stopped typing: it ends only with a request to end.
+void wait_for_end() {
+  while (end_request() == EndRequest::NotAsked) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
 
 void present_nothing() {}
 
@@ -25,6 +34,10 @@ int next_scripted_byte() {
     }
     steps.pop_front();
   }
+  if (steps.empty() && hold) {
+    wait_for_end();
+    return ByteEsc;  // not taken: getch leaves the screen
+  }
   if (steps.empty()) throw KeysExhausted{};
   int b = steps.front().byte;
   steps.pop_front();
@@ -36,9 +49,10 @@ const Backend script = {present_nothing, next_scripted_byte};
 
 }  // namespace
 
-void script_backend_start(std::vector<ScriptStep> list, std::string dir) {
+void script_backend_start(std::vector<ScriptStep> list, std::string dir, bool hold_at_end) {
   steps.assign(list.begin(), list.end());
   shot_dir = std::move(dir);
+  hold = hold_at_end;
   keys_read = 0;
   set_backend(&script);
 }

@@ -123,11 +123,7 @@ int ended_changed = 0, ended_declined = 0;  // sessions that ended with a change
 void expect_nothing_lost(const TestRecord& t, long seed, int session) {
   if (t.Modified != 1) return;
   ended_changed++;
-  TestRecord copy = t;
-  std::strcpy(copy.Fname, "soak-expected.txt");
-  ASSERT_TRUE(WriteTestFile(copy));
-  const std::string expected = bytes_of("soak-expected.txt");
-  std::remove("soak-expected.txt");
+  const std::string expected = TestFileText(t);
   if (bytes_of(t.Fname) == expected) return;
   bool panel_shown = px(98, 50) == 15 && px(100, 52) == 15 && px(260, 200) != 15;
   bool declined = t.special == SpEsc || px(260, 215) == 5;

@@ -57,12 +57,15 @@ class InTempDir : public ::testing::Test {
   std::string dir_;
 };
 
-// The names in the folder, sorted, one a line.
+// The names in the folder, sorted, one a line; the program's own folder
+// .velmar (the history and the recovery copies) is left out.
 inline std::string Listing(const std::string& dir = ".") {
   std::vector<std::string> names;
   if (DIR* d = opendir(dir.c_str())) {
     while (dirent* e = readdir(d))
-      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0 &&
+          std::strcmp(e->d_name, ".velmar") != 0)
+        names.push_back(e->d_name);
     closedir(d);
   }
   std::sort(names.begin(), names.end());

@@ -39,14 +39,7 @@ class SaveStep : public InTempDir {
     return run_with_keys(keys, [&] { SaveFile(t); });
   }
   // The bytes the writer gives for this record.
-  std::string Written() {
-    TestRecord copy = t;
-    std::strcpy(copy.Fname, "expected");
-    EXPECT_TRUE(WriteTestFile(copy));
-    std::string bytes = ReadBytes("expected");
-    unlink("expected");
-    return bytes;
-  }
+  std::string Written() { return TestFileText(t); }
 };
 
 TEST_F(SaveStep, AnUnchangedTestShowsAndWritesNothing) {

@@ -10,7 +10,8 @@ out=$build/fuzz
 mkdir -p "$out"
 clang++ -std=c++20 -g -O1 -ffp-contract=off -fsanitize=fuzzer,address,undefined \
   -fno-sanitize-recover=all -I"$src" \
-  "$src/fuzz/fuzz_testfile.cpp" "$src/files/testfile.cpp" -o "$out/fuzz_testfile"
+  "$src/fuzz/fuzz_testfile.cpp" "$src/files/testfile.cpp" "$src/files/history.cpp" "$src/files/store.cpp" \
+  -o "$out/fuzz_testfile"
 
 # Every file of the corpus, once.
 "$out/fuzz_testfile" -runs=0 "$src/fuzz/corpus/testfile"

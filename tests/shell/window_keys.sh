@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Real key events in the real window reach getch as the bytes a DOS getch
 # gives.  Under Xvfb, xdotool presses keys in the window of build/tests/sdl-keys,
-# which prints every byte getch returns; a close request is one more Esc.
+# which prints every byte getch returns; a close request ends the wait.
 set -uo pipefail
 BUILD=$(cd "$1" && pwd)
 SOURCE=$(cd "$2" && pwd)
@@ -98,7 +98,7 @@ xdotool key --delay 30 "${keys[@]}"
 xdotool type --delay 30 "$TEXT"
 xdotool key --delay 30 Num_Lock Caps_Lock "${locked_keys[@]}" Num_Lock Caps_Lock
 xdotool key Escape
-# A held key repeats; then the close request gives the second Esc.
+# A held key repeats; then the close request ends the wait for keys.
 xdotool keydown Right
 sleep 1.5
 xdotool keyup Right
@@ -116,11 +116,11 @@ if [ "${got[*]:0:n}" != "${expected[*]}" ]; then
 fi
 held=("${got[@]:n}")
 last=$((${#held[@]} - 1))
-[ "$last" -ge 0 ] && [ "${held[last]}" = 27 ] || fail "the close request did not give Esc: ${held[*]}"
+[ "$last" -ge 0 ] && [ "${held[last]}" = close ] || fail "the close request did not end the wait: ${held[*]}"
 repeats=0
 for ((i = 0; i < last; i += 2)); do
   [ "${held[i]} ${held[i + 1]:-}" = "0 77" ] || fail "a held Right gave ${held[*]}"
   repeats=$((repeats + 1))
 done
 [ "$repeats" -ge 3 ] || fail "a Right held for 1.5 s gave $repeats key presses, no repeats"
-echo "PASS: ${#CASES[@]} keys, typed text and locked keys as DOS bytes; $repeats presses of a held key; close as Esc"
+echo "PASS: ${#CASES[@]} keys, typed text and locked keys as DOS bytes; $repeats presses of a held key; close ends the wait"

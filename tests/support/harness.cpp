@@ -86,6 +86,19 @@ struct TempDirs {
 
 TempDirs temp_dirs;
 
+// The home folder of the tests is a fresh folder of their own: a recovery
+// copy that cannot stay beside the tests goes there, not to the user's.
+struct OwnHome {
+  OwnHome() {
+    char tmpl[] = "/tmp/velmar-home-XXXXXX";
+    if (mkdtemp(tmpl) == nullptr) return;
+    temp_dirs.dirs.push_back(tmpl);
+    setenv("HOME", tmpl, 1);
+  }
+};
+
+OwnHome own_home;
+
 }  // namespace
 
 std::string make_temp_dir() {
