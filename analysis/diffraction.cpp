@@ -25,7 +25,7 @@ int KernelIndex(double u) {
 // sampled at the profile radii (each a ring of weight Xpoint) with the kernel
 // read from the table.  The phase factors do not depend on the angle, so they
 // are formed once per point; the sums run in the same order as ever.
-void Calc_intensity(const TestRecord& t, double D, double cob, int K,
+void Calc_intensity(const Reduction& r, double D, double cob, int K,
                     double* alfa, double* Inten, double* Inten1) {
   int Ncob = CoveredPoints(cob);
   double ll = 2 * pi / lambda;  // wave number, per mm
@@ -35,11 +35,11 @@ void Calc_intensity(const TestRecord& t, double D, double cob, int K,
   double cx[Npoint + 1], sx[Npoint + 1];
   double area = 0, area1 = 0;
   for (int i = 0; i <= Npoint; i++) {
-    double phi = 2 * ll * t.dz[i];  // reflection doubles the surface error
-    cx[i] = std::cos(phi) * t.Xpoint[i];
-    sx[i] = std::sin(phi) * t.Xpoint[i];
-    area += t.Xpoint[i];
-    if (i > Ncob) area1 += t.Xpoint[i];
+    double phi = 2 * ll * r.dz[i];  // reflection doubles the surface error
+    cx[i] = std::cos(phi) * r.Xpoint[i];
+    sx[i] = std::sin(phi) * r.Xpoint[i];
+    area += r.Xpoint[i];
+    if (i > Ncob) area1 += r.Xpoint[i];
   }
 
   for (int k = 0; k <= K; k++) {
@@ -48,8 +48,8 @@ void Calc_intensity(const TestRecord& t, double D, double cob, int K,
     double scale = 100 * alfa1;
     double Ar = 0, Ar1 = 0, Ai1 = 0;
     for (int i = 0; i <= Npoint; i++) {
-      double c = t.Bessel[KernelIndex(t.Xpoint[i] * scale)];
-      Ar += t.Xpoint[i] * c;
+      double c = r.Bessel[KernelIndex(r.Xpoint[i] * scale)];
+      Ar += r.Xpoint[i] * c;
       if (i > Ncob) {
         Ar1 += cx[i] * c;
         Ai1 += sx[i] * c;
@@ -63,14 +63,14 @@ void Calc_intensity(const TestRecord& t, double D, double cob, int K,
   }
 }
 
-void StrehlEER(TestRecord& t, double D, double cob) {
+void StrehlEER(Reduction& r, double D, double cob) {
   double alfa[105], Inten[105], Inten1[105];
-  Calc_intensity(t, D, cob, 10, alfa, Inten, Inten1);
+  Calc_intensity(r, D, cob, 10, alfa, Inten, Inten1);
   double intI = 0, intI1 = 0;
   for (int k = 0; k <= 10; k++) {  // weight k: the circumference of the ring at alfa[k]
     intI += k * Inten[k];
     intI1 += k * Inten1[k];
   }
-  t.EER = intI1 / intI;
-  t.Strehl = Inten1[0] / Inten[0];
+  r.EER = intI1 / intI;
+  r.Strehl = Inten1[0] / Inten[0];
 }

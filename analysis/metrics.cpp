@@ -4,48 +4,48 @@
 
 #include "analysis/conic.h"
 
-double Calc_WRMS(TestRecord& t, double R0) {
+double Calc_WRMS(const TestDescription& d, Reduction& r, double R0) {
   double sum0 = 0, sum1 = 0, sum2 = 0;
   for (int i = 1; i <= Npoint; i++) {  // the centre has weight 0
-    double ddz = t.Zpoint[i] - conic(t.Xpoint[i], t.Def, R0);
-    sum0 += t.Xpoint[i] * (ddz * ddz);
-    sum1 += t.Xpoint[i];
-    sum2 += t.Xpoint[i] * ddz;
+    double ddz = r.Zpoint[i] - conic(r.Xpoint[i], d.Def, R0);
+    sum0 += r.Xpoint[i] * (ddz * ddz);
+    sum1 += r.Xpoint[i];
+    sum2 += r.Xpoint[i] * ddz;
   }
   double A0 = -sum2 / sum1;  // the piston removed
   double sigma2 = sum0 + 2 * A0 * sum2 + A0 * A0 * sum1;
   if (sigma2 < 0) sigma2 = 0;  // rounding, for an error equal at every point
-  t.WRMS = 2 * std::sqrt(sigma2 / sum1) / lambda;
-  return t.WRMS;
+  r.WRMS = 2 * std::sqrt(sigma2 / sum1) / lambda;
+  return r.WRMS;
 }
 
-double Volume(TestRecord& t, double R0) {
-  t.dzmin = 1e12;
-  t.dzmax = 0;
+double Volume(const TestDescription& d, Reduction& r, double R0) {
+  r.dzmin = 1e12;
+  r.dzmax = 0;
   for (int i = 0; i <= Npoint; i++) {
-    t.dz[i] = t.Zpoint[i] - conic(t.Xpoint[i], t.Def, R0);
-    if (t.dz[i] < t.dzmin) t.dzmin = t.dz[i];
+    r.dz[i] = r.Zpoint[i] - conic(r.Xpoint[i], d.Def, R0);
+    if (r.dz[i] < r.dzmin) r.dzmin = r.dz[i];
   }
   double vol = 0;
-  double dx = t.Xpoint[1] - t.Xpoint[0];
+  double dx = r.Xpoint[1] - r.Xpoint[0];
   for (int i = 0; i <= Npoint; i++) {
-    t.dz[i] = t.dz[i] - t.dzmin;
-    if (t.dz[i] > t.dzmax) t.dzmax = t.dz[i];
-    vol += t.dz[i] * dx * t.Xpoint[i] * 2 * pi;
+    r.dz[i] = r.dz[i] - r.dzmin;
+    if (r.dz[i] > r.dzmax) r.dzmax = r.dz[i];
+    vol += r.dz[i] * dx * r.Xpoint[i] * 2 * pi;
   }
-  t.WaveRating = t.dzmax / 0.00055;
-  double D = t.Unit != 0 ? t.Diam * 25.4 : t.Diam;
-  t.TEmax = 0;
+  r.WaveRating = r.dzmax / lambda;
+  double D = LengthMm(d, d.Diam);
+  r.TEmax = 0;
   for (int i = 1; i <= Npoint; i++) {
-    double ddz = (t.dz[i] - t.dz[i - 1]) / (t.Xpoint[i] - t.Xpoint[i - 1]);
-    t.TE[i] = 2 * D * ddz / 0.00055;  // in units of lambda f / D
-    if (std::fabs(t.TE[i]) > t.TEmax) t.TEmax = std::fabs(t.TE[i]);
+    double ddz = (r.dz[i] - r.dz[i - 1]) / (r.Xpoint[i] - r.Xpoint[i - 1]);
+    r.TE[i] = 2 * D * ddz / lambda;  // in units of lambda f / D
+    if (std::fabs(r.TE[i]) > r.TEmax) r.TEmax = std::fabs(r.TE[i]);
   }
-  if (t.WaveRating > 0.001)
-    t.WaveRating = 1 / t.WaveRating;
+  if (r.WaveRating > 0.001)
+    r.WaveRating = 1 / r.WaveRating;
   else
-    t.WaveRating = 1000;
-  if (t.dzmax < 9.9e-05) t.dzmax = 9.9e-05;  // the surface plot scales by it
+    r.WaveRating = 1000;
+  if (r.dzmax < 9.9e-05) r.dzmax = 9.9e-05;  // the surface plot scales by it
   return vol;
 }
 
@@ -66,16 +66,16 @@ double ParabolaVertex(double dR0, double v0, double dR1, double v1, double dR2, 
 // then the vertex of the parabola through the three points kept; at most 12
 // such moves.  The doubling stops at half the reference radius, far beyond
 // any real mirror's best focus; the search then ends at the best point found.
-double MinError1(TestRecord& t, double R) {
+double MinError1(const TestDescription& d, Reduction& r, double R) {
   double R0 = R, dR = 0.0001;
   int iter = 0;
   for (;;) {
     iter += 1;
-    double v0 = Calc_WRMS(t, R0), dR0 = 0, vmin = v0;
-    double v1 = Calc_WRMS(t, R0 + dR), dR1 = dR;
+    double v0 = Calc_WRMS(d, r, R0), dR0 = 0, vmin = v0;
+    double v1 = Calc_WRMS(d, r, R0 + dR), dR1 = dR;
     if (!(v1 < v0)) {
       dR = -dR;
-      v1 = Calc_WRMS(t, R0 + dR);
+      v1 = Calc_WRMS(d, r, R0 + dR);
       dR1 = dR;
       if (!(v1 < v0)) break;  // neither neighbour is better
     }
@@ -84,7 +84,7 @@ double MinError1(TestRecord& t, double R) {
       dd = 2 * dd;
       dR2 = dd * dR;
       if (std::fabs(dR2) > R0 / 2) return R0 + dR1;
-      v2 = Calc_WRMS(t, R0 + dR2);
+      v2 = Calc_WRMS(d, r, R0 + dR2);
       if (!(v2 < v1)) break;
       dR0 = dR1;
       v0 = v1;
@@ -92,7 +92,7 @@ double MinError1(TestRecord& t, double R) {
       v1 = v2;
     }
     double dRmin = ParabolaVertex(dR0, v0, dR1, v1, dR2, v2);
-    double vv = Calc_WRMS(t, R0 + dRmin);
+    double vv = Calc_WRMS(d, r, R0 + dRmin);
     if (v1 < vv) {
       dRmin = dR1;
       vv = v1;

@@ -1,8 +1,16 @@
 // Error metrics against the desired conic, and the best-focus search.
 #pragma once
 
-#include "app/record.h"
+#include "core/record.h"
 
-double Calc_WRMS(TestRecord& t, double R0);
-double Volume(TestRecord& t, double R0);
-double MinError1(TestRecord& t, double R);
+// The weighted RMS wavefront error (waves) of the profile against the
+// desired conic of radius R0 (mm), piston removed; also kept in WRMS.
+double Calc_WRMS(const TestDescription& d, Reduction& r, double R0);
+
+// The surface error dz against the desired conic of radius R0, shifted to a
+// minimum of 0, with its peak-to-valley, wave rating and transverse error.
+// Returns the volume of glass above the lowest point (mm^3).
+double Volume(const TestDescription& d, Reduction& r, double R0);
+
+// The reference radius near R (mm) of least weighted RMS error.
+double MinError1(const TestDescription& d, Reduction& r, double R);

@@ -4,11 +4,9 @@
 #include <cmath>
 
 #include "analysis/conic.h"
-#include "setup/zones.h"
+#include "analysis/mask.h"
 
 namespace {
-
-constexpr double MmPerInch = 25.4;
 
 // The surface slope at a zone is X / (distance from the surface point to the
 // axis point of its normal).  That distance is about R for any real mirror;
@@ -22,36 +20,35 @@ double NormalDistance(double d, double R) {
 
 }  // namespace
 
-void AverageReadings(TestRecord& t) {
-  int sets = std::clamp(t.NKE, 1, 4);
-  for (int i = 1; i <= ZoneCount(t); i++) {
-    t.KE[i] = 0;
-    for (int k = 0; k < sets; k++) t.KE[i] += t.KEdata[i][k];
-    t.KE[i] /= sets;
+void AverageReadings(const TestDescription& d, Reduction& r) {
+  int sets = std::clamp(d.NKE, 1, MaxSets);
+  for (int i = 1; i <= ZoneCount(d); i++) {
+    r.KE[i] = 0;
+    for (int k = 0; k < sets; k++) r.KE[i] += d.KEdata[i][k];
+    r.KE[i] /= sets;
   }
 }
 
-double Calc_surface(TestRecord& t) {
+double Calc_surface(const TestDescription& d, Reduction& r) {
   double Slope[20], deltaZ[20];
-  int N = ZoneCount(t);
+  int N = ZoneCount(d);
 
-  t.X[0] = 0;
+  r.X[0] = 0;
   deltaZ[0] = 0;
   Slope[0] = 0;
-  Effective(t);
-  AverageReadings(t);
+  AverageReadings(d, r);
 
   for (int i = 1; i <= N; i++) {
-    t.X[i] = t.Mask[i][2];
-    t.Y[i] = t.KE[i];
-    if (t.Unit != 0) {
-      t.X[i] *= MmPerInch;
-      t.Y[i] *= MmPerInch;
+    r.X[i] = EffectiveRadius(d, i);
+    r.Y[i] = r.KE[i];
+    if (d.Unit != 0) {
+      r.X[i] *= MmPerInch;
+      r.Y[i] *= MmPerInch;
     }
-    if (t.Moving == 0) t.Y[i] /= 2;  // a fixed source doubles the knife-edge travel
+    if (d.Moving == 0) r.Y[i] /= 2;  // a fixed source doubles the knife-edge travel
   }
-  double R = t.RoC, D = t.Diam;
-  if (t.Unit != 0) {
+  double R = d.RoC, D = d.Diam;
+  if (d.Unit != 0) {
     R *= MmPerInch;
     D *= MmPerInch;
   }
@@ -59,7 +56,7 @@ double Calc_surface(TestRecord& t) {
   // Least-squares fit of the readings, Y = y0 + alfa X^2.
   double Sx2 = 0, Sx4 = 0, nn = 0, Sy = 0, Syx2 = 0;
   for (int i = 1; i <= N; i++) {
-    double x = t.X[i], y = t.Y[i];
+    double x = r.X[i], y = r.Y[i];
     Sx2 += x * x;
     Sx4 += (x * x) * (x * x);
     nn += 1;
@@ -82,11 +79,11 @@ double Calc_surface(TestRecord& t) {
   // zone by zone outward; four passes refine the height each slope needs.
   double S0 = 0, deltaZ0 = 0;
   for (int i = 1; i <= N; i++) {
-    double h = t.X[i] - t.X[i - 1];
+    double h = r.X[i] - r.X[i - 1];
     double deltaZ1 = deltaZ0, S1 = 0;
     for (int k = 1; k <= 4; k++) {
-      double Z = conic(t.X[i], SC, R) + deltaZ1;
-      S1 = t.X[i] / NormalDistance(t.Y[i] - y0 + R - Z, R) - Dconic(t.X[i], SC, R);
+      double Z = conic(r.X[i], SC, R) + deltaZ1;
+      S1 = r.X[i] / NormalDistance(r.Y[i] - y0 + R - Z, R) - Dconic(r.X[i], SC, R);
       deltaZ1 = deltaZ0 + (S0 + S1) * h / 2;
     }
     deltaZ[i] = deltaZ1;
@@ -96,8 +93,8 @@ double Calc_surface(TestRecord& t) {
   }
 
   // The outermost zone's slope deviation is carried on to the edge.
-  t.X[N + 1] = D / 2;
-  double h2 = t.X[N + 1] - t.X[N];
+  r.X[N + 1] = D / 2;
+  double h2 = r.X[N + 1] - r.X[N];
   Slope[N + 1] = Slope[N];
   deltaZ[N + 1] = deltaZ[N] + Slope[N] * h2;
 
@@ -106,12 +103,12 @@ double Calc_surface(TestRecord& t) {
   // moves on by at most one per point and stops at the edge entry.
   int j = 1;
   for (int i = 0; i <= Npoint; i++) {
-    t.Xpoint[i] = (i * D) / (Npoint * 2);
-    if (j <= N && t.X[j] < t.Xpoint[i]) j++;
-    double h = t.Xpoint[i] - t.X[j - 1];
-    double h1 = t.X[j] - t.X[j - 1];
+    r.Xpoint[i] = (i * D) / (Npoint * 2);
+    if (j <= N && r.X[j] < r.Xpoint[i]) j++;
+    double h = r.Xpoint[i] - r.X[j - 1];
+    double h1 = r.X[j] - r.X[j - 1];
     double curve = h1 != 0 ? (Slope[j] - Slope[j - 1]) * (h * h) / (2 * h1) : 0;
-    t.Zpoint[i] = conic(t.Xpoint[i], SC, R) + deltaZ[j - 1] + Slope[j - 1] * h + curve;
+    r.Zpoint[i] = conic(r.Xpoint[i], SC, R) + deltaZ[j - 1] + Slope[j - 1] * h + curve;
   }
   return R;
 }

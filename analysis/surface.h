@@ -1,9 +1,11 @@
 // The Foucault reduction: readings to surface profile.
 #pragma once
 
-#include "app/record.h"
+#include "core/record.h"
 
-void AverageReadings(TestRecord& t);
+// KE[z]: the mean of zone z's readings over the sets in use.
+void AverageReadings(const TestDescription& d, Reduction& r);
 
-// Returns the radius of curvature in millimetres.
-double Calc_surface(TestRecord& t);
+// Reduces the readings to the surface profile Xpoint, Zpoint (and X, Y, KE
+// on the way).  Returns the radius of curvature in millimetres.
+double Calc_surface(const TestDescription& d, Reduction& r);

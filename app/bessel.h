@@ -1,7 +1,7 @@
 // The Bessel kernel table of the diffraction metrics.
 #pragma once
 
-#include "app/record.h"
+#include "core/record.h"
 
 // Reads Bessel[0..1000] from bessel.dat in the current directory when it is
 // a regular file holding the table; when it is missing, unreadable, short,

@@ -2,8 +2,8 @@
 #include <cstdio>
 
 #include "app/main_loop.h"
-#include "app/record.h"
 #include "app/signals.h"
+#include "core/record.h"
 #include "platform/backend_sdl2.h"
 #include "platform/keyboard.h"
 

@@ -38,10 +38,10 @@ TestRecord Test(int zones) {
 void Pipeline(benchmark::State& state) {
   TestRecord t = Test(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    double R = Calc_surface(t);
-    double R0 = MinError1(t, R);
-    benchmark::DoNotOptimize(Volume(t, R0));
-    Calc_WRMS(t, R0);
+    double R = Calc_surface(t, t);
+    double R0 = MinError1(t, t, R);
+    benchmark::DoNotOptimize(Volume(t, t, R0));
+    Calc_WRMS(t, t, R0);
     StrehlEER(t, t.Diam * 25.4, 0);
     benchmark::DoNotOptimize(t.Strehl);
   }
@@ -51,9 +51,9 @@ BENCHMARK(Pipeline)->Arg(5)->Arg(15)->Unit(benchmark::kMicrosecond);
 
 void IntensityProfile(benchmark::State& state) {
   TestRecord t = Test(5);
-  double R = Calc_surface(t);
-  double R0 = MinError1(t, R);
-  Volume(t, R0);
+  double R = Calc_surface(t, t);
+  double R0 = MinError1(t, t, R);
+  Volume(t, t, R0);
   double alfa[205], Inten[205], Inten1[205];
   for (auto _ : state) {
     Calc_intensity(t, t.Diam * 25.4, 20, 100, alfa, Inten, Inten1);

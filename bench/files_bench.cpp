@@ -49,9 +49,9 @@ void BM_ReadFile(benchmark::State& state) {
   std::string text = CanonicalText();
   static TestRecord t;
   for (auto _ : state) {
-    t.vlm = fmemopen(text.data(), text.size(), "r");
-    benchmark::DoNotOptimize(ReadFile(t, 0));
-    std::fclose(t.vlm);
+    std::FILE* in = fmemopen(text.data(), text.size(), "r");
+    benchmark::DoNotOptimize(ReadFile(t, in, 0));
+    std::fclose(in);
   }
 }
 BENCHMARK(BM_ReadFile)->Unit(benchmark::kMicrosecond);
@@ -61,9 +61,9 @@ BENCHMARK(BM_ReadFile)->Unit(benchmark::kMicrosecond);
 void BM_WriteTestFile(benchmark::State& state) {
   Scratch scratch;
   static TestRecord t;
-  ReadFile(t, 1);
+  ReadFile(t, nullptr, 1);
   std::strcpy(t.Fname, "bench.vlm");
-  for (auto _ : state) benchmark::DoNotOptimize(WriteTestFile(t));
+  for (auto _ : state) benchmark::DoNotOptimize(WriteTestFile(t, t.Fname));
 }
 BENCHMARK(BM_WriteTestFile)->Unit(benchmark::kMicrosecond);
 

@@ -30,8 +30,8 @@ struct Reduced {
     t.Nprec = 5;
     describe_mirror8(t);
     initgraph();
-    double R = Calc_surface(t);
-    R0 = MinError1(t, R);
+    double R = Calc_surface(t, t);
+    R0 = MinError1(t, t, R);
   }
 };
 

@@ -36,7 +36,7 @@ BENCHMARK(BM_StartUpToIntro)->Unit(benchmark::kMicrosecond);
 // One typed key in a number field: decode, edit, redraw the box.
 void BM_KeyInNumberField(benchmark::State& state) {
   static TestRecord t;
-  const box B = MakeTextBox(370, 85, 1, 5, 3, 7);
+  const box B = MakeTextBox(370, 85, Editing, 7);
   std::string script;
   for (int i = 0; i < 1000; i++) script += i % 8 == 7 ? "Backspace " : "\"7\" ";
   script += "Enter";

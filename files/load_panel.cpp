@@ -6,22 +6,17 @@
 #include <cstring>
 
 #include "files/testfile.h"
+#include "files/name_entry.h"
 #include "files/testname.h"
 #include "platform/dirsearch.h"
 #include "platform/graphics.h"
 #include "ui/box.h"
-#include "ui/fields.h"
 #include "ui/keys.h"
 
 namespace {
 
 constexpr int MaxShown = 99;  // files in the panel, NEWFILE not counted
 constexpr int EntryWidth = 12;
-constexpr int PromptLine = 440;
-constexpr int ErrorLine = 460;
-
-const char* const BadName = " Not a valid file name, please re-enter, do not use an extension ";
-const char* const UnreadableName = " Error: A file of that name exists but cannot be read ";
 const char* const Vanished = " Error: That file can no longer be read, the list was read again ";
 const char* const Damaged = " Error: The file is damaged; what could not be read was reset ";
 
@@ -38,9 +33,9 @@ void DrawEntry(const TestRecord& t, const Panel& p, int k, int lit) {
 }
 
 void DrawPanel(TestRecord& t, Panel& p) {
-  t.CurFun = 1;
+  t.CurFun = ScreenLoad;
   cleardevice();
-  setcolor(15);
+  setcolor(White);
   rectangle(68, 14, 572, 432);
   rectangle(70, 16, 570, 430);
   Message(TitleStyle, " <F1> Load Panel ", 8, 0);
@@ -51,8 +46,9 @@ void DrawPanel(TestRecord& t, Panel& p) {
   for (int k = 0; k <= p.N; ++k) {
     int j = k / (p.Nrow + 1), i = k % (p.Nrow + 1);
     int x = 88 + 120 * j, y = 30 + 15 * i;
-    p.boxes[k][0] = MakeTextBox(x, y, 0, 0, k == 0 ? 15 : 2, EntryWidth);
-    p.boxes[k][1] = MakeTextBox(x, y, 1, 5, k == 0 ? 15 : 3, EntryWidth);
+    // NEWFILE, entry 0, is written in white.
+    p.boxes[k][0] = MakeTextBox(x, y, k == 0 ? ShownOnly : AtRest, EntryWidth);
+    p.boxes[k][1] = MakeTextBox(x, y, k == 0 ? BoxColours{Blue, Magenta, White} : Editing, EntryWidth);
     DrawEntry(t, p, k, 0);
   }
 }
@@ -82,30 +78,23 @@ struct Choice {
 Choice ChooseFile(TestRecord& t, Panel& p, const char* error) {
   Choice c{};
   c.k = p.N == 0 ? 0 : 1;
-  if (error != nullptr) Message(ErrorStyle, error, ErrorLine, 1);
+  if (error != nullptr) Message(ErrorStyle, error, FileErrorLine, 1);
   int done = 0;
   while (!done) {
     int kold = c.k;
     if (c.k == 0) {
       Message(PromptStyle, " Enter a file name and press <enter>, do not use an extension ",
-              PromptLine, 1);
-      c.S[0] = '\0';
-      Input_string(t, p.boxes[0][1], c.S, 8);
-      if (t.special == SpEnter) {
-        std::strcat(c.S, ".vlm");
-        switch (CheckTestName(c.S)) {
-          case NameState::Exists: done = 1; c.isNew = 0; break;
-          case NameState::Free: done = 1; c.isNew = 1; break;
-          case NameState::Unreadable: Message(ErrorStyle, UnreadableName, ErrorLine, 1); break;
-          case NameState::Invalid: Message(ErrorStyle, BadName, ErrorLine, 1); break;
-          case NameState::FolderUnwritable: Message(ErrorStyle, FolderNotWritable, ErrorLine, 1); break;
-        }
+              FilePromptLine, 1);
+      NameState state;
+      if (EnterTestName(t, p.boxes[0][1], c.S, &state)) {
+        done = 1;
+        c.isNew = state == NameState::Free;
       }
     } else {
       Message(PromptStyle,
               " Select an existing or new file using the arrow keys, then press <enter> ",
-              PromptLine, 1);
-      if (error == nullptr) Message(EraseOnly, "", ErrorLine, 1);
+              FilePromptLine, 1);
+      if (error == nullptr) Message(EraseOnly, "", FileErrorLine, 1);
       error = nullptr;
       DrawEntry(t, p, c.k, 1);
       int esc = 0;
@@ -118,13 +107,6 @@ Choice ChooseFile(TestRecord& t, Panel& p, const char* error) {
   return c;
 }
 
-// The key is the reader's acknowledgement only: it does not reach the
-// navigation state, so even Esc goes on to the setup panel.
-void WaitForKey() {
-  Message(PromptStyle, " Press any key to continue ", PromptLine, 1);
-  int m = 0, s = 0, f = 0, esc = 0;
-  key(&m, &s, &f, &esc);
-}
 
 }  // namespace
 
@@ -143,32 +125,32 @@ void LoadPanel(TestRecord& t) {
   Panel p;
   const char* error = nullptr;
   Choice c;
+  std::FILE* vlm = nullptr;
   for (;;) {
     DrawPanel(t, p);
     c = ChooseFile(t, p, error);
     bool leaving = t.special == SpEsc;
     const char* name = c.k != 0 ? t.vlmname[c.k] : c.S;
-    t.vlm = c.isNew ? nullptr : OpenTestFile(name);
+    vlm = c.isNew ? nullptr : OpenTestFile(name);
     // A file removed since the list was read (or a typed name whose file
     // went meanwhile) is refused; the program may still end on Esc.
-    if (t.vlm != nullptr || c.isNew || leaving) break;
+    if (vlm != nullptr || c.isNew || leaving) break;
     error = Vanished;
   }
   const char* name = c.k != 0 ? t.vlmname[c.k] : c.S;
   std::memcpy(t.Fname, name, NameLen);
   t.Modified = 0;
-  bool complete = ReadFile(t, t.vlm == nullptr);
-  if (t.vlm != nullptr) {
-    std::fclose(t.vlm);
-    t.vlm = nullptr;
-  }
+  bool complete = ReadFile(t, vlm, vlm == nullptr);
+  if (vlm != nullptr) std::fclose(vlm);
   if (t.special == SpEsc) {
     t.function = 0;
     return;
   }
   if (!complete) {
-    Message(ErrorStyle, Damaged, ErrorLine, 1);
-    WaitForKey();
+    Message(ErrorStyle, Damaged, FileErrorLine, 1);
+    // The key is the reader's acknowledgement only, so even Esc goes on
+    // to the setup panel.
+    PressAnyKey(PromptStyle, " Press any key to continue ", FilePromptLine);
   }
-  t.function = 2;
+  t.function = ScreenSetup;
 }

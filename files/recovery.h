@@ -4,7 +4,7 @@
 // standard error stream says where.
 #pragma once
 
-#include "app/record.h"
+#include "core/record.h"
 
 // Writes the recovery copy of the test in memory when it has been changed
 // (Modified is 1); true when one was written.  Where the working folder

@@ -11,11 +11,10 @@
 #include <string>
 
 #include "analysis/diffraction.h"
+#include "analysis/mask.h"
 #include "analysis/metrics.h"
 #include "analysis/surface.h"
 #include "files/store.h"
-#include "platform/keyboard.h"
-#include "setup/zones.h"
 #include "ui/box.h"
 
 namespace {
@@ -103,8 +102,7 @@ bool FinishReport(ReportFile* r) {
 
 // Shown until a key is pressed; the screen F8 was pressed on then comes back.
 void ReportFailed() {
-  Message(ErrorStyle, " Error: The report file could not be written. Press any key ", mesloc, 1);
-  if (getch() == 0) getch();  // an extended key comes as two bytes
+  PressAnyKey(ErrorStyle, " Error: The report file could not be written. Press any key ", mesloc);
 }
 
 int Sets(const TestRecord& t) { return std::clamp(t.NKE, 1, 4); }
@@ -168,14 +166,14 @@ void PrintRes(TestRecord& t) {
   std::FILE* prn = out.f;
   WriteSetup(prn, t);
   Effective(t);
-  AverageReadings(t);
+  AverageReadings(t, t);
   WriteMeasurements(prn, t);
 
-  double R = Calc_surface(t);
-  double D = t.Unit != 0 ? t.Diam * 25.4 : t.Diam;
-  double R0 = MinError1(t, R);
-  double vol = Volume(t, R0);
-  Calc_WRMS(t, R0);
+  double R = Calc_surface(t, t);
+  double D = LengthMm(t, t.Diam);
+  double R0 = MinError1(t, t, R);
+  double vol = Volume(t, t, R0);
+  Calc_WRMS(t, t, R0);
   StrehlEER(t, D, 0.0);
 
   WriteResults(prn, t, vol);

@@ -1,6 +1,6 @@
 // The printed report (F8): a text file beside the test file.
 #pragma once
 
-#include "app/record.h"
+#include "core/record.h"
 
 void PrintRes(TestRecord& t);

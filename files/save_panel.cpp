@@ -9,21 +9,16 @@
 
 #include "files/recovery.h"
 #include "files/testfile.h"
-#include "files/testname.h"
+#include "files/name_entry.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "ui/box.h"
-#include "ui/fields.h"
 #include "ui/keys.h"
 
 namespace {
 
-constexpr int PromptLine = 440;
-constexpr int ErrorLine = 460;
 constexpr int xx = 260, yy = 200;  // the option column
 
-const char* const BadName = " Not a valid file name, please re-enter, do not use an extension ";
-const char* const UnreadableName = " Error: A file of that name exists but cannot be read ";
 const char* const NotSaved = " Error: The test could not be saved, press any key ";
 
 const char* const Options[3] = {"Overwrite", "Do not save", "Save As:"};
@@ -40,16 +35,17 @@ bool NameExists(const char* name) {
 
 void DrawPanel(const TestRecord& t, box BoxL[3], box BoxH[3]) {
   cleardevice();
-  setcolor(15);
+  setcolor(White);
   rectangle(98, 50, 542, 402);
   rectangle(100, 52, 540, 400);
   NamedTitle(" <F2> Save Panel -- ", t.Fname, 44);
-  setcolor(15);
+  setcolor(White);
   CenterText(yy - 50, "Please select one of");
   CenterText(yy - 35, "the following Save options:");
   for (int i = 0; i < 3; ++i) {
-    BoxL[i] = MakeTextBox(xx, yy + 15 * i, 0, 0, i == 2 ? 15 : 2, 11);
-    BoxH[i] = MakeTextBox(xx, yy + 15 * i, 1, 5, i == 2 ? 15 : 3, 11);
+    // "Do not save" is written in white.
+    BoxL[i] = MakeTextBox(xx, yy + 15 * i, i == 2 ? ShownOnly : AtRest, 11);
+    BoxH[i] = MakeTextBox(xx, yy + 15 * i, i == 2 ? BoxColours{Blue, Magenta, White} : Editing, 11);
     BoxText(BoxL[i], Options[i]);
   }
 }
@@ -62,7 +58,7 @@ bool AskToSave(TestRecord& t) {
   int k = 0, kold = 0, done = 0;
   char S1[NameLen];
   while (!done) {
-    Message(PromptStyle, Prompts[k], PromptLine, 1);
+    Message(PromptStyle, Prompts[k], FilePromptLine, 1);
     BoxText(BoxL[kold], Options[kold]);
     BoxText(BoxH[k], Options[k]);
     if (k < 2) {
@@ -70,20 +66,10 @@ bool AskToSave(TestRecord& t) {
       key(&t.motion, &t.special, &t.function, &esc);
       if (t.special == SpEnter || t.special == SpEsc) done = 1;
     } else {
-      S1[0] = '\0';
-      Input_string(t, BoxH[2], S1, 8);
-      if (t.special == SpEnter) {
-        std::strcat(S1, ".vlm");
-        switch (CheckTestName(S1)) {
-          case NameState::Exists:
-          case NameState::Free:
-            done = 1;
-            std::memcpy(t.Fname, S1, NameLen);
-            break;
-          case NameState::Unreadable: Message(ErrorStyle, UnreadableName, ErrorLine, 1); break;
-          case NameState::Invalid: Message(ErrorStyle, BadName, ErrorLine, 1); break;
-          case NameState::FolderUnwritable: Message(ErrorStyle, FolderNotWritable, ErrorLine, 1); break;
-        }
+      NameState state;
+      if (EnterTestName(t, BoxH[2], S1, &state)) {
+        done = 1;
+        std::memcpy(t.Fname, S1, NameLen);
       }
     }
     kold = k;
@@ -110,12 +96,10 @@ void RunSaveStep(TestRecord& t, bool closing) {
       char previous[NameLen];
       std::memcpy(previous, t.Fname, NameLen);
       if (ask && !AskToSave(t)) break;
-      if (WriteTestFile(t)) return;
+      if (WriteTestFile(t, t.Fname)) return;
       std::memcpy(t.Fname, previous, NameLen);
       if (closing) break;
-      Message(ErrorStyle, NotSaved, ErrorLine, 1);
-      int m = 0, s = 0, f = 0, esc = 0;
-      key(&m, &s, &f, &esc);
+      PressAnyKey(ErrorStyle, NotSaved, FileErrorLine);
       ask = true;
     }
   } catch (const EndRequested&) {

@@ -1,7 +1,7 @@
 // The save step: keeps a changed test when the user leaves it.
 #pragma once
 
-#include "app/record.h"
+#include "core/record.h"
 
 // Saves a changed test before another is loaded or the program ends.  A
 // test left unsaved (Do not save, Esc, an end asked for while the panel

@@ -31,8 +31,8 @@
 
 namespace {
 
-constexpr int Zones = 15;
-constexpr int FurtherSets = 3;
+constexpr int Zones = MaxZones;
+constexpr int FurtherSets = MaxSets - 1;
 // Numbers in sections 1 to 3, and in the whole file.
 constexpr int NumbersToZones = 3 + 3 + 3 * Zones;
 constexpr int NumbersInFile = NumbersToZones + 2 + FurtherSets * Zones;
@@ -146,7 +146,7 @@ struct Section {
   }
 };
 
-void ResetTest(TestRecord& t) {
+void ResetTest(TestDescription& t) {
   t.NKE = 1;
   t.Mtype2 = 1;
   t.Nmask = 3;
@@ -158,7 +158,6 @@ void ResetTest(TestRecord& t) {
   for (int i = 1; i <= Zones; ++i) {
     t.Mask[i][0] = 0.0;
     t.Mask[i][1] = 0.0;
-    t.KE[i] = 0.0;
     for (int k = 0; k <= 4; ++k) t.KEdata[i][k] = 0.0;
   }
 }
@@ -210,11 +209,11 @@ bool find_target(const char* name, Target* target) {
 
 }  // namespace
 
-bool ReadFile(TestRecord& t, int NewFile) {
+bool ReadFile(TestDescription& t, std::FILE* vlm, int NewFile) {
   ResetTest(t);
   if (NewFile != 0) return true;
 
-  NumberStream in{t.vlm};
+  NumberStream in{vlm};
   Section s{in};
   // Before each section: once the end of the file has been met, that section
   // and all that follow keep their new-test values.
@@ -252,7 +251,7 @@ bool ReadFile(TestRecord& t, int NewFile) {
   return !damaged;
 }
 
-std::string TestFileText(const TestRecord& t) {
+std::string TestFileText(const TestDescription& t) {
   std::string text;
   add_line(text, "%d %d %d\n", t.Nmask, t.Unit, t.Moving);
   add_line(text, "%lf %lf %lf\n", t.RoC, t.Diam, t.Def);
@@ -263,8 +262,7 @@ std::string TestFileText(const TestRecord& t) {
   return text;
 }
 
-bool WriteTestFile(const TestRecord& t) {
-  const char* name = t.Fname;
+bool WriteTestFile(const TestDescription& t, const char* name) {
   if (name[0] == '\0' || std::strchr(name, '/') != nullptr) return false;
 
   // The new text goes to a file of its own beside the test file and takes

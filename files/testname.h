@@ -13,9 +13,6 @@ enum class NameState {
   FolderUnwritable,  // no file yet, and the folder takes no new file (read-only, full)
 };
 
-// The panels' message for NameState::FolderUnwritable.
-constexpr const char* FolderNotWritable = " Error: This folder cannot be written, the test cannot be saved here ";
-
 // A name of the current directory: not empty, no path separator, drive colon,
 // leading dot or control character.
 bool IsPlainName(const char* name);

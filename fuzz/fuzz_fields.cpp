@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 2; i < size; i++) steps.push_back({data[i], ""});
   script_backend_start(std::move(steps));
   initgraph();
-  const box B = MakeTextBox(data[1] * 3 - 100, 400 + data[1] % 90, 1, 5, 3, 10);
+  const box B = MakeTextBox(data[1] * 3 - 100, 400 + data[1] % 90, Editing, 10);
   int N = 1 + data[1] % 8;
   double x = (data[0] & 8) ? -1234.5678e-7 : 96.5;
   char S[80] = "12";

@@ -22,10 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::FILE* f = size > 0 ? fmemopen(const_cast<uint8_t*>(data), size, "r") : std::fopen("/dev/null", "r");
   if (f == nullptr) return 0;
   static TestRecord t;
-  t.vlm = f;
-  bool complete = ReadFile(t, 0);
+  bool complete = ReadFile(t, f, 0);
   std::fclose(f);
-  t.vlm = nullptr;
 
   check(t.Nmask >= 2 && t.Nmask <= 15);
   check(t.NKE >= 1 && t.NKE <= 4);

@@ -1,7 +1,7 @@
 // Directory search of the current directory.
 #pragma once
 
-#include "app/record.h"
+#include "core/record.h"
 
 // Collects the names of the ordinary files of the current directory whose
 // extension is `ext` (".vlm"), in any case, oldest modification first and

@@ -15,7 +15,7 @@ namespace {
 Framebuffer fb;
 GraphState gs;
 
-constexpr GraphState DefaultState = {15, 1, 15, 0, 0xFFFF, 1, 0, 2, 0, 0, 1};
+constexpr GraphState DefaultState = {White, White, LeftText, TopText, HorizDir};
 
 int colour_index(int c) { return c & 15; }
 
@@ -94,27 +94,19 @@ void cleardevice() { std::memset(fb.px, 0, sizeof fb.px); }
 
 void setcolor(int color) { gs.color = colour_index(color); }
 
-void setfillstyle(int pattern, int color) {
-  gs.fill_pattern = pattern;
-  gs.fill_color = colour_index(color);
-}
+// Every fill is solid.
+void setfillstyle(int, int color) { gs.fill_color = colour_index(color); }
 
-void setlinestyle(int style, unsigned pattern, int thickness) {
-  gs.line_style = style;
-  gs.line_pattern = pattern;
-  gs.line_thickness = thickness;
-}
+// Every line is solid and one pixel wide.
+void setlinestyle(int, unsigned, int) {}
 
 void settextjustify(int horiz, int vert) {
   gs.justify_h = horiz;
   gs.justify_v = vert;
 }
 
-void settextstyle(int font, int direction, int size) {
-  gs.text_font = font;
-  gs.text_direction = direction;
-  gs.text_size = size;
-}
+// The one font, at its one size.
+void settextstyle(int, int direction, int) { gs.text_direction = direction; }
 
 // The justification places the text's bounding box: left/centre/right of x,
 // top/centre/bottom of y, the given point being an inclusive corner pixel.

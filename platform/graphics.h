@@ -15,22 +15,32 @@ struct Framebuffer {
   std::uint8_t px[ScreenH][ScreenW];
 };
 
-// The painter's settings, as the BGI keeps them.
+// The painter's settings that the drawing depends on.  The program only
+// ever asks for solid fills, solid one-pixel lines and the 8 x 8 font at
+// size 1, so pattern, line style, font and size are not kept.
 struct GraphState {
   int color;           // drawing colour of lines, outlines and text
-  int fill_pattern;    // fill pattern (only 1, solid, is used)
   int fill_color;      // fill colour of bar and bar3d
-  int line_style;      // line style (only 0, solid)
-  unsigned line_pattern;
-  int line_thickness;
   int justify_h;       // 0 left, 1 centre, 2 right
   int justify_v;       // 0 bottom, 1 centre, 2 top
-  int text_font;
   int text_direction;  // 0 horizontal, 1 turned a quarter turn, reading upward
-  int text_size;
 };
 
-// RGB of the standard 16-colour palette, 0xRRGGBB.
+// The 16 colours of the palette, by their names on the PC.
+enum Colour {
+  Black, Blue, Green, Cyan, Red, Magenta, Brown, LightGray,
+  DarkGray, LightBlue, LightGreen, LightCyan, LightRed, LightMagenta, Yellow, White,
+};
+
+// The drawing settings the program uses.
+constexpr int SolidFill = 1;                  // fill pattern: the fill colour throughout
+constexpr int SolidLine = 0;                  // line style: unbroken
+constexpr int LeftText = 0, RightText = 2;    // horizontal justification
+constexpr int BottomText = 0, TopText = 2;    // vertical justification
+constexpr int DefaultFont = 0;                // the 8 x 8 font
+constexpr int HorizDir = 0, VertDir = 1;      // text direction
+
+// RGB of the palette, 0xRRGGBB.
 extern const std::uint32_t Palette[16];
 
 Framebuffer& framebuffer();

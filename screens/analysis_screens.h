@@ -1,7 +1,7 @@
 // The four analysis screens.
 #pragma once
 
-#include "app/record.h"
+#include "core/record.h"
 
 void Surface_analysis(TestRecord& t);     // F4
 void Transverse_analysis(TestRecord& t);  // F5

@@ -2,7 +2,7 @@
 
 #include "analysis/metrics.h"
 #include "analysis/surface.h"
-#include "app/trunc.h"
+#include "core/trunc.h"
 #include "platform/graphics.h"
 #include "ui/box.h"
 #include "ui/fields.h"
@@ -17,15 +17,25 @@ double offset_step(double R) {
 
 namespace {
 
-double diameter_mm(const TestRecord& t) { return t.Unit != 0 ? t.Diam * 25.4 : t.Diam; }
+// What a screen's entry fixes: the reduction at best focus.
+struct Focus {
+  double R;    // radius of curvature, mm
+  double dR1;  // offset of the reference radius from R, mm: the best fit at first
+  double D;    // diameter, mm
+  double dR;   // step of one Up or Down press, mm
+};
 
-// The reduction and the best focus of a screen's entry; returns R and sets
-// *dR1 to the best-fit offset.
-double reduce_at_best_focus(TestRecord& t, double* dR1) {
-  double R = Calc_surface(t);
-  double R0 = MinError1(t, R);
-  *dR1 = R0 - R;
-  return R;
+// The entry of an analysis screen: the reduction and the best focus, on a
+// cleared screen.
+Focus enter_screen(TestRecord& t, int number) {
+  t.CurFun = number;
+  Focus f;
+  f.R = Calc_surface(t, t);
+  f.dR1 = MinError1(t, t, f.R) - f.R;
+  f.D = LengthMm(t, t.Diam);
+  f.dR = offset_step(f.R);
+  cleardevice();
+  return f;
 }
 
 // Applies an Up or Down press to the offset just entered and takes it when
@@ -53,14 +63,9 @@ void prompt_line(const char* prompt, bool refused) {
 // Arrows change the offset at once and the field shows it when it opens
 // again; the screen is redrawn only on Enter.
 void offset_screen(TestRecord& t, int number, OffsetPlot plot) {
-  t.CurFun = number;
-  double dR1 = 0;
-  double R = reduce_at_best_focus(t, &dR1);
-  double D = diameter_mm(t);
-  cleardevice();
+  auto [R, dR1, D, dR] = enter_screen(t, number);
   plot(t, R + dR1, D);
-  double dR = offset_step(R);
-  box RBoxF = MakeTextBox(386, 398, 1, 5, 3, 10);
+  box RBoxF = MakeTextBox(386, 398, Editing, 10);
   bool refused = false;
   for (;;) {
     double entered = dR1;
@@ -77,18 +82,13 @@ void offset_screen(TestRecord& t, int number, OffsetPlot plot) {
 // obstruction at once, while Left or Right in the obstruction takes effect at
 // the start of the next pass.
 void obstruction_screen(TestRecord& t, int number, SpotPlot plot) {
-  t.CurFun = number;
-  double dR1 = 0;
-  double R = reduce_at_best_focus(t, &dR1);
-  double D = diameter_mm(t);
-  cleardevice();
+  auto [R, dR1, D, dR] = enter_screen(t, number);
   double cob = 0;
   plot(t, R + dR1, D, cob);
-  double dR = offset_step(R);
-  box RBoxF = MakeTextBox(511, 398, 1, 5, 3, 10);
-  box RBoxL = MakeTextBox(511, 398, 0, 0, 2, 10);
-  box COBoxF = MakeTextBox(240, 398, 1, 5, 3, 8);
-  box COBoxL = MakeTextBox(240, 398, 0, 0, 2, 8);
+  box RBoxF = MakeTextBox(511, 398, Editing, 10);
+  box RBoxL = MakeTextBox(511, 398, AtRest, 10);
+  box COBoxF = MakeTextBox(240, 398, Editing, 8);
+  box COBoxL = MakeTextBox(240, 398, AtRest, 8);
   string S;
   int CO = 0;
   bool refused = false;

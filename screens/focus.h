@@ -3,7 +3,7 @@
 // obstruction, edited below the results panel.
 #pragma once
 
-#include "app/record.h"
+#include "core/record.h"
 
 // Texts of the prompt line.
 constexpr const char* OffsetPrompt =

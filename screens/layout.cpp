@@ -6,15 +6,15 @@
 #include "ui/numtext.h"
 
 void frame_and_title(const TestRecord& t, const char* title) {
-  setcolor(15);
+  setcolor(White);
   rectangle(10, 10, 630, 420);
   rectangle(12, 12, 628, 418);
   NamedTitle(title, t.Fname, 4);
 }
 
 void vertical_labels(int first, double division) {
-  setcolor(15);
-  settextjustify(2, 0);
+  setcolor(White);
+  settextjustify(RightText, BottomText);
   char S1[20];
   for (int i = 0; i <= 10; i++) {
     gcvt_text((i + first) * division, 3, S1, sizeof S1);
@@ -23,9 +23,9 @@ void vertical_labels(int first, double division) {
 }
 
 void vertical_caption(int x, int y, const char* caption) {
-  setcolor(15);
-  settextjustify(0, 2);
-  settextstyle(0, 1, 1);
+  setcolor(White);
+  settextjustify(LeftText, TopText);
+  settextstyle(DefaultFont, VertDir, 1);
   outtextxy(x, y, caption);
-  settextstyle(0, 0, 1);
+  settextstyle(DefaultFont, HorizDir, 1);
 }

@@ -1,7 +1,7 @@
 // Pieces that the analysis screens draw alike around the common frame.
 #pragma once
 
-#include "app/record.h"
+#include "core/record.h"
 
 // Layout origins of every analysis screen.
 constexpr int LayoutU = 3, LayoutV = 82, LayoutV1 = 4;

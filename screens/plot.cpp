@@ -2,10 +2,11 @@
 
 #include <cstdio>
 
-#include "app/trunc.h"
+#include "core/trunc.h"
 #include "platform/graphics.h"
 #include "ui/box.h"
 #include "ui/numtext.h"
+#include "ui/summary.h"
 
 void Screen(TestRecord& t, int X1, int Y1, int X2, int Y2) {
   t.Scrn1 = {X1, Y1};
@@ -30,9 +31,9 @@ ivect Scale(const TestRecord& t, double x, double y) {
 }
 
 // The blue plot area with a 10 x 10 cyan grid; lines 0 and 10 are the outline.
-void Boarder(const TestRecord& t) {
-  setcolor(3);
-  setfillstyle(1, 1);
+void Border(const TestRecord& t) {
+  setcolor(Cyan);
+  setfillstyle(SolidFill, Blue);
   bar(t.Scrn1.i, t.Scrn1.j, t.Scrn2.i, t.Scrn2.j);
   for (int n = 0; n <= 10; n++) {
     int x = t.Scrn1.i + n * (t.Scrn2.i - t.Scrn1.i) / 10;
@@ -46,19 +47,17 @@ void Boarder(const TestRecord& t) {
 
 namespace {
 
-double to_mm(const TestRecord& t, double length) { return t.Unit != 0 ? length * 25.4 : length; }
-
 // Inner-to-outer bars of an inner/outer mask, then the effective radii's ticks.
 void zone_marks(TestRecord& t, int v) {
   if (t.Mtype2 != 0) {
     for (int i = 1; i <= t.Nmask; i++) {
-      int c0 = Scale(t, to_mm(t, t.Mask[i][0]), 1.0).i;
-      int c1 = Scale(t, to_mm(t, t.Mask[i][1]), 1.0).i;
-      setfillstyle(1, i % 2 == 0 ? 5 : 13);
+      int c0 = Scale(t, LengthMm(t, t.Mask[i][0]), 1.0).i;
+      int c1 = Scale(t, LengthMm(t, t.Mask[i][1]), 1.0).i;
+      setfillstyle(SolidFill, i % 2 == 0 ? Magenta : LightMagenta);
       bar(c0, v + 23, c1, v + 27);
     }
   }
-  setcolor(14);
+  setcolor(Yellow);
   for (int i = 1; i <= t.Nmask; i++) {
     int c = Scale(t, t.X[i], 1.0).i;
     line(c, v + 27, c, v + 23);
@@ -69,8 +68,8 @@ void zone_marks(TestRecord& t, int v) {
 // multiples of lambda/D (MM = 0), and the zone marks of a radial plot.
 void plot_frame(TestRecord& t, int u, int v, int MM) {
   Screen(t, u + 90, v + 30, u + 590, v + 230);
-  Boarder(t);
-  setcolor(15);
+  Border(t);
+  setcolor(White);
   char S[12];
   for (int n = 1; n <= 10; n++) {
     std::snprintf(S, sizeof S, "%d", MM != 0 ? 10 * n : n);
@@ -81,26 +80,6 @@ void plot_frame(TestRecord& t, int u, int v, int MM) {
   if (MM != 0) zone_marks(t, v);
 }
 
-void summary_row(int y, const char* label, int N, const char* value) {
-  setcolor(15);
-  outtextxy(210, y + 4, label);
-  BoxText(MakeTextBox(370, y, 0, 0, 3, N), value);
-}
-
-void setup_summary(const TestRecord& t, int v1) {
-  char S[40];
-  std::snprintf(S, sizeof S, "%d", t.Nmask);
-  summary_row(v1 + 20, "    Number of zones", 2, S);
-  summary_row(v1 + 32, "  Measurement units", 11, t.Unit != 0 ? "Inches" : "Millimeters");
-  summary_row(v1 + 44, "       Light Source", 11, t.Moving != 0 ? "Moving" : "Fixed");
-  gcvt_text(t.RoC, t.Nprec, S, sizeof S);
-  summary_row(v1 + 56, "Radius of curvature", t.Nprec + 2, S);
-  gcvt_text(t.Diam, t.Nprec, S, sizeof S);
-  summary_row(v1 + 68, "           Diameter", t.Nprec + 2, S);
-  gcvt_text(t.Def, t.Nprec, S, sizeof S);
-  summary_row(v1 + 80, "Desired Deformation", t.Nprec + 2, S);
-}
-
 // "1/" followed by the number with 3 digits: a fraction of a wave.
 void fraction_text(double w, char* S, std::size_t size) {
   char N[32];
@@ -109,13 +88,13 @@ void fraction_text(double w, char* S, std::size_t size) {
 }
 
 void result_box(const TestRecord& t, int x, int y, const char* value) {
-  BoxText(MakeTextBox(x, y, 8, 8, 2, t.Nprec + 2), value);
+  BoxText(MakeTextBox(x, y, {DarkGray, DarkGray, Green}, t.Nprec + 2), value);
 }
 
 void results_panel(const TestRecord& t, double vol, int CO) {
-  setfillstyle(1, 8);
-  setlinestyle(0, 1, 0);
-  setcolor(15);
+  setfillstyle(SolidFill, DarkGray);
+  setlinestyle(SolidLine, 1, 0);
+  setcolor(White);
   bar3d(40, 346, 600, 393, 0, 0);
   outtextxy(50, 351, "Glass Remaining (mm^3)");
   outtextxy(320, 351, "Encircled Energy Ratio");
@@ -140,7 +119,7 @@ void results_panel(const TestRecord& t, double vol, int CO) {
   gcvt_text(t.TEmax, 3, S, sizeof S);
   result_box(t, 228, 377, S);
 
-  setcolor(15);
+  setcolor(White);
   outtextxy(220 + 125 * CO, 402, "Offset from RoC (mm)");
   if (CO != 0) outtextxy(50, 402, "Central Obstruction (%)");
 }
@@ -150,8 +129,8 @@ void results_panel(const TestRecord& t, double vol, int CO) {
 // Every text here is drawn left and top justified, whatever the caller's
 // vertical-axis labels left behind.
 void plot_common(TestRecord& t, int u, int v, int v1, double vol, int MM, int CO) {
-  settextjustify(0, 2);
+  settextjustify(LeftText, TopText);
   if (MM != 2) plot_frame(t, u, v, MM);
-  setup_summary(t, v1);
+  DrawSetupSummary(t, v1);
   results_panel(t, vol, CO != 0 ? 1 : 0);
 }

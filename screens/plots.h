@@ -2,7 +2,7 @@
 // vertical windows of the two radial plots.
 #pragma once
 
-#include "app/record.h"
+#include "core/record.h"
 
 // F4: the surface error at reference radius R0 (mm) of a mirror of diameter
 // D (mm), with the results panel and the offset prompt.

@@ -4,7 +4,7 @@
 
 #include "analysis/diffraction.h"
 #include "analysis/metrics.h"
-#include "app/trunc.h"
+#include "core/trunc.h"
 #include "platform/graphics.h"
 #include "screens/analysis_screens.h"
 #include "screens/focus.h"
@@ -37,33 +37,48 @@ double transverse_window(double Tmax_abs) {
   return nice_window(ymax, Tmax_abs);
 }
 
-// A segment with an end above the window is left out; its point still
-// starts the next segment.
-void plot_surface(TestRecord& t, double R0, double D) {
-  double vol = Volume(t, R0);
-  cleardevice();
-  frame_and_title(t, " <F4> Surface Error Analysis -- ");
-  double ymax = surface_window(t.dzmax);
-  double division = ymax * 100;
-  vertical_labels(0, division);
-  Plot_scale(t, 0, 0, D / 2, ymax);
-  Calc_WRMS(t, R0);
+namespace {
+
+// The metrics at R0 in the results panel and the vertical caption, which
+// F4 and F5 draw alike once their window is set.
+void results_and_caption(TestRecord& t, double R0, double D, double vol, const char* caption) {
+  Calc_WRMS(t, t, R0);
   StrehlEER(t, D, 0);
   plot_common(t, u, v, v1, vol, 1, 0);
-  vertical_caption(u + 35, v + 35, "Surface Error (microns)");
-  setcolor(15);
-  ivect I0 = Scale(t, t.Xpoint[0], t.dz[0]);
+  vertical_caption(u + 35, v + 35, caption);
+}
+
+// The curve y over the profile radii in white, then the menu and the
+// prompt.  With `clip`, a segment with an end above `top` is left out; its
+// point still starts the next segment.
+void curve_and_prompt(const TestRecord& t, const double* y, bool clip, double top) {
+  setcolor(White);
+  ivect I0 = Scale(t, t.Xpoint[0], y[0]);
   for (int i = 1; i <= Npoint; i++) {
-    ivect I1 = Scale(t, t.Xpoint[i], t.dz[i]);
-    if (t.dz[i] <= ymax && t.dz[i - 1] <= ymax) line(I0.i, I0.j, I1.i, I1.j);
+    ivect I1 = Scale(t, t.Xpoint[i], y[i]);
+    if (!clip || (y[i] <= top && y[i - 1] <= top)) line(I0.i, I0.j, I1.i, I1.j);
     I0 = I1;
   }
   Menu();
   Message(PromptStyle, OffsetPrompt, mesloc, 1);
 }
 
+}  // namespace
+
+void plot_surface(TestRecord& t, double R0, double D) {
+  double vol = Volume(t, t, R0);
+  cleardevice();
+  frame_and_title(t, " <F4> Surface Error Analysis -- ");
+  double ymax = surface_window(t.dzmax);
+  double division = ymax * 100;
+  vertical_labels(0, division);
+  Plot_scale(t, 0, 0, D / 2, ymax);
+  results_and_caption(t, R0, D, vol, "Surface Error (microns)");
+  curve_and_prompt(t, t.dz, true, ymax);
+}
+
 void plot_transverse(TestRecord& t, double R0, double D) {
-  double vol = Volume(t, R0);
+  double vol = Volume(t, t, R0);
   cleardevice();
   frame_and_title(t, " <F5> Transverse Error Analysis -- ");
   double Tmin = t.TE[1], Tmax = t.TE[1];
@@ -77,21 +92,10 @@ void plot_transverse(TestRecord& t, double R0, double D) {
   double division = ymax * 2 / 10;
   vertical_labels(-5, division);
   Plot_scale(t, 0, -ymax, D / 2, ymax);
-  Calc_WRMS(t, R0);
-  StrehlEER(t, D, 0);
-  plot_common(t, u, v, v1, vol, 1, 0);
-  vertical_caption(u + 35, v + 35, "Normalized Transverse Error");
-  setcolor(15);
-  ivect I0 = Scale(t, t.Xpoint[0], t.TE[0]);
-  for (int i = 1; i <= Npoint; i++) {
-    ivect I1 = Scale(t, t.Xpoint[i], t.TE[i]);
-    line(I0.i, I0.j, I1.i, I1.j);
-    I0 = I1;
-  }
-  Menu();
-  Message(PromptStyle, OffsetPrompt, mesloc, 1);
+  results_and_caption(t, R0, D, vol, "Normalized Transverse Error");
+  curve_and_prompt(t, t.TE, false, ymax);
 }
 
-void Surface_analysis(TestRecord& t) { offset_screen(t, 4, plot_surface); }
+void Surface_analysis(TestRecord& t) { offset_screen(t, ScreenSurface, plot_surface); }
 
-void Transverse_analysis(TestRecord& t) { offset_screen(t, 5, plot_transverse); }
+void Transverse_analysis(TestRecord& t) { offset_screen(t, ScreenTransverse, plot_transverse); }

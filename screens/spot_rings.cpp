@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/record.h"
-#include "app/trunc.h"
+#include "core/record.h"
+#include "core/trunc.h"
 #include "platform/graphics.h"
 
 namespace {
@@ -21,7 +21,7 @@ int dot_level(double value) {
   return kk;
 }
 
-constexpr int LevelColour[4] = {0, 8, 7, 15};
+constexpr int LevelColour[4] = {Black, DarkGray, LightGray, White};
 
 }  // namespace
 
@@ -29,6 +29,8 @@ int spot_rand() {
   rand_next = rand_next * 1103515245u + 12345u;
   return static_cast<int>((rand_next / 65536u) % 32768u);
 }
+
+void spot_rand_reset() { rand_next = 1; }
 
 int ring_samples(int k) { return trunc_int(6 * pi * k); }
 
@@ -40,18 +42,39 @@ void ring_levels(const double* Inten, double* level) {
   level[100] = 2.0;
 }
 
+RingWalk::RingWalk(int k, int cx, int cy, double phistart)
+    : k_(k),
+      cx_(cx),
+      cy_(cy),
+      N_(ring_samples(k)),
+      phistart_(phistart),
+      dphi_(2 * pi / N_),
+      C_(std::cos(dphi_)),
+      S_(std::sin(dphi_)),
+      x_(std::cos(phistart) * k),
+      y_(std::sin(phistart) * k) {}
+
+double RingWalk::angle() const { return phistart_ + i_ * dphi_; }
+
+int RingWalk::library_x() {
+  library_++;
+  return trunc_int(std::cos(angle()) * k_);
+}
+
+int RingWalk::library_y() {
+  library_++;
+  return trunc_int(std::sin(angle()) * k_);
+}
+
 // While the mean of the dots placed stays below the target, dfill grows
 // until a brighter dot is placed; above it, dfill shrinks.
 int spot_ring(int k, double fill, int cx, int cy, double phistart) {
-  int N = ring_samples(k);
-  double dphi = 2 * pi / N;
+  RingWalk walk(k, cx, cy, phistart);
   int Nplaced = 0, iiold = 0, jjold = 0, fillN = 0;
   double dfill = fill;
-  for (int i = 0; i < N; i++) {
-    double phi = phistart + i * dphi;
-    int ii = trunc_int(std::cos(phi) * k) + cx;
-    int jj = trunc_int(std::sin(phi) * k) + cy;
-    if (ii == iiold && jj == jjold) continue;
+  for (int i = 0; i < walk.samples(); i++) {
+    RingPixel p = walk.next();
+    if (p.x == iiold && p.y == jjold) continue;
     int kk;
     if (Nplaced > 0) {
       double filled = fillN / (3.0 * Nplaced);
@@ -62,10 +85,10 @@ int spot_ring(int k, double fill, int cx, int cy, double phistart) {
       kk = dot_level(fill);
       fillN = kk;
     }
-    putpixel(ii, jj, LevelColour[kk]);
+    putpixel(p.x, p.y, LevelColour[kk]);
     Nplaced++;
-    iiold = ii;
-    jjold = jj;
+    iiold = p.x;
+    jjold = p.y;
   }
   return Nplaced;
 }

@@ -31,14 +31,14 @@ void intensity_curve(const TestRecord& t, const double* alfa, const double* I, i
 }
 
 void legend() {
-  setfillstyle(1, 1);
+  setfillstyle(SolidFill, Blue);
   bar(u + 500, v + 35, u + 580, v + 64);
-  setcolor(9);
+  setcolor(LightBlue);
   rectangle(u + 500, v + 35, u + 580, v + 64);
-  setcolor(13);
+  setcolor(LightMagenta);
   outtextxy(u + 530, v + 40, "Ideal");
   line(509, 125, 528, 125);
-  setcolor(14);
+  setcolor(Yellow);
   outtextxy(533, 134, "Actual");
   line(509, 137, 528, 137);
 }
@@ -46,19 +46,19 @@ void legend() {
 }  // namespace
 
 void plot_spot(TestRecord& t, double R0, double D, double cob) {
-  double vol = Volume(t, R0);
+  double vol = Volume(t, t, R0);
   cleardevice();
   frame_and_title(t, " <F6> Spot Diffraction Analysis -- ");
   double alfa[105], Inten[105], Inten1[105];
   Calc_intensity(t, D, cob, Npoint, alfa, Inten, Inten1);
   vertical_labels(-10, 0.5);
   Plot_scale(t, 0, -5, alfa[Npoint], 0);
-  Calc_WRMS(t, R0);
+  Calc_WRMS(t, t, R0);
   StrehlEER(t, D, cob);
   plot_common(t, u, v, v1, vol, 0, 1);
   vertical_caption(u + 35, v + 85, "Log10(Intensity)");
-  intensity_curve(t, alfa, Inten, 13);
-  intensity_curve(t, alfa, Inten1, 14);
+  intensity_curve(t, alfa, Inten, LightMagenta);
+  intensity_curve(t, alfa, Inten1, Yellow);
   legend();
   Menu();
 }
@@ -67,29 +67,29 @@ void plot_spot(TestRecord& t, double R0, double D, double cob) {
 // each ring from a random start angle.
 void spot_vis(TestRecord& t, double R0, double D, double cob) {
   frame_and_title(t, " <F7> Spot Visualization -- ");
-  double vol = Volume(t, R0);
+  double vol = Volume(t, t, R0);
   double alfa[205], Inten[205], Inten1[205];
   Calc_intensity(t, D, cob, 100, alfa, Inten, Inten1);
-  double LogI[105], LogI1[105];
-  ring_levels(Inten1, LogI);
-  ring_levels(Inten, LogI1);
+  double ideal[105], actual[105];
+  ring_levels(Inten, ideal);
+  ring_levels(Inten1, actual);
   for (int zzz = 0; zzz <= 1; zzz++) {
-    const double* level = zzz == 0 ? LogI1 : LogI;
+    const double* level = zzz == 0 ? ideal : actual;
     for (int k = 1; k <= 100; k++) {
       double phistart = (spot_rand() % 1000) / 1000.0 * 2 * pi;
       spot_ring(k, level[k], 250 * zzz + 195, 220, phistart);
     }
   }
-  setcolor(13);
+  setcolor(LightMagenta);
   outtextxy(175, 325, "Ideal");
-  setcolor(14);
+  setcolor(Yellow);
   outtextxy(421, 325, "Actual");
-  Calc_WRMS(t, R0);
+  Calc_WRMS(t, t, R0);
   StrehlEER(t, D, cob);
   plot_common(t, u, v, v1, vol, 2, 1);
   Menu();
 }
 
-void Spot_analysis(TestRecord& t) { obstruction_screen(t, 6, plot_spot); }
+void Spot_analysis(TestRecord& t) { obstruction_screen(t, ScreenDiffraction, plot_spot); }
 
-void Spot_v(TestRecord& t) { obstruction_screen(t, 7, spot_vis); }
+void Spot_v(TestRecord& t) { obstruction_screen(t, ScreenStars, spot_vis); }

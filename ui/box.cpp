@@ -4,14 +4,15 @@
 #include <cstring>
 
 #include "platform/graphics.h"
+#include "ui/keys.h"
 
-box MakeTextBox(int x1, int y1, int b, int f, int t, int N) {
-  return box{x1, y1, x1 + 8 * N + 8, y1 + 14, b, f, t, N};
+box MakeTextBox(int x1, int y1, BoxColours c, int N) {
+  return box{x1, y1, x1 + 8 * N + 8, y1 + 14, c.b, c.f, c.t};
 }
 
 void DrawBox(box B) {
-  setfillstyle(1, B.b);
-  setlinestyle(0, 1, 0);
+  setfillstyle(SolidFill, B.b);
+  setlinestyle(SolidLine, 1, 0);
   setcolor(B.f);
   bar3d(B.x1, B.y1, B.x2, B.y2, 0, 0);
 }
@@ -23,13 +24,6 @@ void BoxText(box B, const char* S) {
   outtextxy(B.x1 + 4, B.y2 - 10, S);
 }
 
-void ClearBox(int x1, int y1, int x2, int y2) {
-  setfillstyle(1, 0);
-  setlinestyle(0, 1, 0);
-  setcolor(0);
-  bar3d(x1, y1, x2, y2, 0, 0);
-}
-
 void CenterText(int y, const char* S) {
   outtextxy(320 - 4 * static_cast<int>(std::strlen(S)), y, S);
 }
@@ -38,10 +32,17 @@ void CenterText(int y, const char* S) {
 void Message(int H_L, const char* S, int yloc, int erase) {
   int n = static_cast<int>(std::strlen(S));
   int xs = 318 - 4 * n;
-  if (erase != 0) BoxText(MakeTextBox(1, yloc, 0, 0, 0, 79), "");
-  static const int colours[4][3] = {{1, 15, 14}, {1, 15, 15}, {4, 15, 15}, {8, 15, 15}};
+  if (erase != 0) BoxText(MakeTextBox(1, yloc, {Black, Black, Black}, 79), "");
+  static const BoxColours Styles[4] = {
+      {Blue, White, Yellow}, {Blue, White, White}, {Red, White, White}, {DarkGray, White, White}};
   if (H_L < 0 || H_L >= 4) return;
-  BoxText(MakeTextBox(xs, yloc, colours[H_L][0], colours[H_L][1], colours[H_L][2], n), S);
+  BoxText(MakeTextBox(xs, yloc, Styles[H_L], n), S);
+}
+
+void PressAnyKey(int H_L, const char* S, int yloc) {
+  Message(H_L, S, yloc, 1);
+  int m, s, f, esc;
+  key(&m, &s, &f, &esc);
 }
 
 void NamedTitle(const char* prefix, const char* name, int yloc) {
@@ -70,9 +71,9 @@ void ShortName(const char* name, int width, char* out, std::size_t size) {
 }
 
 void Menu() {
-  setfillstyle(1, 0);
-  setlinestyle(0, 1, 0);
-  setcolor(7);
+  setfillstyle(SolidFill, Black);
+  setlinestyle(SolidLine, 1, 0);
+  setcolor(LightGray);
   CenterText(456, "<ESC>-Exit  <F1>-Load  <F2>-Setup  <F3>-KE Readings  <F4>-Surface Error");
   CenterText(468, "<F5>- Transverse Error  <F6>-Diffraction  <F7>-Visualization  <F8>-Print");
 }

@@ -3,12 +3,24 @@
 
 #include <cstddef>
 
-#include "app/record.h"
+#include "core/record.h"
+#include "platform/graphics.h"
 
-box MakeTextBox(int x1, int y1, int b, int f, int t, int N);
+// The colours of a text box.
+struct BoxColours {
+  int b;  // fill
+  int f;  // frame
+  int t;  // text
+};
+
+constexpr BoxColours AtRest = {Black, Black, Green};   // a field not being edited
+constexpr BoxColours Editing = {Blue, Magenta, Cyan};  // the field being edited
+constexpr BoxColours ShownOnly = {Black, Black, White}; // a value shown, not edited
+
+// A box for N characters at (x1, y1).
+box MakeTextBox(int x1, int y1, BoxColours c, int N);
 void DrawBox(box B);
 void BoxText(box B, const char* S);
-void ClearBox(int x1, int y1, int x2, int y2);
 void CenterText(int y, const char* S);
 
 // Message styles.
@@ -19,6 +31,10 @@ constexpr int TitleStyle = 3;   // dark grey box, white frame, white text
 constexpr int EraseOnly = 4;    // only the erase of the line
 
 void Message(int H_L, const char* S, int yloc, int erase);
+
+// The message S on a blanked line yloc, then one whole key that only
+// acknowledges it: the key's codes reach no navigation state.
+void PressAnyKey(int H_L, const char* S, int yloc);
 
 // A panel title: prefix, the test's name and a space, in the title style at
 // yloc; a name that would run off the screen is shortened in its middle.

@@ -21,6 +21,14 @@ void remove_at(char* S, int pos) {
   if (pos < len) std::memmove(S + pos, S + pos + 1, static_cast<std::size_t>(len - pos));
 }
 
+// The first character typed into a field replaces the text it showed.
+void replace_text(char* S, unsigned char c, int* pos, int* first) {
+  S[0] = static_cast<char>(c);
+  S[1] = 0;
+  *pos = 1;
+  *first = 0;
+}
+
 void store_codes(TestRecord& t, int m, int s, int f) {
   t.motion = m;
   t.special = s;
@@ -42,10 +50,7 @@ void Input_double(TestRecord& t, box B1, box B, double* x, int N) {
     int len = static_cast<int>(std::strlen(S));
     if (typed(s, esc)) {
       if (first) {
-        S[0] = static_cast<char>(c);
-        S[1] = 0;
-        pos = 1;
-        first = 0;
+        replace_text(S, c, &pos, &first);
       } else {
         S[pos] = static_cast<char>(c);
         if (pos == len) S[pos + 1] = 0;
@@ -77,10 +82,7 @@ void Input_string(TestRecord& t, box B, char* S, int N) {
     unsigned char c = key(&m, &s, &f, &esc);
     if (typed(s, esc)) {
       if (first) {
-        S[0] = static_cast<char>(c);
-        S[1] = 0;
-        pos = 1;
-        first = 0;
+        replace_text(S, c, &pos, &first);
       } else if (pos < N) {
         S[pos++] = static_cast<char>(c);
         S[pos] = 0;

@@ -4,7 +4,7 @@
 // and leave that key's codes in the record's motion, special and function.
 #pragma once
 
-#include "app/record.h"
+#include "core/record.h"
 
 // Edits *x in box B and shows the final value, N significant digits, in B1.
 // A text that does not begin with a finite number cannot be left.

@@ -107,8 +107,8 @@ TEST(Diffraction, StrehlFollowsTheMarechalLawForSmallSmoothErrors) {
     TestRecord t = Error(200, c.e);
     for (int i = 0; i <= Npoint; i++) t.Zpoint[i] = t.dz[i];  // the reference: a plane
     t.Def = 0;
-    Volume(t, 1e12);
-    double wrms = Calc_WRMS(t, 1e12);
+    Volume(t, t, 1e12);
+    double wrms = Calc_WRMS(t, t, 1e12);
     ASSERT_GT(wrms, 0.02) << c.what;
     ASSERT_LT(wrms, 0.08) << c.what;
     StrehlEER(t, 200, 0);

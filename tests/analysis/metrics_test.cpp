@@ -28,8 +28,8 @@ TEST(Metrics, ProfileEqualToTheReference) {
   } cases[] = {{150, -1, 1200}, {200, 0, 1600}, {300, -1.2, 2000}, {100, 0.5, 400}};
   for (const Case& c : cases) {
     TestRecord t = Profile(c.D, c.Def, c.R, [](double) { return 0.0; });
-    EXPECT_EQ(Volume(t, c.R), 0);
-    EXPECT_EQ(Calc_WRMS(t, c.R), 0);
+    EXPECT_EQ(Volume(t, t, c.R), 0);
+    EXPECT_EQ(Calc_WRMS(t, t, c.R), 0);
     EXPECT_EQ(t.WRMS, 0);
     EXPECT_EQ(t.WaveRating, 1000);
     EXPECT_EQ(t.dzmax, 9.9e-05);
@@ -47,7 +47,7 @@ TEST(Metrics, PeakToValleyRatingAndTransverseError) {
   // and a constant slope, so a constant transverse error.
   const double D = 200, pv = 0.00055 / 8;
   TestRecord t = Profile(D, -1, 1600, [&](double x) { return -pv * x / (D / 2); });
-  Volume(t, 1600);
+  Volume(t, t, 1600);
   EXPECT_NEAR(t.WaveRating, 8, 1e-9);
   EXPECT_EQ(t.dzmax, 9.9e-05);  // floored for the plot after the rating was taken
   EXPECT_NEAR(t.dzmin, -pv, 1e-15);
@@ -62,13 +62,13 @@ TEST(Metrics, PeakToValleyRatingAndTransverseError) {
   TestRecord in = t;
   in.Unit = 1;
   in.Diam = D / 25.4;
-  Volume(in, 1600);
+  Volume(in, in, 1600);
   EXPECT_NEAR(in.TEmax, te, 1e-9);
   EXPECT_NEAR(in.WaveRating, 8, 1e-9);
 
   // At most 0.001 wave: rated 1000, and the plot's floor on dzmax.
   TestRecord tiny = Profile(D, -1, 1600, [](double x) { return 0.00055 * 0.0009 * x / 100; });
-  Volume(tiny, 1600);
+  Volume(tiny, tiny, 1600);
   EXPECT_EQ(tiny.WaveRating, 1000);
   EXPECT_EQ(tiny.dzmax, 9.9e-05);
 }
@@ -77,7 +77,7 @@ TEST(Metrics, VolumeIsTheSumOverRings) {
   // dz = a (x/r)^2 at x = i dx: sum of a (i/100)^2 dx (i dx) 2 pi = 2 pi a dx^2 101^2 / 4.
   const double D = 200, a = 0.0003;
   TestRecord t = Profile(D, 0, 1500, [&](double x) { return a * (x / 100) * (x / 100); });
-  double vol = Volume(t, 1500);
+  double vol = Volume(t, t, 1500);
   EXPECT_NEAR(vol, 2 * 3.1415926 * a * 1.0 * 101 * 101 / 4, 1e-12);
   EXPECT_NE(vol, 2 * M_PI * a * 101 * 101 / 4);  // the stored pi, not the full constant
 }
@@ -104,26 +104,26 @@ TEST(Metrics, WeightedRmsIsTheAreaWeightedSpreadOfTheError) {
     double s = 0;
     for (int i = 1; i <= Npoint; i++) s += t.Xpoint[i] * (c.e(t.Xpoint[i]) - m) * (c.e(t.Xpoint[i]) - m);
     double want = 2 * std::sqrt(s / w) / 0.00055;
-    EXPECT_NEAR(Calc_WRMS(t, R), want, 1e-9 * want) << c.what;
-    EXPECT_EQ(t.WRMS, Calc_WRMS(t, R));
+    EXPECT_NEAR(Calc_WRMS(t, t, R), want, 1e-9 * want) << c.what;
+    EXPECT_EQ(t.WRMS, Calc_WRMS(t, t, R));
 
     // A constant height changes none of the results.
     TestRecord lifted = t;
     for (int i = 0; i <= Npoint; i++) lifted.Zpoint[i] += 0.37;
-    EXPECT_NEAR(Calc_WRMS(lifted, R), want, 1e-6 * want) << c.what;
-    double vol = Volume(t, R), lvol = Volume(lifted, R);
+    EXPECT_NEAR(Calc_WRMS(lifted, lifted, R), want, 1e-6 * want) << c.what;
+    double vol = Volume(t, t, R), lvol = Volume(lifted, lifted, R);
     EXPECT_NEAR(lvol, vol, 1e-9 * vol) << c.what;
     EXPECT_NEAR(lifted.WaveRating, t.WaveRating, 1e-6 * t.WaveRating) << c.what;
   }
   // An error equal at every point: no spread, and never a negative square.
   for (double c = 0.001; c < 1; c *= 1.37) {
     TestRecord flat = Profile(D, -1, R, [&](double) { return c; });
-    double wrms = Calc_WRMS(flat, R);
+    double wrms = Calc_WRMS(flat, flat, R);
     EXPECT_TRUE(wrms >= 0 && wrms < 1e-4) << c << " gives " << wrms;
   }
 }
 
-double W(TestRecord& t, double R0) { return Calc_WRMS(t, R0); }
+double W(TestRecord& t, double R0) { return Calc_WRMS(t, t, R0); }
 
 TEST(BestFocus, NeverWorseThanTheRadiusAndNearTheTrueMinimum) {
   const double R = 1800, D = 250;
@@ -139,7 +139,7 @@ TEST(BestFocus, NeverWorseThanTheRadiusAndNearTheTrueMinimum) {
   };
   for (const auto& c : cases) {
     TestRecord t = Profile(D, -1, c.trueR, c.e);
-    double R0 = MinError1(t, R);
+    double R0 = MinError1(t, t, R);
     double best = W(t, R0);
     EXPECT_LE(best, W(t, R)) << c.what;
     // A fine scan around the answer finds nothing noticeably better.
@@ -154,19 +154,19 @@ TEST(BestFocus, ReturnsTheRadiusItselfWhenNeitherNeighbourIsBetter) {
   for (double R : radii) {
     TestRecord t = Profile(200, -1, R, [](double x) { return 2e-5 * std::sin(x / 30); });
     // Find the best focus first, then start there: nothing nearby is better.
-    double R0 = MinError1(t, R);
+    double R0 = MinError1(t, t, R);
     if (W(t, R0 + 0.0001) < W(t, R0) || W(t, R0 - 0.0001) < W(t, R0)) continue;
-    EXPECT_EQ(MinError1(t, R0), R0) << R;
+    EXPECT_EQ(MinError1(t, t, R0), R0) << R;
   }
   TestRecord exact = Profile(200, -1, 1000, [](double) { return 0.0; });
-  EXPECT_EQ(MinError1(exact, 1000), 1000);
+  EXPECT_EQ(MinError1(exact, exact, 1000), 1000);
 }
 
 TEST(BestFocus, SurfaceTooFarFromTheConicEndsFinite) {
   // Readings no mirror gives: the error keeps falling as the radius moves
   // away; the search stops by itself with a finite radius no worse than R.
   TestRecord t = Profile(200, -1, 1e9, [](double) { return 0.0; });
-  double R0 = MinError1(t, 100);
+  double R0 = MinError1(t, t, 100);
   EXPECT_TRUE(std::isfinite(R0));
   EXPECT_GT(R0, 0);
   EXPECT_LE(W(t, R0), W(t, 100));

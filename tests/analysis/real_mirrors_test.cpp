@@ -14,7 +14,7 @@
 #include "analysis/metrics.h"
 #include "analysis/surface.h"
 #include "files/report.h"
-#include "setup/zones.h"
+#include "analysis/mask.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -64,11 +64,11 @@ TEST(RealMirrors, GiveFiniteResultsAndReports) {
     random_mirror(t, rng);
     std::strcpy(t.Fname, "real.vlm");
     ASSERT_EQ(MaskError(t), 0) << n;
-    double R = Calc_surface(t);
+    double R = Calc_surface(t, t);
     double D = t.Unit ? t.Diam * 25.4 : t.Diam;
-    double R0 = MinError1(t, R);
-    double vol = Volume(t, R0);
-    Calc_WRMS(t, R0);
+    double R0 = MinError1(t, t, R);
+    double vol = Volume(t, t, R0);
+    Calc_WRMS(t, t, R0);
     StrehlEER(t, D, std::uniform_real_distribution<double>(0, 80)(rng));
     ASSERT_TRUE(finite_results(t, vol)) << "mirror " << n << " D " << t.Diam << " RoC " << t.RoC;
     if (n % 10 == 0) {

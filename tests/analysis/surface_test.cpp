@@ -55,7 +55,7 @@ TEST(Reduction, ParaboloidReadingsGiveTheParaboloid) {
   for (const MirrorCase& m : kMirrors) {
     TestRecord t = Mirror(m.RoC, m.Diam, m.radii);
     Readings(t, [&](double x) { return m.offset + ParaboloidReading(x, m.RoC); });
-    EXPECT_EQ(Calc_surface(t), m.RoC);
+    EXPECT_EQ(Calc_surface(t, t), m.RoC);
     EXPECT_EQ(t.Zpoint[0], 0);
     EXPECT_EQ(t.X[0], 0);
     EXPECT_EQ(t.X[t.Nmask + 1], m.Diam / 2);
@@ -71,7 +71,7 @@ TEST(Reduction, ParaboloidReadingsGiveTheParaboloid) {
 TEST(Reduction, EqualReadingsGiveTheSphere) {
   TestRecord t = Mirror(1500, 250, {30, 60, 90, 110, 120});
   Readings(t, [](double) { return 4.25; });
-  Calc_surface(t);
+  Calc_surface(t, t);
   for (int i = 0; i <= Npoint; i++) {
     double x = t.Xpoint[i];
     EXPECT_NEAR(t.Zpoint[i], 1500 - std::sqrt(1500.0 * 1500 - x * x), 1e-12) << i;
@@ -85,23 +85,23 @@ TEST(Reduction, SourceUnitConstantAndSetsChangeNothingButTheReadings) {
   const std::vector<double> radii = {12, 30, 45, 58, 70, 80, 88, 95};
   TestRecord base = Mirror(1219.2, 203.2, radii);
   Readings(base, Wavy);
-  Calc_surface(base);
+  Calc_surface(base, base);
 
   TestRecord fixed = Mirror(1219.2, 203.2, radii, 0, 0);
   Readings(fixed, [](double x) { return 2 * Wavy(x); });
-  Calc_surface(fixed);
+  Calc_surface(fixed, fixed);
   ExpectSameProfile(base, fixed, 1e-13, "fixed source");
 
   TestRecord shifted = Mirror(1219.2, 203.2, radii);
   Readings(shifted, [](double x) { return Wavy(x) - 17.3; });
-  Calc_surface(shifted);
+  Calc_surface(shifted, shifted);
   ExpectSameProfile(base, shifted, 1e-12, "constant added");
 
   std::vector<double> inch_radii;
   for (double r : radii) inch_radii.push_back(r / 25.4);
   TestRecord inches = Mirror(1219.2 / 25.4, 203.2 / 25.4, inch_radii, 1);
   Readings(inches, [](double x) { return Wavy(x * 25.4) / 25.4; });
-  EXPECT_NEAR(Calc_surface(inches), 1219.2, 1e-12);
+  EXPECT_NEAR(Calc_surface(inches, inches), 1219.2, 1e-12);
   ExpectSameProfile(base, inches, 1e-12, "inches");
 
   TestRecord sets = Mirror(1219.2, 203.2, radii);
@@ -109,7 +109,7 @@ TEST(Reduction, SourceUnitConstantAndSetsChangeNothingButTheReadings) {
   Readings(sets, [](double x) { return Wavy(x) + 0.1; }, 0);
   Readings(sets, [](double x) { return Wavy(x) - 0.3; }, 1);
   Readings(sets, [](double x) { return Wavy(x) + 0.2; }, 2);
-  Calc_surface(sets);
+  Calc_surface(sets, sets);
   for (int z = 1; z <= sets.Nmask; z++) EXPECT_NEAR(sets.KE[z], Wavy(radii[z - 1]), 1e-15);
   ExpectSameProfile(base, sets, 1e-12, "three sets");
 }
@@ -121,7 +121,7 @@ TEST(Reduction, TwoZonesGiveTheConicThroughBothReadings) {
   TestRecord t = Mirror(R, 250, {40, 100});
   t.KEdata[1][0] = 1 + ParaboloidReading(40, R);
   t.KEdata[2][0] = 1 + ParaboloidReading(100, R) + 0.05;
-  Calc_surface(t);
+  Calc_surface(t, t);
   double alfa = (t.KEdata[2][0] - t.KEdata[1][0]) / (100.0 * 100 - 40.0 * 40);
   double SC = -2 * R * alfa;
   double worst = 0;
@@ -133,7 +133,7 @@ TEST(Reduction, TwoZonesGiveTheConicThroughBothReadings) {
   three.KEdata[1][0] = t.KEdata[1][0];
   three.KEdata[2][0] = 1 + ParaboloidReading(70, R);
   three.KEdata[3][0] = t.KEdata[2][0];
-  Calc_surface(three);
+  Calc_surface(three, three);
   double worst3 = 0;
   for (int i = 0; i <= Npoint; i++)
     worst3 = std::fmax(worst3, std::fabs(three.Zpoint[i] - conic(three.Xpoint[i], SC, R)));
@@ -144,7 +144,7 @@ TEST(Reduction, ZonesNarrowerThanTheProfileStep) {
   // Profile step 1 mm; four zone radii within 0.6 mm, then the rest.
   TestRecord t = Mirror(1600, 200, {10, 10.2, 10.4, 10.6, 50, 99.7, 99.8, 99.9});
   Readings(t, [](double x) { return ParaboloidReading(x, 1600); });
-  Calc_surface(t);
+  Calc_surface(t, t);
   for (int i = 0; i <= Npoint; i++)
     EXPECT_NEAR(t.Zpoint[i], t.Xpoint[i] * t.Xpoint[i] / 3200, 1e-12) << i;
 
@@ -155,7 +155,7 @@ TEST(Reduction, ZonesNarrowerThanTheProfileStep) {
   // the narrow zones behind them, so they lie off that quadratic.
   const double d[3] = {4.2 * 0.01, -8.32 * 0.01, 4.12 * 0.01};
   for (int z = 2; z <= 4; z++) t.KEdata[z][0] += d[z - 2];
-  Calc_surface(t);
+  Calc_surface(t, t);
   auto dev = [&](int i) { return t.Zpoint[i] - t.Xpoint[i] * t.Xpoint[i] / 3200; };
   auto quadratic = [&](int i) {  // through points 14, 15 and 16, at point i
     double a = i - 14.0, b = i - 15.0, c = i - 16.0;
@@ -178,7 +178,7 @@ TEST(Reduction, OutermostZoneAtTheEdge) {
   ASSERT_GT(D, 0);
   TestRecord t = Mirror(900, D, {10, 25, 40, D / 2});
   Readings(t, Wavy);
-  Calc_surface(t);
+  Calc_surface(t, t);
   ASSERT_GT(t.Xpoint[Npoint], t.X[t.Nmask]);
   for (int i = 0; i <= Npoint; i++) ASSERT_TRUE(std::isfinite(t.Zpoint[i])) << i;
   // The edge point continues the curve of the points before it.
@@ -186,13 +186,13 @@ TEST(Reduction, OutermostZoneAtTheEdge) {
   EXPECT_NEAR(t.Zpoint[100], extrapolated, 1e-6);
 
   t.Mask[4][0] = 45;  // the edge beyond the last zone: the walk stops at the edge entry
-  Calc_surface(t);
+  Calc_surface(t, t);
   ASSERT_GT(t.Xpoint[Npoint], t.X[t.Nmask + 1]);
   EXPECT_NEAR(t.Zpoint[100], 3 * t.Zpoint[99] - 3 * t.Zpoint[98] + t.Zpoint[97], 1e-6);
 
   t.Diam = 80;  // the edge exactly at the outermost radius, no rounding
   t.Mask[4][0] = 40;
-  Calc_surface(t);
+  Calc_surface(t, t);
   for (int i = 0; i <= Npoint; i++) ASSERT_TRUE(std::isfinite(t.Zpoint[i])) << i;
 }
 
@@ -211,18 +211,18 @@ TEST(Reduction, ReadingsThatCannotBelongToAMirrorStayFinite) {
     t.KEdata[1][0] = b.r1;
     t.KEdata[2][0] = b.r2;
     t.KEdata[3][0] = b.r3;
-    EXPECT_EQ(Calc_surface(t), 1000) << b.what;
+    EXPECT_EQ(Calc_surface(t, t), 1000) << b.what;
     for (int i = 0; i <= Npoint; i++) EXPECT_TRUE(std::isfinite(t.Zpoint[i])) << b.what << " point " << i;
   }
   // Readings 0 fit a sphere of radius 50 exactly, and the second zone lies on
   // its rim: the normal there never meets the axis.
   TestRecord rim = Mirror(50, 120, {30, 50});
-  Calc_surface(rim);
+  Calc_surface(rim, rim);
   for (int i = 0; i <= Npoint; i++) EXPECT_TRUE(std::isfinite(rim.Zpoint[i])) << i;
 
   TestRecord one = Mirror(1000, 200, {50});  // a single zone, as a file may hold
   one.KEdata[1][0] = 2;
-  Calc_surface(one);
+  Calc_surface(one, one);
   for (int i = 0; i <= Npoint; i++) EXPECT_TRUE(std::isfinite(one.Zpoint[i])) << i;
 }
 

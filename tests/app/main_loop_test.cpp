@@ -4,10 +4,13 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <vector>
+
 #include "app/bessel.h"
 #include "tests/support/harness.h"
 
@@ -186,3 +189,21 @@ TEST_F(MainLoop, AnExtendedKeyAtTheIntroLeavesNothingBehind) {
 }
 
 }  // namespace
+
+// Each run starts the star images' generator afresh: a second run of the
+// program in the same process draws the first run's pictures.
+TEST(MainLoopRuns, EveryRunInOneProcessDrawsTheSameStarImages) {
+  std::string dir = make_temp_dir();
+  std::filesystem::copy_file(VELMAR_SOURCE_DIR "/examples/mirror8.vlm", dir + "/mirror8.vlm");
+  InDirectory in{dir};
+  std::vector<std::uint8_t> pictures[2];
+  for (auto& picture : pictures) {
+    TestRecord t;
+    ASSERT_FALSE(run_with_keys("Space Enter F7", [&] { RunVelmar(t); }));
+    const Framebuffer& fb = framebuffer();
+    picture.assign(&fb.px[0][0], &fb.px[0][0] + sizeof fb.px);
+  }
+  int differing = 0;
+  for (std::size_t i = 0; i < pictures[0].size(); i++) differing += pictures[0][i] != pictures[1][i];
+  EXPECT_EQ(differing, 0) << "pixels of the second run's F7 that differ from the first run's";
+}

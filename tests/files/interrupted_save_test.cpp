@@ -23,7 +23,7 @@ std::string bytes_of(const char* path) {
 
 TestRecord test_named(const char* name, double roc) {
   TestRecord t;
-  ReadFile(t, 1);
+  ReadFile(t, nullptr, 1);
   t.RoC = roc;
   t.Diam = 8;
   std::strcpy(t.Fname, name);
@@ -35,18 +35,18 @@ TEST(InterruptedSave, AKilledWriterLeavesTheOldOrTheNewFileWhole) {
   InDirectory in(dir);
   const TestRecord older = test_named("m.vlm", 96.5), newer = test_named("m.vlm", 1234.5);
   TestRecord probe = test_named("old.txt", 96.5);
-  ASSERT_TRUE(WriteTestFile(probe));
+  ASSERT_TRUE(WriteTestFile(probe, probe.Fname));
   probe = test_named("new.txt", 1234.5);
-  ASSERT_TRUE(WriteTestFile(probe));
+  ASSERT_TRUE(WriteTestFile(probe, probe.Fname));
   const std::string old_text = bytes_of("old.txt"), new_text = bytes_of("new.txt");
   std::mt19937 rng(7);
   int seen_old = 0, seen_new = 0;
   for (int round = 0; round < 150; round++) {
-    ASSERT_TRUE(WriteTestFile(older));
+    ASSERT_TRUE(WriteTestFile(older, older.Fname));
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      for (;;) WriteTestFile(newer);
+      for (;;) WriteTestFile(newer, newer.Fname);
     }
     usleep(std::uniform_int_distribution<unsigned>(0, 4000)(rng));
     kill(pid, SIGKILL);

@@ -174,7 +174,6 @@ TEST_F(LoadPanelTest, EnterLoadsTheChosenFile) {
   EXPECT_EQ(t.special, 5);
   EXPECT_EQ(t.Modified, 0);
   EXPECT_EQ(t.CurFun, 1);
-  EXPECT_EQ(t.vlm, nullptr);
 }
 
 TEST_F(LoadPanelTest, EscOnAFileEndsWithoutTheSetupPanel) {
@@ -182,7 +181,6 @@ TEST_F(LoadPanelTest, EscOnAFileEndsWithoutTheSetupPanel) {
   ASSERT_TRUE(Run("Esc"));
   EXPECT_EQ(t.function, 0);
   EXPECT_EQ(t.special, 7);
-  EXPECT_EQ(t.vlm, nullptr);
 }
 
 TEST_F(LoadPanelTest, ANewNameBeginsANewTestAndCreatesNoFile) {

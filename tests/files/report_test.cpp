@@ -203,8 +203,8 @@ TEST_F(Report, WeightedRmsOfOneTwentiethWave) {
   PerfectParaboloid();
   auto wrms = [&](double def) {
     t.Def = def;
-    double R = Calc_surface(t);
-    return Calc_WRMS(t, MinError1(t, R));
+    double R = Calc_surface(t, t);
+    return Calc_WRMS(t, t, MinError1(t, t, R));
   };
   double lo = -1, hi = -0.5;
   ASSERT_LT(wrms(lo), 0.05);

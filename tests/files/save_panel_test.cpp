@@ -29,7 +29,7 @@ class SaveStep : public InTempDir {
   // A changed test named `name`, as the setup panel leaves it.
   void Changed(const char* name) {
     t = started_record();
-    ReadFile(t, 1);
+    ReadFile(t, nullptr, 1);
     t.RoC = 96.5;
     t.Diam = 8;
     std::strcpy(t.Fname, name);

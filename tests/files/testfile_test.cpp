@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "file_fixture.h"
-#include "setup/zones.h"
+#include "analysis/mask.h"
 #include "tests/support/mirror8.h"
 
 namespace {
@@ -32,12 +32,11 @@ std::string Mirror8Text() {
 
 // Loads `path` into t the way the load panel does.
 bool Load(TestRecord& t, const std::string& path) {
-  t.vlm = std::fopen(path.c_str(), "r");
-  EXPECT_NE(t.vlm, nullptr) << path;
-  if (t.vlm == nullptr) return false;
-  bool ok = ReadFile(t, 0);
-  std::fclose(t.vlm);
-  t.vlm = nullptr;
+  std::FILE* in = std::fopen(path.c_str(), "r");
+  EXPECT_NE(in, nullptr) << path;
+  if (in == nullptr) return false;
+  bool ok = ReadFile(t, in, 0);
+  std::fclose(in);
   return ok;
 }
 
@@ -85,7 +84,7 @@ void Scribble(TestRecord& t) {
 
 TestRecord NewTest() {
   TestRecord t;
-  ReadFile(t, 1);
+  ReadFile(t, nullptr, 1);
   return t;
 }
 
@@ -94,7 +93,7 @@ using TestFileFormat = InTempDir;
 TEST_F(TestFileFormat, WritesTheMirror8ExampleByteForByte) {
   TestRecord t;
   describe_mirror8(t);
-  ASSERT_TRUE(WriteTestFile(t));
+  ASSERT_TRUE(WriteTestFile(t, t.Fname));
   std::string written = ReadBytes("mirror8.vlm");
   EXPECT_EQ(written, Mirror8Text());
   EXPECT_EQ(written, ReadBytes(SourcePath("examples/mirror8.vlm")));
@@ -108,19 +107,17 @@ TEST_F(TestFileFormat, ReadsTheMirror8Example) {
   Scribble(t);
   ASSERT_TRUE(Load(t, SourcePath("examples/mirror8.vlm")));
   TestRecord want;
-  ReadFile(want, 1);
+  ReadFile(want, nullptr, 1);
   describe_mirror8(want);
   EXPECT_EQ(Stored(t), Stored(want));
-  for (int i = 1; i <= 15; ++i) EXPECT_EQ(t.KE[i], 0.0);
 }
 
-TEST_F(TestFileFormat, NewTestResetsEverythingAndLeavesTheStream) {
+TEST_F(TestFileFormat, NewTestResetsEverything) {
   TestRecord t;
   Scribble(t);
   t.Mask[4][2] = 3.5;
   t.KEdata[4][5] = 6.5;
-  EXPECT_TRUE(ReadFile(t, 1));
-  EXPECT_EQ(t.vlm, nullptr);
+  EXPECT_TRUE(ReadFile(t, nullptr, 1));
   EXPECT_EQ(t.Nmask, 3);
   EXPECT_EQ(t.Unit, 1);
   EXPECT_EQ(t.Moving, 0);
@@ -132,7 +129,6 @@ TEST_F(TestFileFormat, NewTestResetsEverythingAndLeavesTheStream) {
   for (int i = 1; i <= 15; ++i) {
     EXPECT_EQ(t.Mask[i][0], 0.0);
     EXPECT_EQ(t.Mask[i][1], 0.0);
-    EXPECT_EQ(t.KE[i], 0.0);
     for (int k = 0; k <= 4; ++k) EXPECT_EQ(t.KEdata[i][k], 0.0);
   }
   // Not part of a test description: left as they were.
@@ -157,7 +153,7 @@ TEST_F(TestFileFormat, RoundTripKeepsSixDecimalsAndUnusedZonesAndSets) {
   }
   t.KEdata[15][3] = 123456789.987654321;
   std::strcpy(t.Fname, "round.vlm");
-  ASSERT_TRUE(WriteTestFile(t));
+  ASSERT_TRUE(WriteTestFile(t, t.Fname));
   TestRecord back;
   ASSERT_TRUE(Load(back, "round.vlm"));
 
@@ -185,13 +181,13 @@ TEST_F(TestFileFormat, RoundTripKeepsSixDecimalsAndUnusedZonesAndSets) {
   EXPECT_EQ(back.Mtype2, 0);
 
   t.KEdata[1][0] = 0.0000004;
-  ASSERT_TRUE(WriteTestFile(t));
+  ASSERT_TRUE(WriteTestFile(t, t.Fname));
   ASSERT_TRUE(Load(back, "round.vlm"));
   EXPECT_EQ(back.KEdata[1][0], 0.0);
   // A second save of what was loaded writes the same bytes again.
   std::string first = ReadBytes("round.vlm");
   std::strcpy(back.Fname, "again.vlm");
-  ASSERT_TRUE(WriteTestFile(back));
+  ASSERT_TRUE(WriteTestFile(back, back.Fname));
   EXPECT_EQ(ReadBytes("again.vlm"), first);
 }
 
@@ -334,7 +330,6 @@ TEST_F(TestFileFormat, DamagedFilesKeepResetValuesAndReportDamage) {
     EXPECT_LE(t.Unit, 1) << c.what;
     EXPECT_GE(t.Moving, 0) << c.what;
     EXPECT_LE(t.Moving, 1) << c.what;
-    for (int i = 1; i <= 15; ++i) EXPECT_EQ(t.KE[i], 0.0) << c.what;
   }
 }
 
@@ -345,7 +340,7 @@ TEST_F(TestFileFormat, ExamplesLoadCompletePassTheMaskCheckAndSaveUnchanged) {
     EXPECT_TRUE(Load(t, path)) << name;
     EXPECT_EQ(MaskError(t), 0) << name;
     std::strcpy(t.Fname, name);
-    ASSERT_TRUE(WriteTestFile(t));
+    ASSERT_TRUE(WriteTestFile(t, t.Fname));
     EXPECT_EQ(ReadBytes(name), ReadBytes(path)) << name;
   }
 }
@@ -385,7 +380,7 @@ TEST_F(TestFileFormat, WriteKeepsThePermissionsOfTheOldFile) {
   describe_mirror8(t);
   WriteBytes("mirror8.vlm", "old");
   ASSERT_EQ(chmod("mirror8.vlm", 0640), 0);
-  ASSERT_TRUE(WriteTestFile(t));
+  ASSERT_TRUE(WriteTestFile(t, t.Fname));
   struct stat st;
   ASSERT_EQ(stat("mirror8.vlm", &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -398,7 +393,7 @@ TEST_F(TestFileFormat, WriteRefusesNamesOutsideTheFolder) {
   ASSERT_EQ(mkdir("sub", 0755), 0);
   for (const char* name : {"", "sub/x.vlm", "../x.vlm", "/tmp/x.vlm"}) {
     std::strcpy(t.Fname, name);
-    EXPECT_FALSE(WriteTestFile(t)) << name;
+    EXPECT_FALSE(WriteTestFile(t, t.Fname)) << name;
   }
   EXPECT_FALSE(FileExists("sub/x.vlm"));
   EXPECT_FALSE(FileExists("../x.vlm"));
@@ -411,7 +406,7 @@ TEST_F(TestFileFormat, FailedWriteLeavesTheOldFileByteForByte) {
   for (const char* locked : {"mirror8.vlm", "."}) {
     WriteBytes("mirror8.vlm", old);
     if (!SetImmutable(locked, true)) GTEST_SKIP() << "no immutable attribute here";
-    bool wrote = WriteTestFile(t);
+    bool wrote = WriteTestFile(t, t.Fname);
     std::string after = ReadBytes("mirror8.vlm");
     std::string listing = Listing(".");
     ASSERT_TRUE(SetImmutable(locked, false));
@@ -429,11 +424,11 @@ TEST_F(TestFileFormat, AReadOnlyTestFileIsNotReplaced) {
   const std::string old = "3 0 1\nold test\n";
   WriteBytes("mirror8.vlm", old);
   ASSERT_EQ(chmod("mirror8.vlm", 0444), 0);
-  EXPECT_FALSE(WriteTestFile(t));
+  EXPECT_FALSE(WriteTestFile(t, t.Fname));
   EXPECT_EQ(ReadBytes("mirror8.vlm"), old);
   EXPECT_EQ(Listing("."), "mirror8.vlm\n");
   ASSERT_EQ(chmod("mirror8.vlm", 0644), 0);
-  EXPECT_TRUE(WriteTestFile(t));
+  EXPECT_TRUE(WriteTestFile(t, t.Fname));
 }
 
 TEST_F(TestFileFormat, FullDiskLeavesTheOldFileByteForByte) {
@@ -446,7 +441,7 @@ TEST_F(TestFileFormat, FullDiskLeavesTheOldFileByteForByte) {
   WriteBytes("mirror8.vlm", old);
   // Fill what is left of the folder.
   WriteBytes("filler", std::string(8192, 'x'));
-  bool wrote = WriteTestFile(t);
+  bool wrote = WriteTestFile(t, t.Fname);
   std::string after = ReadBytes("mirror8.vlm");
   std::string listing = Listing(".");
   ASSERT_EQ(chdir(".."), 0);

@@ -45,10 +45,10 @@ TEST(Scale, TruncatesTowardZeroAndSaturates) {
   EXPECT_EQ(Scale(t, NAN, NAN).i, 0);
 }
 
-TEST(Boarder, BlueAreaWithCyanGrid) {
+TEST(Border, BlueAreaWithCyanGrid) {
   TestRecord t = started_record();
   Screen(t, 93, 112, 593, 312);
-  Boarder(t);
+  Border(t);
   for (int n = 0; n <= 10; n++) {
     EXPECT_EQ(count_colour(93 + 50 * n, 112, 93 + 50 * n, 312, 3), 201) << "column " << n;
     EXPECT_EQ(count_colour(93, 112 + 20 * n, 593, 112 + 20 * n, 3), 501) << "row " << n;
@@ -58,10 +58,10 @@ TEST(Boarder, BlueAreaWithCyanGrid) {
   EXPECT_EQ(count_colour(92, 111, 594, 313, 0), 2 * 503 + 2 * 201);
 }
 
-TEST(Boarder, GridOfAnUnevenArea) {
+TEST(Border, GridOfAnUnevenArea) {
   TestRecord t = started_record();
   Screen(t, 10, 20, 33, 47);  // 23 x 27: lines at 10 + 23n/10 and 20 + 27n/10, truncated
-  Boarder(t);
+  Border(t);
   const int cols[] = {10, 12, 14, 16, 19, 21, 23, 26, 28, 30, 33};
   const int rows[] = {20, 22, 25, 28, 30, 33, 36, 38, 41, 44, 47};
   for (int c : cols) EXPECT_EQ(count_colour(c, 20, c, 47, 3), 28) << c;

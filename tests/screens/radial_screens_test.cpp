@@ -44,11 +44,11 @@ struct Expected {
 
 Expected analysed(const TestRecord& start, double offset_from_best = NAN) {
   Expected e{0, 0, 0, 0, start};
-  e.R = Calc_surface(e.t);
-  e.D = e.t.Unit ? e.t.Diam * 25.4 : e.t.Diam;
-  double offset = std::isnan(offset_from_best) ? MinError1(e.t, e.R) - e.R : offset_from_best;
+  e.R = Calc_surface(e.t, e.t);
+  e.D = LengthMm(e.t, e.t.Diam);
+  double offset = std::isnan(offset_from_best) ? MinError1(e.t, e.t, e.R) - e.R : offset_from_best;
   e.R0 = e.R + offset;  // the radius as the screen forms it
-  Volume(e.t, e.R0);
+  Volume(e.t, e.t, e.R0);
   return e;
 }
 
@@ -90,7 +90,7 @@ TEST(SurfaceScreen, MirrorAtBestFocus) {
     ivect p = point(e.t.Xpoint[i], e.t.dz[i], e.D, 0, ymax);
     EXPECT_EQ(px(p.i, p.j), 15) << i;
   }
-  EXPECT_TRUE(shows(232, 351, g(Volume(e.t, e.R0), 4), 2));
+  EXPECT_TRUE(shows(232, 351, g(Volume(e.t, e.t, e.R0), 4), 2));
   EXPECT_TRUE(shows(232, 381, g(e.t.TEmax, 3), 2));
   EXPECT_TRUE(shows(390, 402, g(e.R0 - e.R, 4), 3));
   // Zone bars: inner/outer mask.
@@ -197,7 +197,7 @@ TEST(OffsetDialogue, UpThreeTimesThenEnterRedrawsAtThreeSteps) {
       EXPECT_TRUE(shows(390, 402, g(3 * step, 4), 3)) << text_at(390, 402, 10, 3);
       // The same screen as one drawing at that radius.
       TestRecord direct = start;
-      Calc_surface(direct);
+      Calc_surface(direct, direct);
       cleardevice();
       (screen == Surface_analysis ? plot_surface : plot_transverse)(direct, R + 3 * step, e.D);
       int differ = 0;

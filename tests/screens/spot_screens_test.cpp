@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "analysis/diffraction.h"
 #include "analysis/metrics.h"
@@ -21,8 +22,8 @@ namespace {
 // The reference radius after the offset field was left: the best-fit
 // offset as the field shows it, with 4 digits.
 double field_radius(TestRecord& t) {
-  double R = Calc_surface(t);
-  return R + std::stod(g(MinError1(t, R) - R, 4));
+  double R = Calc_surface(t, t);
+  return R + std::stod(g(MinError1(t, t, R) - R, 4));
 }
 
 // The ideal intensity at k tenths of lambda/D for a mirror of diameter D,
@@ -84,7 +85,7 @@ TEST(DiffractionScreen, PerfectMirrorFromLogZeroAtTheTopLeft) {
 TEST(DiffractionScreen, ActualCurveBelowTheIdealWithAnObstruction) {
   TestRecord start = mirror8(), t = start;
   ASSERT_FALSE(run_with_keys("Right \"30\" Enter", [&] { Spot_analysis(t); }));
-  Volume(start, field_radius(start));
+  Volume(start, start, field_radius(start));
   double alfa[105], I[105], I1[105];
   Calc_intensity(start, 203.2, 30, Npoint, alfa, I, I1);
   for (int k = 0; k <= Npoint; k++) {
@@ -151,7 +152,7 @@ TEST(StarImages, RedrawKeepsThePicturesInPlace) {
 // The pictures are painted over what the screen shows: nothing is cleared.
 TEST(StarImages, PaintOverThePreviousScreen) {
   TestRecord t = mirror8();
-  double R = Calc_surface(t);
+  double R = Calc_surface(t, t);
   setfillstyle(1, 4);
   bar(0, 0, 639, 479);
   spot_vis(t, R, 203.2, 0);
@@ -224,8 +225,8 @@ TEST(StarRings, TargetsOutsideZeroToOneGiveOneColour) {
 
 TEST(StarRings, IdealPictureBrightCoreAndFirstDarkRing) {
   TestRecord t = perfect();
-  Calc_surface(t);
-  Volume(t, t.RoC);
+  Calc_surface(t, t);
+  Volume(t, t, t.RoC);
   double alfa[205], I[205], I1[205], level[105];
   Calc_intensity(t, 200, 0, 100, alfa, I, I1);
   ring_levels(I, level);
@@ -258,16 +259,14 @@ TEST(StarRings, LevelsFromTheLogarithm) {
   EXPECT_EQ(level[100], 2.0);
 }
 
-bool first_values_of_the_generator() {
-  int a = spot_rand(), b = spot_rand(), c = spot_rand(), d = spot_rand();
-  return a == 16838 && b == 5758 && c == 10113 && d == 17515;
-}
-
 // The same sequence in every run and on every platform: the C standard's
-// example generator, never seeded.  The child process starts afresh.
-TEST(StarRingsDeathTest, GeneratorOfAFreshRunIsTheStandardExample) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(std::exit(first_values_of_the_generator() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+// example generator, never seeded.
+TEST(StarRings, GeneratorStartsAsTheStandardExample) {
+  spot_rand();
+  spot_rand_reset();
+  std::vector<int> got;
+  for (int i = 0; i < 4; i++) got.push_back(spot_rand());
+  EXPECT_EQ(got, (std::vector<int>{16838, 5758, 10113, 17515}));
 }
 
 // The obstruction and offset fields of F6 and F7.
@@ -287,7 +286,7 @@ TEST(ObstructionDialogue, ClampedToZeroToEighty) {
     for (const Case& c : cases) {
       TestRecord start = mirror8(), t = start;
       ASSERT_FALSE(run_with_keys(std::string("Right \"") + c.typed + "\" Enter", [&] { screen(t); }));
-      Volume(start, field_radius(start));
+      Volume(start, start, field_radius(start));
       StrehlEER(start, 203.2, c.cob);
       EXPECT_EQ(t.EER, start.EER) << c.typed;
       EXPECT_EQ(t.Strehl, start.Strehl) << c.typed;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/record.h"
+#include "core/record.h"
 #include "platform/backend_script.h"
 #include "platform/graphics.h"
 #include "tools/script.h"

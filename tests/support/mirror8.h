@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "app/record.h"
+#include "core/record.h"
 
 inline void describe_mirror8(TestRecord& t) {
   t.Nmask = 3;

@@ -11,17 +11,16 @@ class Boxes : public ::testing::Test {
 };
 
 TEST_F(Boxes, MakeTextBoxSizesForItsCharacters) {
-  box B = MakeTextBox(370, 25, 0, 0, 2, 2);
+  box B = MakeTextBox(370, 25, AtRest, 2);
   EXPECT_EQ(B.x1, 370);
   EXPECT_EQ(B.y1, 25);
   EXPECT_EQ(B.x2, 394);
   EXPECT_EQ(B.y2, 39);
-  EXPECT_EQ(B.N, 2);
   EXPECT_EQ(count_colour(0, 0, 639, 479, 0), 640 * 480);
 }
 
 TEST_F(Boxes, BoxTextFillsFramesAndWritesFourPixelsIn) {
-  box B = MakeTextBox(100, 50, 1, 5, 3, 4);
+  box B = MakeTextBox(100, 50, Editing, 4);
   BoxText(B, "12.5");
   EXPECT_EQ(px(100, 50), 5);
   EXPECT_EQ(px(140, 64), 5);
@@ -33,22 +32,14 @@ TEST_F(Boxes, BoxTextFillsFramesAndWritesFourPixelsIn) {
 }
 
 TEST_F(Boxes, BoxTextWithEmptyTextDrawsTheBoxAlone) {
-  box B = MakeTextBox(10, 10, 4, 15, 15, 3);
+  box B = MakeTextBox(10, 10, {Red, White, White}, 3);
   BoxText(B, "");
   EXPECT_EQ(count_colour(11, 11, 41, 23, 4), 31 * 13);
 }
 
 TEST_F(Boxes, LongTextRunsPastTheBox) {
-  BoxText(MakeTextBox(10, 10, 0, 0, 2, 2), "12345");
+  BoxText(MakeTextBox(10, 10, AtRest, 2), "12345");
   EXPECT_TRUE(shows(14, 14, "12345", 2));
-}
-
-TEST_F(Boxes, ClearBoxPaintsBlack) {
-  setfillstyle(1, 14);
-  bar(0, 0, 100, 100);
-  ClearBox(10, 10, 20, 20);
-  EXPECT_EQ(count_colour(10, 10, 20, 20, 0), 121);
-  EXPECT_EQ(px(9, 9), 14);
 }
 
 TEST_F(Boxes, CenterTextCentresOnColumn320) {

@@ -8,8 +8,8 @@
 
 namespace {
 
-const box Rest = MakeTextBox(370, 85, 0, 0, 2, 7);
-const box Edit = MakeTextBox(370, 85, 1, 5, 3, 7);
+const box Rest = MakeTextBox(370, 85, AtRest, 7);
+const box Edit = MakeTextBox(370, 85, Editing, 7);
 
 struct DoubleCase {
   double start;

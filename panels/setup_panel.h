@@ -1,7 +1,7 @@
 // The setup panel (F2): the mirror, the units, the light source and the mask.
 #pragma once
 
-#include "app/record.h"
+#include "core/record.h"
 
 // Runs the panel; Merror 1..6 shows that mask error.  Returns on Esc
 // (special 7) or a function key (function > 0).

@@ -1,43 +1,23 @@
-#include "files/readings_panel.h"
+#include "panels/readings_panel.h"
 
 #include <cstdio>
 #include <initializer_list>
 
 #include "platform/graphics.h"
-#include "setup/zones.h"
+#include "analysis/mask.h"
+#include "analysis/surface.h"
 #include "ui/box.h"
 #include "ui/fields.h"
 #include "ui/keys.h"
 #include "ui/numtext.h"
+#include "ui/summary.h"
 
 namespace {
 
 constexpr int TableU = 130, TableV = 65;
-constexpr int MaxSets = 4;
 
 // The sets the table shows: NKE, never more than the record's four columns.
 int SetCount(const TestRecord& t) { return t.NKE < MaxSets ? t.NKE : MaxSets; }
-
-// The read-only summary of the setup, each value on its label's line.
-void DrawSummary(TestRecord& t) {
-  const char* const labels[6] = {"    Number of zones", "  Measurement units", "       Light Source",
-                                 "Radius of curvature", "           Diameter",
-                                 "Desired Deformation"};
-  const int widths[6] = {2, 11, 11, t.Nprec + 2, t.Nprec + 2, t.Nprec + 2};
-  string values[6];
-  std::snprintf(values[0], sizeof values[0], "%d", t.Nmask);
-  std::snprintf(values[1], sizeof values[1], "%s", t.Unit != 0 ? "Inches" : "Millimeters");
-  std::snprintf(values[2], sizeof values[2], "%s", t.Moving != 0 ? "Moving" : "Fixed");
-  gcvt_text(t.RoC, t.Nprec, values[3], sizeof values[3]);
-  gcvt_text(t.Diam, t.Nprec, values[4], sizeof values[4]);
-  gcvt_text(t.Def, t.Nprec, values[5], sizeof values[5]);
-  for (int i = 0; i < 6; i++) {
-    int y = 36 + 12 * i;
-    setcolor(15);
-    outtextxy(210, y, labels[i]);
-    BoxText(MakeTextBox(370, y - 4, 0, 0, 3, widths[i]), values[i]);
-  }
-}
 
 // A number of sets outside 1..4 is refused: the field is edited again,
 // whatever key ended it.  Any different number, refused or not, marks the
@@ -102,14 +82,6 @@ void MoveCursor(const TestRecord& t, int& z, int& k) {
   if (z < 0) z = zones;
 }
 
-void AverageSets(TestRecord& t) {
-  for (int z = 1; z <= ZoneCount(t); z++) {
-    double sum = 0;
-    for (int k = 0; k < t.NKE; k++) sum += t.KEdata[z][k];
-    t.KE[z] = sum / t.NKE;
-  }
-}
-
 }  // namespace
 
 // The number-of-sets field comes first, so NKE is 1..4 and Nmask the count
@@ -117,16 +89,16 @@ void AverageSets(TestRecord& t) {
 void KEPanel(TestRecord& t) {
   cleardevice();
   Menu();
-  t.CurFun = 3;
-  setcolor(15);
+  t.CurFun = ScreenReadings;
+  setcolor(White);
   rectangle(48, 10, 592, 402);
   rectangle(50, 12, 590, 400);
   NamedTitle(" <F3> KE Readings -- ", t.Fname, 4);
-  DrawSummary(t);
-  setcolor(15);
+  DrawSetupSummary(t, 12);
+  setcolor(White);
   outtextxy(212, 115, "Number of Data Sets");
-  box NKEBoxL = MakeTextBox(370, 111, 0, 0, 2, 2);
-  box NKEBoxH = MakeTextBox(370, 111, 1, 5, 3, 2);
+  box NKEBoxL = MakeTextBox(370, 111, AtRest, 2);
+  box NKEBoxH = MakeTextBox(370, 111, Editing, 2);
   MakeReadings(t, TableU, TableV);
 
   int z = 0, k = 0, Done = 0;
@@ -140,7 +112,7 @@ void KEPanel(TestRecord& t) {
     MoveCursor(t, z, k);
     if (t.special == SpEsc || t.function > 0) Done = 1;
   }
-  AverageSets(t);
+  AverageReadings(t, t);
 }
 
 // The table's left anchor moves 43 pixels left per added set, which keeps
@@ -151,11 +123,11 @@ void MakeReadings(TestRecord& t, int u1, int v1) {
   int u = u1 - 43 * (sets - 1) + 8;
   int v = v1;
   int ymax = 15 * zones + 102;
-  setfillstyle(1, 0);
-  setlinestyle(0, 1, 0);
+  setfillstyle(SolidFill, Black);
+  setlinestyle(SolidLine, 1, 0);
   bar(52, v + 65, 588, v + 328);
 
-  setcolor(15);
+  setcolor(White);
   outtextxy(u + 120, v + 71, "Effective");
   outtextxy(u + 124, v + 83, " Radius");
   outtextxy(u + 72, v + 83, "Zone");
@@ -175,12 +147,12 @@ void MakeReadings(TestRecord& t, int u1, int v1) {
   for (int z = 1; z <= zones; z++) {
     int y = v + 85 + 15 * z;
     std::snprintf(S, sizeof S, "%d", z);
-    BoxText(MakeTextBox(u + 75, y, 0, 0, 15, 3), S);
+    BoxText(MakeTextBox(u + 75, y, ShownOnly, 3), S);
     for (int k = 0; k < MaxSets; k++) {
-      t.KEBoxL[z][k] = MakeTextBox(u + 206 + 90 * k, y, 0, 0, 2, t.Nprec + 3);
-      t.KEBoxH[z][k] = MakeTextBox(u + 206 + 90 * k, y, 1, 5, 3, t.Nprec + 3);
+      t.KEBoxL[z][k] = MakeTextBox(u + 206 + 90 * k, y, AtRest, t.Nprec + 3);
+      t.KEBoxH[z][k] = MakeTextBox(u + 206 + 90 * k, y, Editing, t.Nprec + 3);
     }
-    t.KEBoxE[z] = MakeTextBox(u + 116, y, 0, 0, 15, t.Nprec + 3);
+    t.KEBoxE[z] = MakeTextBox(u + 116, y, ShownOnly, t.Nprec + 3);
   }
   for (int z = 1; z <= zones; z++) {
     for (int k = 0; k < sets; k++) {

@@ -1,22 +1,25 @@
-// The test record: the whole state of Velmar, one test at a time.
+// The test record: the whole state of Velmar, one test at a time, in three
+// parts that say what they are.
 //
-// Every screen and every analysis step takes the record by reference and
-// reads and writes its fields by these names.  All tables have fixed sizes;
-// nothing here is allocated.  Zone arrays are indexed by zone number 1..15
-// (row 0 unused), data sets by 0..NKE-1, profile arrays by point 0..Npoint.
+// The test description is what a test file stores; the reduction holds the
+// values derived from it; the screen state holds what the screens keep
+// between keys.  The analysis reads the description and writes only the
+// reduction.  TestRecord joins the three, so every field reads by its own
+// name (t.Nmask, t.Zpoint, t.Fname).  All tables have fixed sizes; nothing
+// here is allocated.  Zone arrays are indexed by zone number 1..15 (row 0
+// unused), data sets by 0..NKE-1, profile arrays by point 0..Npoint.
 #pragma once
 
-#include <cstdio>
+#include "core/screen.h"
 
-// A screen rectangle with its colours and the character width it was made
-// for.  MakeTextBox guarantees x2 = x1 + 8*N + 8 and y2 = y1 + 14.
+// A screen rectangle with its colours.  MakeTextBox guarantees
+// x2 = x1 + 8*N + 8 and y2 = y1 + 14 for a box made for N characters.
 struct box {
   int x1, y1;  // top-left corner, pixels
   int x2, y2;  // bottom-right corner, pixels
   int b;       // fill colour
   int f;       // frame colour
   int t;       // text colour
-  int N;       // characters the box was made for
 };
 
 // An integer screen point.
@@ -26,30 +29,40 @@ struct ivect {
 };
 
 // Fixed values: nothing writes them.
-constexpr int Npoint = 100;         // intervals of the radial profile
-constexpr double pi = 3.1415926;    // the stored value of pi every computation uses
-constexpr double lambda = 0.00055;  // wavelength of the test light, mm (550 nm)
-constexpr int mesloc = 430;         // screen row of the prompt line
+constexpr int Npoint = 100;          // intervals of the radial profile
+constexpr double pi = 3.1415926;     // the stored value of pi every computation uses
+constexpr double lambda = 0.00055;   // wavelength of the test light, mm (550 nm)
+constexpr double MmPerInch = 25.4;   // lengths typed in inches are converted by it
+constexpr int MaxZones = 15;         // zone rows of a test
+constexpr int MaxSets = 4;           // sets of readings of a test
+constexpr int mesloc = 430;          // screen row of the prompt line
 
 constexpr int NameLen = 80;   // capacity of a file name, terminator included
 constexpr int MaxVlm = 200;   // entries of the load panel's name table
 using string = char[80];      // a text buffer of the panels
 
-struct TestRecord {
-  // Test description: what a test file stores and the setup and readings
-  // panels edit.  Lengths are in the unit chosen by Unit.
-  int Nmask = 0;            // zones in use, 2..15 once the mask check passes
-  int Mtype2 = 0;           // 0 effective radii entered, 1 inner and outer radii
-  int Unit = 0;             // 1 inches, 0 millimetres
-  int Moving = 0;           // 1 moving light source, 0 fixed
-  double RoC = 0;           // measured radius of curvature
-  double Diam = 0;          // optical diameter
-  double Def = 0;           // desired conic constant (0 sphere, -1 paraboloid)
-  double Mask[16][3] = {};  // [z][0] inner or effective, [z][1] outer, [z][2] effective (derived)
-  int NKE = 0;              // data sets of readings in use, 1..4
+// What a test file stores and the setup and readings panels edit.  Lengths
+// are in the unit chosen by Unit.
+struct TestDescription {
+  int Nmask = 0;              // zones in use, 2..15 once the mask check passes
+  int Mtype2 = 0;             // 0 effective radii entered, 1 inner and outer radii
+  int Unit = 0;               // 1 inches, 0 millimetres
+  int Moving = 0;             // 1 moving light source, 0 fixed
+  double RoC = 0;             // measured radius of curvature
+  double Diam = 0;            // optical diameter
+  double Def = 0;             // desired conic constant (0 sphere, -1 paraboloid)
+  double Mask[16][3] = {};    // [z][0] inner or effective, [z][1] outer, [z][2] effective (derived)
+  int NKE = 0;                // data sets of readings in use, 1..4
   double KEdata[16][6] = {};  // [z][k] reading of zone z in set k+1; columns 4, 5 unused
+};
 
-  // Derived values, recomputed from the description; never stored.
+// A length typed in the test's unit, in millimetres.
+inline double LengthMm(const TestDescription& d, double length) {
+  return d.Unit != 0 ? length * MmPerInch : length;
+}
+
+// The reduction: values derived from the description, never stored.
+struct Reduction {
   double KE[16] = {};       // mean reading per zone, test's unit
   double X[20] = {};        // effective radii in mm: [0] centre, [Nmask+1] edge
   double Y[20] = {};        // mean readings in mm, halved for a fixed source
@@ -65,13 +78,16 @@ struct TestRecord {
   double Strehl = 0;        // Strehl ratio
   double EER = 0;           // encircled energy ratio
   double Bessel[1005] = {}; // pi*J0(2*pi*n/100) for n = 0..1000; 1001..1004 stay 0
+};
 
-  // Plot state: the current plot area and the data window mapped onto it.
+// What the screens keep between keys.
+struct ScreenState {
+  // The current plot area and the data window mapped onto it.
   ivect Scrn1 = {};         // top-left corner of the plot area
   ivect Scrn2 = {};         // bottom-right corner of the plot area
   double PlotXmin = 0, PlotXmax = 0, PlotYmin = 0, PlotYmax = 0;
 
-  // Screen boxes of the two tables: L at rest, H being edited, E shown only.
+  // Cell boxes of the two tables: L at rest, H being edited, E shown only.
   box MaskBoxL[16][3] = {};
   box MaskBoxH[16][3] = {};
   box MaskBoxE[16][3] = {};
@@ -81,11 +97,10 @@ struct TestRecord {
 
   // Files.
   char Fname[NameLen] = {};           // current test file, with its extension
-  std::FILE* vlm = nullptr;           // the test file while it is read or written
   char vlmname[MaxVlm][NameLen] = {}; // [0] "NEWFILE", [1..Nvlmfiles] names found
   int Nvlmfiles = 0;                  // names in vlmname, entry 0 not counted; at most 199
 
-  // Navigation state: the last key that ended a field or a screen.
+  // Navigation: the last key that ended a field or a screen.
   int function = 0;  // screen to show next, or the last function-key number (0..40)
   int CurFun = 0;    // screen now shown, 1..7
   int special = 0;   // special-key code of the last key; 7 (Esc) ends the program
@@ -93,3 +108,5 @@ struct TestRecord {
   int Modified = 0;  // 1 once the test in memory differs from its file
   int Nprec = 0;     // significant digits shown in the panels (5 from start-up)
 };
+
+struct TestRecord : TestDescription, Reduction, ScreenState {};

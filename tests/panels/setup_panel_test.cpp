@@ -1,4 +1,4 @@
-#include "setup/setup_panel.h"
+#include "panels/setup_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/zones.h"
+#include "analysis/mask.h"
 #include "tests/support/harness.h"
 #include "ui/numtext.h"
 

@@ -1,4 +1,4 @@
-#include "setup/zones.h"
+#include "analysis/mask.h"
 
 #include <gtest/gtest.h>
 
@@ -33,9 +33,9 @@ struct EffectiveCase {
   double inner, outer, effective;
 };
 
-class EffectiveRadius : public ::testing::TestWithParam<EffectiveCase> {};
+class EffectiveRadii : public ::testing::TestWithParam<EffectiveCase> {};
 
-TEST_P(EffectiveRadius, OfEveryRow) {
+TEST_P(EffectiveRadii, OfEveryRow) {
   const EffectiveCase& c = GetParam();
   TestRecord t;
   t.Mtype2 = c.Mtype2;
@@ -50,7 +50,7 @@ TEST_P(EffectiveRadius, OfEveryRow) {
   EXPECT_EQ(t.Mask[0][2], 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, EffectiveRadius,
+INSTANTIATE_TEST_SUITE_P(Table, EffectiveRadii,
                          ::testing::Values(EffectiveCase{1, 1, 3, 2.118034},
                                            EffectiveCase{1, 3, 1, 2.118034},
                                            EffectiveCase{1, 0, 1, 0.603553},
@@ -123,9 +123,10 @@ TEST(MaskCheck, OneZoneSkipsTheOrderOfTheSecond) {
   EXPECT_EQ(MaskError(t), 0);
 }
 
-TEST(MaskCheck, BringsTheEffectiveRadiiUpToDate) {
+TEST(MaskCheck, EffectiveBringsTheEffectiveRadiiUpToDate) {
   TestRecord t = mirror(1, 100, 6, ThreeOpenings);
   EXPECT_EQ(MaskError(t), 0);
+  Effective(t);
   EXPECT_NEAR(t.Mask[1][2], 0.603553, 5e-7);
   EXPECT_NEAR(t.Mask[2][2], 1.540569, 5e-7);
   EXPECT_NEAR(t.Mask[3][2], 2.524755, 5e-7);
@@ -135,9 +136,9 @@ TEST(MaskCheck, BringsTheEffectiveRadiiUpToDate) {
 // effective radius is inside it: only the entered-radius test fails.
 TEST(MaskCheck, AnOuterRadiusPastTheRimFailsWithAnEffectiveRadiusInside) {
   TestRecord t = mirror(1, 100, 6, {{0, 1}, {1, 2}, {2, 3.5}});
-  EXPECT_EQ(MaskError(t), 6);
-  EXPECT_NEAR(t.Mask[3][2], 2.800219, 5e-7);
-  EXPECT_LE(t.Mask[3][2], t.Diam / 2);
+  EXPECT_EQ(MaskError(t), MaskOutOfRange);
+  EXPECT_NEAR(::EffectiveRadius(t, 3), 2.800219, 5e-7);
+  EXPECT_LE(::EffectiveRadius(t, 3), t.Diam / 2);
 }
 
 // A zone count beyond the record's rows, as a damaged test file may hold,

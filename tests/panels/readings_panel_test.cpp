@@ -1,4 +1,4 @@
-#include "files/readings_panel.h"
+#include "panels/readings_panel.h"
 
 #include <gtest/gtest.h>
 

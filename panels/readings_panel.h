@@ -1,7 +1,7 @@
 // The knife-edge readings panel (F3).
 #pragma once
 
-#include "app/record.h"
+#include "core/record.h"
 
 void KEPanel(TestRecord& t);
 void MakeReadings(TestRecord& t, int u1, int v1);

@@ -1,10 +1,10 @@
-#include "setup/setup_panel.h"
+#include "panels/setup_panel.h"
 
 #include <cstdio>
 #include <initializer_list>
 
 #include "platform/graphics.h"
-#include "setup/zones.h"
+#include "analysis/mask.h"
 #include "ui/box.h"
 #include "ui/fields.h"
 #include "ui/keys.h"
@@ -42,8 +42,8 @@ Header MakeHeader(const TestRecord& t) {
   const int current[HeaderRows] = {2, 11, 11, 6, t.Nprec + 2, t.Nprec + 2, t.Nprec + 2};
   Header h;
   for (int i = 0; i < HeaderRows; i++) {
-    h.B[i][0] = MakeTextBox(370, row_y(i), 0, 0, 2, rest[i]);
-    h.B[i][1] = MakeTextBox(370, row_y(i), 1, 5, 3, current[i]);
+    h.B[i][0] = MakeTextBox(370, row_y(i), AtRest, rest[i]);
+    h.B[i][1] = MakeTextBox(370, row_y(i), Editing, current[i]);
   }
   return h;
 }
@@ -80,12 +80,12 @@ void ShowRow(TestRecord& t, const Header& h, int row, int current) {
 void DrawFrame(TestRecord& t, int Merror) {
   cleardevice();
   Menu();
-  if (Merror >= 1 && Merror <= 6) Message(ErrorStyle, MaskErrorText(Merror), mesloc - 20, 1);
-  setcolor(15);
+  if (Merror != MaskValid) Message(ErrorStyle, MaskErrorText(Merror), mesloc - 20, 1);
+  setcolor(White);
   rectangle(98, 10, 542, 402);
   rectangle(100, 12, 540, 400);
   NamedTitle(" <F2> Setup Panel -- ", t.Fname, 4);
-  setcolor(15);
+  setcolor(White);
   for (int i = 0; i < HeaderRows; i++) outtextxy(210, row_y(i) + 4, Labels[i]);
 }
 
@@ -195,7 +195,7 @@ void RefreshTable(TestRecord& t, int& table_zones, int& switched) {
 }  // namespace
 
 void SetupPanel(TestRecord& t, int Merror) {
-  t.CurFun = 2;
+  t.CurFun = ScreenSetup;
   Header h = MakeHeader(t);
   DrawFrame(t, Merror);
   int row = RowZones;
@@ -229,12 +229,12 @@ void MakeZones(TestRecord& t, int u1, int v) {
   int u = io ? u1 : u1 + 100;
   int zones = ZoneCount(t);
   int ymax = 15 * zones + 102;
-  setfillstyle(1, 0);
-  setlinestyle(0, 1, 0);
-  setcolor(0);
+  setfillstyle(SolidFill, Black);
+  setlinestyle(SolidLine, 1, 0);
+  setcolor(Black);
   bar3d(u1 + 64, v + 65, u1 + 411, v + 328, 0, 0);
 
-  setcolor(15);
+  setcolor(White);
   outtextxy(u + 72, v + 83, "Zone");
   outtextxy(u + 116, v + 83, "Mask Radius");
   if (io) {
@@ -258,12 +258,12 @@ void MakeZones(TestRecord& t, int u1, int v) {
   for (int z = 1; z <= zones; z++) {
     int y = v + 85 + 15 * z;
     std::snprintf(S, sizeof S, "%d", z);
-    BoxText(MakeTextBox(u + 75, y, 0, 0, 15, 3), S);
+    BoxText(MakeTextBox(u + 75, y, ShownOnly, 3), S);
     for (int k = 0; k < 3; k++) {
       int x = u + 116 + 100 * k;
-      t.MaskBoxL[z][k] = MakeTextBox(x, y, 0, 0, 2, t.Nprec + 2);
-      t.MaskBoxH[z][k] = MakeTextBox(x, y, 1, 5, 3, t.Nprec + 2);
-      t.MaskBoxE[z][k] = MakeTextBox(x, y, 0, 0, 15, t.Nprec + 2);
+      t.MaskBoxL[z][k] = MakeTextBox(x, y, AtRest, t.Nprec + 2);
+      t.MaskBoxH[z][k] = MakeTextBox(x, y, Editing, t.Nprec + 2);
+      t.MaskBoxE[z][k] = MakeTextBox(x, y, ShownOnly, t.Nprec + 2);
     }
     for (int k = 0; k < (io ? 3 : 1); k++) {
       gcvt_text(t.Mask[z][k], t.Nprec, S, sizeof S);

@@ -1,0 +1,35 @@
+// The zone mask: effective zone radii and the check of the mirror and mask
+// description.
+#pragma once
+
+#include "core/record.h"
+
+// The zones the tables and the check run over: Nmask, never more than the
+// record's 15 rows, whatever a test file held.
+int ZoneCount(const TestDescription& d);
+
+// The effective radius of zone z from its entered columns: the entered
+// value itself, or for inner and outer radii the mean of the radius that
+// halves the annulus' area and the middle radius.
+double EffectiveRadius(const TestDescription& d, int z);
+
+// Recomputes Mask[z][2] for all 15 rows from the entered columns.
+void Effective(TestDescription& d);
+
+// The results of the mask check.
+enum MaskCode {
+  MaskValid = 0,
+  MaskZeroRadius = 1,      // an effective radius is zero
+  MaskRoCNotPositive = 2,  // the radius of curvature is zero or negative
+  MaskDiamNotPositive = 3, // the diameter is zero or negative
+  MaskNotIncreasing = 4,   // the effective radii do not increase
+  MaskBeyondMirror = 5,    // an effective radius lies beyond the mirror
+  MaskOutOfRange = 6,      // an entered radius is negative or beyond the mirror
+};
+
+// MaskValid for a valid description, else the code of the last failing
+// check in the order of the codes 2, 3, 4, 1, 5, 6.
+int MaskError(const TestDescription& d);
+
+// The setup panel's message for a failing code.
+const char* MaskErrorText(int code);
