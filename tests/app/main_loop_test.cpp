@@ -164,10 +164,11 @@ TEST_F(WithTest, AChangedTestAsksBeforeEndingAndBeforeLoading) {
 }
 
 TEST_F(WithTest, AnInvalidMaskLeadsBackToTheSetupPanelWithItsMessage) {
-  // A diameter of 2 leaves the zones beyond the mirror's radius.
+  // A diameter of 2 leaves the zones beyond the mirror's radius; the message
+  // names the first of them.
   ASSERT_FALSE(run(std::string(Load) + "Down Down Down Down Down \"2\" Enter F4"));
   EXPECT_EQ(t.CurFun, 2);
-  const std::string msg = " Error: A mask is less than zero or greater than mirror radius ";
+  const std::string msg = " Error: A mask is less than zero or greater than mirror radius (zone 1) ";
   EXPECT_TRUE(shows(322 - 4 * int(msg.size()), 414, msg, 15));
   t = TestRecord{};
   ASSERT_FALSE(run(std::string(Load) + "Down Down Down Down Down \"2\" Enter F4 F1"));
