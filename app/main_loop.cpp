@@ -62,9 +62,13 @@ void CheckMask(TestRecord& t) {
 }
 
 // A screen that returns with a higher number is followed by that screen in
-// the same pass; a lower one is reached through the next pass.
+// the same pass; a lower one is reached through the next pass.  The readings
+// panel leaves a description that passed the check, but for its readings.
 void ShowScreens(TestRecord& t) {
-  if (t.function == ScreenReadings) KEPanel(t);
+  if (t.function == ScreenReadings) {
+    KEPanel(t);
+    CheckMask(t);  // readings may be what no mirror can have
+  }
   if (t.function == ScreenSurface) Surface_analysis(t);
   if (t.function == ScreenTransverse) Transverse_analysis(t);
   if (t.function == ScreenDiffraction) Spot_analysis(t);

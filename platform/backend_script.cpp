@@ -17,8 +17,11 @@ std::string shot_dir;
 std::atomic<long> keys_read = 0;  // read by a watchdog thread
 bool hold = false;
 
-// The wait of a user who stopped typing: it ends only with a request to end.
+// The wait of a user who stopped typing: it ends only with a request to
+// end.  "holding" on the standard output tells that it has begun.
 void wait_for_end() {
+  std::puts("holding");
+  std::fflush(stdout);
   while (end_request() == EndRequest::NotAsked) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 

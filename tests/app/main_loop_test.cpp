@@ -84,6 +84,7 @@ TEST_F(MainLoop, ReadsTheBesselTableFromTheFileUnlessItIsOff) {
 // A pipe named bessel.dat is not opened: the start does not wait on it.
 TEST_F(MainLoop, APipeNamedLikeTheBesselTableDoesNotHoldTheStart) {
   ASSERT_EQ(mkfifo("bessel.dat", 0644), 0);
+  ASSERT_TRUE(finishes_within(10, [&] { run(""); })) << "the start hung";
   ASSERT_FALSE(run(""));
   EXPECT_NEAR(t.Bessel[0], 3.14159265358979, 1e-12);
   EXPECT_EQ(t.CurFun, 0) << "the intro waits for its key";

@@ -1,6 +1,6 @@
 // Random-key soak: seeded streams of every kind of key through every screen,
-// starting from valid and from damaged test files.  Nothing may crash, hang
-// or lose a changed test.
+// starting from valid and from damaged test files.  Nothing may crash, hang,
+// lose a changed test or show a number that is none.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -117,9 +117,18 @@ std::string bytes_of(const char* path) {
 
 int ended_changed = 0, ended_declined = 0;  // sessions that ended with a changed test
 
+// True when a recovery copy holds exactly `bytes`.
+bool kept_as_copy(const std::string& bytes) {
+  std::error_code none;
+  for (const auto& e : fs::directory_iterator(".velmar/unsaved", none))
+    if (bytes_of(e.path().c_str()) == bytes) return true;
+  return false;
+}
+
 // After a session that ended with a changed test, the test file holds the
 // test that was in memory, unless the user's last choice in the save panel
-// (still on the screen) was Esc or "Do not save".
+// (still on the screen) was Esc or "Do not save": a recovery copy then
+// holds it.
 void expect_nothing_lost(const TestRecord& t, long seed, int session) {
   if (t.Modified != 1) return;
   ended_changed++;
@@ -130,6 +139,21 @@ void expect_nothing_lost(const TestRecord& t, long seed, int session) {
   ended_declined++;
   EXPECT_TRUE(panel_shown && declined) << "seed " << seed << " session " << session << ": "
                                        << t.Fname << " lost the changes";
+  EXPECT_TRUE(kept_as_copy(expected)) << "seed " << seed << " session " << session << ": "
+                                      << t.Fname << " declined, and no recovery copy holds it";
+}
+
+// Whatever was typed, the screen and every report hold numbers only.
+void expect_no_nan(long seed, int session) {
+  for (const char* word : {"nan", "inf"})
+    EXPECT_FALSE(shows_anywhere(word)) << "seed " << seed << " session " << session << ": the screen shows " << word;
+  for (const auto& e : fs::directory_iterator("."))
+    if (e.path().extension() == ".res") {
+      const std::string report = bytes_of(e.path().c_str());
+      for (const char* word : {"nan", "inf"})
+        EXPECT_EQ(report.find(word), std::string::npos)
+            << "seed " << seed << " session " << session << ": " << e.path() << " holds " << word;
+    }
 }
 
 // Runs `keys` random keys from `seed`; the program is started again each
@@ -155,9 +179,11 @@ int soak(long seed, int keys) {
     try {
       RunVelmar(t);
     } catch (const KeysExhausted&) {
+      expect_no_nan(seed, sessions);
       break;
     }
     expect_nothing_lost(t, seed, sessions);
+    expect_no_nan(seed, sessions);
     std::vector<ScriptStep> rest(steps.end() - script_pending_bytes(), steps.end());
     if (rest.empty()) break;
     rest.insert(rest.begin(), ScriptStep{13, ""});

@@ -1,6 +1,8 @@
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,6 +46,26 @@ bool cell_is(int x, int y, unsigned char c, int colour) {
 }
 
 }  // namespace
+
+bool shows_anywhere(const std::string& S) {
+  if (S.empty()) return true;
+  // The first lit pixel of the first glyph gives the colour to try.
+  const std::uint8_t* g = font8x8_glyph(static_cast<unsigned char>(S[0]));
+  int fx = -1, fy = -1;
+  for (int gy = 0; gy < 8 && fx < 0; gy++)
+    for (int gx = 0; gx < 8 && fx < 0; gx++)
+      if (g[gy] & (0x80 >> gx)) fx = gx, fy = gy;
+  if (fx < 0) return false;
+  int width = 8 * static_cast<int>(S.size());
+  for (int y = 0; y + 8 <= ScreenH; y++)
+    for (int x = 0; x + width <= ScreenW; x++) {
+      int colour = getpixel(x + fx, y + fy);
+      std::size_t k = 0;
+      while (k < S.size() && cell_is(x + 8 * static_cast<int>(k), y, static_cast<unsigned char>(S[k]), colour)) k++;
+      if (k == S.size()) return true;
+    }
+  return false;
+}
 
 std::string text_at(int x, int y, int n, int colour) {
   std::string s;
@@ -114,7 +136,7 @@ std::string run_replay(const std::string& dir, const std::string& script, int* s
   std::FILE* f = std::fopen(path.c_str(), "w");
   std::fputs(script.c_str(), f);
   std::fclose(f);
-  std::string cmd = "cd '" + dir + "' && '" VELMAR_BINARY_DIR "/velmar-replay' keys.txt --shots . 2>&1";
+  std::string cmd = "cd '" + dir + "' && timeout 60 '" VELMAR_BINARY_DIR "/velmar-replay' keys.txt --shots . 2>&1";
   std::FILE* p = popen(cmd.c_str(), "r");
   std::string out;
   std::array<char, 256> buf;
@@ -122,6 +144,84 @@ std::string run_replay(const std::string& dir, const std::string& script, int* s
   int rc = pclose(p);
   if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
   return out;
+}
+
+namespace {
+
+// Reads what is there of fd into out, waiting at most `ms` for the first
+// byte; false at the end of the output.
+bool read_some(int fd, std::string& out, int ms) {
+  pollfd p{fd, POLLIN, 0};
+  if (poll(&p, 1, ms) <= 0) return true;
+  char buf[512];
+  ssize_t n = read(fd, buf, sizeof buf);
+  if (n <= 0) return false;
+  out.append(buf, static_cast<std::size_t>(n));
+  return true;
+}
+
+}  // namespace
+
+bool finishes_within(int seconds, const std::function<void()>& fn) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    alarm(static_cast<unsigned>(seconds));
+    try {
+      fn();
+    } catch (...) {
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool HeldReplay::start(const std::string& dir, const std::string& script) {
+  std::string path = dir + "/keys.txt";
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  std::fputs(script.c_str(), f);
+  std::fclose(f);
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  pid = fork();
+  if (pid == 0) {
+    dup2(fds[1], 1);
+    dup2(fds[1], 2);
+    close(fds[0]);
+    close(fds[1]);
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    execl(VELMAR_BINARY_DIR "/velmar-replay", "velmar-replay", "keys.txt", "--hold", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  out = fds[0];
+  for (int i = 0; i < 100 && output.find("holding\n") == std::string::npos; i++)
+    if (!read_some(out, output, 100)) break;
+  return output.find("holding\n") != std::string::npos;
+}
+
+int HeldReplay::stop_with(int sig) {
+  kill(pid, sig);
+  for (int i = 0; i < 100; i++) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      pid = -1;
+      for (int k = 0; k < 100 && read_some(out, output, 100); k++) {
+      }
+      return status;
+    }
+    read_some(out, output, 100);
+  }
+  return -1;
+}
+
+HeldReplay::~HeldReplay() {
+  if (pid > 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  if (out >= 0) close(out);
 }
 
 InDirectory::InDirectory(const std::string& dir) {
