@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "app/bessel.h"
 #include "platform/font8x8.h"
@@ -203,15 +205,16 @@ bool HeldReplay::start(const std::string& dir, const std::string& script) {
 
 int HeldReplay::stop_with(int sig) {
   kill(pid, sig);
-  for (int i = 0; i < 100; i++) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
     int status = 0;
     if (waitpid(pid, &status, WNOHANG) == pid) {
       pid = -1;
-      for (int k = 0; k < 100 && read_some(out, output, 100); k++) {
+      while (std::chrono::steady_clock::now() < deadline && read_some(out, output, 100)) {
       }
       return status;
     }
-    read_some(out, output, 100);
+    if (!read_some(out, output, 100)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return -1;
 }
