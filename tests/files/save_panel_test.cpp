@@ -314,4 +314,21 @@ TEST_F(SaveStep, AFullDiskLeavesTheOldFile) {
   EXPECT_EQ(listing, "filler\nmirror.vlm\n");
 }
 
+// Save As where no new file can be made says that the folder cannot be
+// written, not that the name is invalid; the name is typed again.  (On a
+// full disk the name is taken and the write is what fails, as told above.)
+TEST_F(SaveStep, SaveAsInALockedFolderSaysSo) {
+  const std::string folder = " Error: This folder cannot be written, the test cannot be saved here ";
+  WriteBytes("mirror.vlm", OldText);
+  if (!SetImmutable(".", true)) GTEST_SKIP() << "no immutable attribute here";
+  bool ended = Run("Up \"newname\" Enter");
+  bool created = FileExists("newname.vlm");
+  ASSERT_TRUE(SetImmutable(".", false));
+  EXPECT_FALSE(ended) << "the name is typed again";
+  EXPECT_TRUE(ShowsMessage(460, folder, 15));
+  EXPECT_EQ(px(MessageTextX(folder) - 2, 462), 4);
+  EXPECT_FALSE(created);
+  EXPECT_STREQ(t.Fname, "mirror.vlm");
+}
+
 }  // namespace
