@@ -1,16 +1,41 @@
 #include "app/bessel.h"
 
-#include <cmath>
-#include <cstdio>
-#include <numbers>
+#include <fcntl.h>
 
-#include "files/testname.h"
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <string>
+
+#include "files/store.h"
+#include "platform/data_dir.h"
 
 namespace {
+
+constexpr const char* TableName = "bessel.dat";
 
 // The largest difference from the computed table that rounding explains: a
 // file written with six significant digits is still taken as it is.
 constexpr double Rounding = 5e-6;
+
+// Takes the table of the file `path` when it is a regular file (a pipe of
+// that name is never opened, so it cannot hold the start) that holds the
+// computed table t.Bessel to its rounding: a damaged file never makes the
+// diffraction results wrong.  True when it was taken.
+bool ReadBessel(TestRecord& t, const std::string& path) {
+  std::string text;
+  if (!ReadRegularFile(AT_FDCWD, path.c_str(), true, &text)) return false;
+  double read[1001];
+  const char* p = text.c_str();
+  for (int n = 0; n <= 1000; n++) {
+    char* end = nullptr;
+    read[n] = std::strtod(p, &end);
+    if (end == p || !(std::fabs(read[n] - t.Bessel[n]) <= Rounding)) return false;
+    p = end;
+  }
+  for (int n = 0; n <= 1000; n++) t.Bessel[n] = read[n];
+  return true;
+}
 
 }  // namespace
 
@@ -19,19 +44,11 @@ void ComputeBessel(TestRecord& t) {
     t.Bessel[n] = std::numbers::pi * std::cyl_bessel_j(0.0, 2.0 * std::numbers::pi * n / 100.0);
 }
 
-// The file is opened only when it is a regular file, so that a pipe of that
-// name cannot hold the start-up.  Its values are compared with the computed
-// table: a damaged file never makes the diffraction results wrong.
-void LoadBessel(TestRecord& t) {
+void LoadBessel(TestRecord& t) { LoadBesselFile(t, TableName); }
+
+void LoadBesselFile(TestRecord& t, const char* path) {
   ComputeBessel(t);
-  std::FILE* f = OpenTestFile("bessel.dat");
-  if (f == nullptr) return;
-  double read[1001];
-  int got = 0;
-  while (got <= 1000 && std::fscanf(f, "%lf", &read[got]) == 1 &&
-         std::fabs(read[got] - t.Bessel[got]) <= Rounding)
-    got++;
-  std::fclose(f);
-  if (got <= 1000) return;
-  for (int n = 0; n <= 1000; n++) t.Bessel[n] = read[n];
+  if (ReadBessel(t, path)) return;
+  std::string installed = installed_data_dir();
+  if (!installed.empty()) ReadBessel(t, installed + "/" + TableName);
 }

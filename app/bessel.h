@@ -3,10 +3,14 @@
 
 #include "core/record.h"
 
-// Reads Bessel[0..1000] from bessel.dat in the current directory when it is
-// a regular file holding the table; when it is missing, unreadable, short,
-// or off the computed table beyond rounding, the computed table is used.
+// Reads Bessel[0..1000] from bessel.dat in the current directory, else from
+// the one installed with the program, when it is a regular file holding the
+// table the program computes (to its rounding); otherwise, when neither
+// does (missing, unreadable, short, damaged), the computed table is used.
 void LoadBessel(TestRecord& t);
+
+// The same with the file `path` in place of the current directory's.
+void LoadBesselFile(TestRecord& t, const char* path);
 
 // Fills Bessel[0..1000] with pi*J0(2*pi*n/100), the content of bessel.dat.
 void ComputeBessel(TestRecord& t);

@@ -1,6 +1,7 @@
 #include "app/main_loop.h"
 
 #include "app/bessel.h"
+#include "app/window_link.h"
 #include "files/load_panel.h"
 #include "files/recovery.h"
 #include "panels/readings_panel.h"
@@ -15,8 +16,10 @@
 #include "analysis/mask.h"
 #include "ui/box.h"
 #include "ui/keys.h"
+#include "ui/view.h"
 
 void Intro() {
+  enter_view(View::Intro);
   setfillstyle(SolidFill, Blue);
   setlinestyle(SolidLine, 1, 0);
   setcolor(White);
@@ -111,9 +114,11 @@ void EndOnRequest(TestRecord& t) {
 
 }  // namespace
 
-void RunVelmar(TestRecord& t) {
+void RunVelmar(TestRecord& t, const char* test) {
+  WindowLink window(t);
   try {
     StartUp(t);
+    if (test != nullptr) OpenTest(t, test);
     RunScreens(t);
   } catch (const EndRequested&) {
     EndOnRequest(t);

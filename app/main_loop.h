@@ -4,7 +4,9 @@
 #include "core/record.h"
 
 // Sets the start values, reads the Bessel table, shows the intro screen and
-// runs the screens until the user leaves with Esc.
-void RunVelmar(TestRecord& t);
+// runs the screens until the user leaves with Esc.  With `test`, a test file
+// of the current directory, that test is opened after the intro as if it had
+// been chosen in the load panel.
+void RunVelmar(TestRecord& t, const char* test = nullptr);
 
 void Intro();

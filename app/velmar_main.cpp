@@ -1,13 +1,16 @@
-// Velmar in a window: the program as the user runs it.
+// Velmar in a window: the program as the user runs it, and its subcommands.
 #include <cstdio>
 
+#include "app/command_line.h"
 #include "app/main_loop.h"
 #include "app/signals.h"
 #include "core/record.h"
 #include "platform/backend_sdl2.h"
 #include "platform/keyboard.h"
 
-int main() {
+namespace {
+
+int run_window(const char* test) {
   CatchEndSignals();
   const Backend* window = sdl2_open();
   if (window == nullptr) {
@@ -16,7 +19,11 @@ int main() {
   }
   set_backend(window);
   static TestRecord t;
-  RunVelmar(t);
+  RunVelmar(t, test);
   sdl2_close();
   return EndStatus();
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return run_command_line(argc, argv, run_window); }

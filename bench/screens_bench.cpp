@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,76 +16,87 @@
 #include "app/main_loop.h"
 #include "platform/backend_script.h"
 #include "platform/graphics.h"
+#include "files/testfile.h"
 #include "screens/plots.h"
-#include "tests/support/mirror8.h"
 #include "tools/script.h"
 
 namespace {
 
+const std::string Examples = VELMAR_SOURCE_DIR "/examples";
+
+// The 8-inch example test, read as the load panel reads it.
+bool read_mirror8(TestRecord& t) {
+  std::FILE* in = std::fopen((Examples + "/mirror8.vlm").c_str(), "r");
+  bool whole = in != nullptr && ReadFile(t, in, 0);
+  if (in != nullptr) std::fclose(in);
+  std::strcpy(t.Fname, "mirror8.vlm");
+  return whole;
+}
+
 // The record as a screen has it after its entry: reduced, at best focus.
 struct Reduced {
   TestRecord t;
-  double R0 = 0, D = 203.2;
+  double R0 = 0, D = 0;
+  bool read = false;
   Reduced() {
     ComputeBessel(t);
     t.Nprec = 5;
-    describe_mirror8(t);
+    read = read_mirror8(t);
+    D = LengthMm(t, t.Diam);
     initgraph();
     double R = Calc_surface(t, t);
     R0 = MinError1(t, t, R);
   }
 };
 
-Reduced& reduced() {
+// The reduced record; null, with the run marked skipped, when the example
+// cannot be read.
+Reduced* reduced(benchmark::State& state) {
   static Reduced r;
-  return r;
+  if (!r.read) state.SkipWithError("cannot read examples/mirror8.vlm");
+  return r.read ? &r : nullptr;
 }
 
 void BM_RedrawSurfaceError(benchmark::State& state) {
-  Reduced& r = reduced();
-  for (auto _ : state) plot_surface(r.t, r.R0, r.D);
+  Reduced* r = reduced(state);
+  if (r == nullptr) return;
+  for (auto _ : state) plot_surface(r->t, r->R0, r->D);
   benchmark::DoNotOptimize(framebuffer().px[200][300]);
 }
 BENCHMARK(BM_RedrawSurfaceError)->Unit(benchmark::kMicrosecond);
 
 void BM_RedrawTransverseError(benchmark::State& state) {
-  Reduced& r = reduced();
-  for (auto _ : state) plot_transverse(r.t, r.R0, r.D);
+  Reduced* r = reduced(state);
+  if (r == nullptr) return;
+  for (auto _ : state) plot_transverse(r->t, r->R0, r->D);
   benchmark::DoNotOptimize(framebuffer().px[200][300]);
 }
 BENCHMARK(BM_RedrawTransverseError)->Unit(benchmark::kMicrosecond);
 
 void BM_RedrawDiffraction(benchmark::State& state) {
-  Reduced& r = reduced();
-  for (auto _ : state) plot_spot(r.t, r.R0, r.D, 20);
+  Reduced* r = reduced(state);
+  if (r == nullptr) return;
+  for (auto _ : state) plot_spot(r->t, r->R0, r->D, 20);
   benchmark::DoNotOptimize(framebuffer().px[200][300]);
 }
 BENCHMARK(BM_RedrawDiffraction)->Unit(benchmark::kMicrosecond);
 
 void BM_RedrawStarImages(benchmark::State& state) {
-  Reduced& r = reduced();
-  for (auto _ : state) spot_vis(r.t, r.R0, r.D, 20);
+  Reduced* r = reduced(state);
+  if (r == nullptr) return;
+  for (auto _ : state) spot_vis(r->t, r->R0, r->D, 20);
   benchmark::DoNotOptimize(framebuffer().px[200][300]);
 }
 BENCHMARK(BM_RedrawStarImages)->Unit(benchmark::kMicrosecond);
 
-// A folder with the test file and the Bessel table, made once.
+// A folder with the example test and the Bessel table, made once.
 const std::string& session_dir() {
   static std::string dir = [] {
     char tmpl[] = "/tmp/velmar-bench-XXXXXX";
     std::string d = mkdtemp(tmpl);
-    std::FILE* f = std::fopen((d + "/mirror8.vlm").c_str(), "w");
-    std::fputs("3 1 0\n96.500000 8.000000 -1.000000\n0.000000 1.600000 0.012000\n"
-               "1.600000 2.800000 0.040000\n2.800000 4.000000 0.085000\n", f);
-    for (int z = 4; z <= 15; z++) std::fputs("0.000000 0.000000 0.000000\n", f);
-    std::fputs("1 2\n0.013000\n0.000000\n0.000000\n0.042000\n0.000000\n0.000000\n0.083000\n", f);
-    for (int k = 0; k < 38; k++) std::fputs("0.000000\n", f);
-    std::fclose(f);
-    TestRecord t;
-    ComputeBessel(t);
-    f = std::fopen((d + "/bessel.dat").c_str(), "w");
-    for (int n = 0; n <= 1000; n++) std::fprintf(f, "%.17g\n", t.Bessel[n]);
-    std::fclose(f);
+    std::error_code error;
+    for (const char* name : {"mirror8.vlm", "bessel.dat"})
+      std::filesystem::copy_file(Examples + "/" + name, d + "/" + name, error);
     return d;
   }();
   return dir;

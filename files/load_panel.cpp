@@ -3,6 +3,7 @@
 // loads, and a name typed on "NEWFILE" begins a new test.
 #include "files/load_panel.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "files/testfile.h"
@@ -12,6 +13,7 @@
 #include "platform/graphics.h"
 #include "ui/box.h"
 #include "ui/keys.h"
+#include "ui/view.h"
 
 namespace {
 
@@ -34,6 +36,7 @@ void DrawEntry(const TestRecord& t, const Panel& p, int k, int lit) {
 
 void DrawPanel(TestRecord& t, Panel& p) {
   t.CurFun = ScreenLoad;
+  enter_view(View::Load);
   cleardevice();
   setcolor(White);
   rectangle(68, 14, 572, 432);
@@ -121,14 +124,24 @@ void GetVlmFiles(TestRecord& t) {
   std::strcpy(t.vlmname[0], "NEWFILE");
 }
 
-void LoadPanel(TestRecord& t) {
+namespace {
+
+// The panel with `given` (a test file name of the current directory, or
+// null) taken as the first choice, as if it had been typed on "NEWFILE".
+void Load(TestRecord& t, const char* given) {
   Panel p;
   const char* error = nullptr;
   Choice c;
   std::FILE* vlm = nullptr;
   for (;;) {
     DrawPanel(t, p);
-    c = ChooseFile(t, p, error);
+    if (given != nullptr) {
+      c = Choice{};
+      std::snprintf(c.S, sizeof c.S, "%s", given);
+      given = nullptr;
+    } else {
+      c = ChooseFile(t, p, error);
+    }
     bool leaving = t.special == SpEsc;
     const char* name = c.k != 0 ? t.vlmname[c.k] : c.S;
     vlm = c.isNew ? nullptr : OpenTestFile(name);
@@ -154,3 +167,9 @@ void LoadPanel(TestRecord& t) {
   }
   t.function = ScreenSetup;
 }
+
+}  // namespace
+
+void LoadPanel(TestRecord& t) { Load(t, nullptr); }
+
+void OpenTest(TestRecord& t, const char* name) { Load(t, name); }

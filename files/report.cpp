@@ -19,20 +19,6 @@
 
 namespace {
 
-// The report's name: the test file's name with its last three characters
-// (the extension) replaced by "res".  False when the name is too short to
-// have them, as before any test was loaded.
-bool ReportName(const TestRecord& t, char (&FnameEX)[NameLen]) {
-  std::size_t len = strnlen(t.Fname, NameLen - 1);
-  if (len < 3) return false;
-  std::memcpy(FnameEX, t.Fname, len);
-  FnameEX[len] = 0;
-  FnameEX[len - 3] = 'r';
-  FnameEX[len - 2] = 'e';
-  FnameEX[len - 1] = 's';
-  return true;
-}
-
 // The report being written: a temporary file beside the one it replaces.
 struct ReportFile {
   std::FILE* f = nullptr;
@@ -41,35 +27,48 @@ struct ReportFile {
   std::string folder;  // the folder of both
 };
 
-// True when `path` (absolute, resolved) lies in the working folder or below.
-bool InWorkingFolder(const std::string& path) {
-  char* here = realpath(".", nullptr);
-  if (here == nullptr) return false;
-  std::string top = here;
-  std::free(here);
-  if (top == "/") return true;
-  return path.compare(0, top.size(), top) == 0 && path.size() > top.size() && path[top.size()] == '/';
+// The folder part of a path: "." for a bare name.
+std::string FolderOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Finds the file the report replaces: NAME.res, or the file its symlink
-// points to inside the working folder.  False for anything else (a pipe, a
-// device, a folder, a link out of the folder or to nothing), and for a
-// report the user made read-only.
+// True when the resolved path lies inside the folder `top` or below it.
+bool Inside(const std::string& path, const std::string& top) {
+  char* real = realpath(top.c_str(), nullptr);
+  if (real == nullptr) return false;
+  std::string root = real;
+  std::free(real);
+  if (root == "/") return true;
+  return path.compare(0, root.size(), root) == 0 && path.size() > root.size() && path[root.size()] == '/';
+}
+
+// Finds the file the report replaces: `name`, or the file its symlink
+// points to inside the report's folder.  False, errno set, for anything
+// else (a pipe, a device, a folder, a link out of the folder or to
+// nothing), and for a report the user made read-only.
 bool FindReport(const char* name, ReportFile* r, mode_t* mode) {
   struct stat st;
   r->path = name;
-  r->folder = ".";
+  r->folder = FolderOf(name);
   *mode = NewFileMode();
   if (lstat(name, &st) != 0) return errno == ENOENT;
   if (S_ISLNK(st.st_mode)) {
     char* real = realpath(name, nullptr);
     if (real == nullptr) return false;
-    r->path = real;
+    std::string target = real;
     std::free(real);
-    if (!InWorkingFolder(r->path) || stat(r->path.c_str(), &st) != 0) return false;
-    r->folder = r->path.substr(0, r->path.rfind('/'));
+    if (!Inside(target, r->folder) || stat(target.c_str(), &st) != 0) {
+      errno = EINVAL;
+      return false;
+    }
+    r->path = target;
+    r->folder = FolderOf(target);
   }
   *mode = st.st_mode & 07777;
+  if (!S_ISREG(st.st_mode)) errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+  else if ((st.st_mode & 0222) == 0) errno = EACCES;
   return S_ISREG(st.st_mode) && (st.st_mode & 0222) != 0;
 }
 
@@ -81,8 +80,10 @@ bool OpenReport(const char* name, ReportFile* r) {
   if (fd < 0) return false;
   if (fchmod(fd, mode) == 0) r->f = fdopen(fd, "w");
   if (r->f != nullptr) return true;
+  int saved = errno;
   close(fd);
   unlink(r->temp.c_str());
+  errno = saved;
   return false;
 }
 
@@ -93,7 +94,9 @@ bool FinishReport(ReportFile* r) {
   ok = std::fclose(r->f) == 0 && ok;
   ok = ok && std::rename(r->temp.c_str(), r->path.c_str()) == 0;
   if (!ok) {
+    int saved = errno;
     unlink(r->temp.c_str());
+    errno = saved;
     return false;
   }
   SyncFolder(r->folder.c_str());
@@ -153,16 +156,22 @@ void WriteProfile(std::FILE* prn, const TestRecord& t) {
 
 }  // namespace
 
-// The report is always made at the best-fit reference radius, whatever
-// offset the screen F8 was pressed on shows.  It is written to a temporary
-// file that replaces NAME.res only once it is complete.
-void PrintRes(TestRecord& t) {
-  char FnameEX[NameLen];
+bool ReportName(const TestRecord& t, char (&FnameEX)[NameLen]) {
+  std::size_t len = strnlen(t.Fname, NameLen - 1);
+  if (len < 3) return false;
+  std::memcpy(FnameEX, t.Fname, len);
+  FnameEX[len] = 0;
+  FnameEX[len - 3] = 'r';
+  FnameEX[len - 2] = 'e';
+  FnameEX[len - 1] = 's';
+  return true;
+}
+
+// Written to a temporary file that replaces the report only once it is
+// complete.
+bool WriteReport(TestRecord& t, const char* path) {
   ReportFile out;
-  if (!ReportName(t, FnameEX) || !OpenReport(FnameEX, &out)) {
-    ReportFailed();
-    return;
-  }
+  if (!OpenReport(path, &out)) return false;
   std::FILE* prn = out.f;
   WriteSetup(prn, t);
   Effective(t);
@@ -178,5 +187,12 @@ void PrintRes(TestRecord& t) {
 
   WriteResults(prn, t, vol);
   WriteProfile(prn, t);
-  if (!FinishReport(&out)) ReportFailed();  // a full disk, say
+  return FinishReport(&out);  // false on a full disk, say
+}
+
+// The report is always made at the best-fit reference radius, whatever
+// offset the screen F8 was pressed on shows.
+void PrintRes(TestRecord& t) {
+  char FnameEX[NameLen];
+  if (!ReportName(t, FnameEX) || !WriteReport(t, FnameEX)) ReportFailed();
 }

@@ -3,4 +3,18 @@
 
 #include "core/record.h"
 
+// The report's name: the test file's name with its last three characters
+// (the extension) replaced by "res".  False when the name is too short to
+// have them, as before any test was loaded.
+bool ReportName(const TestRecord& t, char (&FnameEX)[NameLen]);
+
+// Writes the report of the test in memory to `path`, reduced at the best-fit
+// reference radius, through a temporary file beside it that takes its name
+// only when complete: a failed or killed write leaves the previous report
+// whole.  `path` (or the file its symlink points to, inside the same
+// folder) must be a regular file or not exist.  False, errno set, when the
+// report could not be written whole.
+bool WriteReport(TestRecord& t, const char* path);
+
+// F8: the report beside the test file; a failure is shown until a key.
 void PrintRes(TestRecord& t);

@@ -14,6 +14,7 @@
 #include "platform/keyboard.h"
 #include "ui/box.h"
 #include "ui/keys.h"
+#include "ui/view.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ bool NameExists(const char* name) {
 }
 
 void DrawPanel(const TestRecord& t, box BoxL[3], box BoxH[3]) {
+  enter_view(View::Save);
   cleardevice();
   setcolor(White);
   rectangle(98, 50, 542, 402);

@@ -118,28 +118,79 @@ struct NumberStream {
   }
 };
 
-// Reading one section: every failed read is remembered.
+// What number n (1..98) of the file stands for, in words.
+std::string EntryName(int n) {
+  static const char* const Head[6] = {"number of zones", "unit",     "light source",
+                                      "radius of curvature", "diameter", "conic constant"};
+  static const char* const ZoneColumn[3] = {"first mask radius", "second mask radius",
+                                            "reading of set 1"};
+  char text[64];
+  if (n >= 1 && n <= 6) return Head[n - 1];
+  if (n <= NumbersToZones) {
+    std::snprintf(text, sizeof text, "zone %d, %s", (n - 7) / 3 + 1, ZoneColumn[(n - 7) % 3]);
+  } else if (n == NumbersToZones + 1) {
+    return "mask type";
+  } else if (n == NumbersToZones + 2) {
+    return "number of sets";
+  } else {
+    int k = n - NumbersToZones - 3;
+    std::snprintf(text, sizeof text, "zone %d, reading of set %d", k / FurtherSets + 1,
+                  k % FurtherSets + 2);
+  }
+  return text;
+}
+
+// Reading one section: every failed read is remembered, the first in words.
 struct Section {
+  explicit Section(NumberStream& stream) : in(stream) {}
+
   NumberStream& in;
   bool damaged = false;
+  std::string problem;
+
+  void note(Got got, const char* detail) {
+    damaged = true;
+    if (!problem.empty()) return;
+    char text[TokenMax + 160];
+    if (got == Got::End)
+      std::snprintf(text, sizeof text, "it ends after %d of its %d numbers", in.tokens, NumbersInFile);
+    else
+      std::snprintf(text, sizeof text, "number %d (%s) %s", in.tokens, EntryName(in.tokens).c_str(),
+                    detail);
+    problem = text;
+  }
+
+  // The token as a message may show it: printable, at most 40 characters.
+  void not_a_number(Got got) {
+    std::string detail = "is not a number: ";
+    for (int i = 0; in.text[i] != '\0' && i < 40; i++) {
+      unsigned char c = static_cast<unsigned char>(in.text[i]);
+      detail += c >= 32 && c < 127 ? static_cast<char>(c) : '?';
+    }
+    note(got, detail.c_str());
+  }
 
   void number(double* target) {
     double v;
-    if (in.next_double(&v) == Got::Number)
+    Got got = in.next_double(&v);
+    if (got == Got::Number)
       *target = v;
     else
-      damaged = true;
+      not_a_number(got);
   }
 
   // An integer field with its admitted range; a value outside it is clamped.
   void integer(int* target, long lo, long hi) {
     long v;
-    if (in.next_integer(&v) != Got::Number) {
-      damaged = true;
+    Got got = in.next_integer(&v);
+    if (got != Got::Number) {
+      not_a_number(got);
       return;
     }
     if (v < lo || v > hi) {
-      damaged = true;
+      char detail[96];
+      std::snprintf(detail, sizeof detail, "is %ld, outside %ld to %ld", v, lo, hi);
+      note(got, detail);
       v = v < lo ? lo : hi;
     }
     *target = static_cast<int>(v);
@@ -209,7 +260,7 @@ bool find_target(const char* name, Target* target) {
 
 }  // namespace
 
-bool ReadFile(TestDescription& t, std::FILE* vlm, int NewFile) {
+bool ReadFile(TestDescription& t, std::FILE* vlm, int NewFile, std::string* damage) {
   ResetTest(t);
   if (NewFile != 0) return true;
 
@@ -248,6 +299,11 @@ bool ReadFile(TestDescription& t, std::FILE* vlm, int NewFile) {
   // data set.  Any other end before the last number is damage.
   bool ends_after_zones = in.tokens == NumbersToZones && in.at_end;
   if (!ends_after_zones) damaged = damaged || rest.damaged || in.tokens < NumbersInFile;
+  if (damaged && damage != nullptr) {
+    Section end{in};
+    end.note(Got::End, "");
+    *damage = !s.problem.empty() ? s.problem : !rest.problem.empty() ? rest.problem : end.problem;
+  }
   return !damaged;
 }
 

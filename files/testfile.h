@@ -8,8 +8,10 @@
 
 // Resets the description to a new test; when NewFile is 0, then reads the
 // test from `in`.  Returns false when the file was damaged (entries kept at
-// their reset values or brought into range).
-bool ReadFile(TestDescription& d, std::FILE* in, int NewFile);
+// their reset values or brought into range); `damage`, when given, then
+// tells the first thing wrong ("number 4 (radius of curvature) is not a
+// number: x").
+bool ReadFile(TestDescription& d, std::FILE* in, int NewFile, std::string* damage = nullptr);
 
 // The bytes of the test's file, as the writing step writes them.
 std::string TestFileText(const TestDescription& d);

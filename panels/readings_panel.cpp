@@ -11,6 +11,7 @@
 #include "ui/keys.h"
 #include "ui/numtext.h"
 #include "ui/summary.h"
+#include "ui/view.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ void KEPanel(TestRecord& t) {
   cleardevice();
   Menu();
   t.CurFun = ScreenReadings;
+  enter_view(View::Readings);
   setcolor(White);
   rectangle(48, 10, 592, 402);
   rectangle(50, 12, 590, 400);

@@ -9,6 +9,7 @@
 #include "ui/fields.h"
 #include "ui/keys.h"
 #include "ui/numtext.h"
+#include "ui/view.h"
 
 namespace {
 
@@ -207,6 +208,7 @@ void RefreshTable(TestRecord& t, int& table_zones, int& switched) {
 
 void SetupPanel(TestRecord& t, int Merror) {
   t.CurFun = ScreenSetup;
+  enter_view(View::Setup);
   Header h = MakeHeader(t);
   DrawFrame(t, Merror);
   int row = RowZones;

@@ -9,12 +9,14 @@
 #include "platform/graphics.h"
 #include "platform/pc_keys.h"
 #include "platform/png_write.h"
+#include "platform/window.h"
 
 namespace {
 
 std::deque<ScriptStep> steps;
 std::string shot_dir;
 std::atomic<long> keys_read = 0;  // read by a watchdog thread
+std::vector<std::string> titles;
 bool hold = false;
 
 // The wait of a user who stopped typing: it ends only with a request to
@@ -25,7 +27,10 @@ void wait_for_end() {
   while (end_request() == EndRequest::NotAsked) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
-void present_nothing() {}
+void present_title() {
+  std::string title = window_title();
+  if (titles.empty() || titles.back() != title) titles.push_back(std::move(title));
+}
 
 // Takes the shots that stand before the next byte, then hands out the byte.
 int next_scripted_byte() {
@@ -48,7 +53,7 @@ int next_scripted_byte() {
   return b;
 }
 
-const Backend script = {present_nothing, next_scripted_byte};
+const Backend script = {present_title, next_scripted_byte};
 
 }  // namespace
 
@@ -57,6 +62,7 @@ void script_backend_start(std::vector<ScriptStep> list, std::string dir, bool ho
   shot_dir = std::move(dir);
   hold = hold_at_end;
   keys_read = 0;
+  titles.clear();
   set_backend(&script);
 }
 
@@ -73,5 +79,7 @@ int script_pending_bytes() {
     if (s.byte >= 0) n++;
   return n;
 }
+
+std::vector<std::string> script_titles() { return titles; }
 
 long script_keys_read() { return keys_read; }

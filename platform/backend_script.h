@@ -20,10 +20,9 @@ struct ScriptStep {
 struct KeysExhausted {};
 
 // Makes `steps` the keys of getch; shots are written as shot_dir/NAME.png
-// (an empty shot_dir keeps them in memory only, see script_last_shot).
-// With `hold`, a wait after the last byte lasts, as a user's who stopped
-// typing, until the program is asked to end (a signal); it prints "holding"
-// when it begins.
+// (an empty shot_dir writes none).  With `hold`, a wait after the last byte
+// lasts, as a user's who stopped typing, until the program is asked to end
+// (a signal); it prints "holding" when it begins.
 void script_backend_start(std::vector<ScriptStep> steps, std::string shot_dir = "", bool hold = false);
 
 // Shots that the script still holds (asked for after the program ended).
@@ -31,6 +30,10 @@ std::vector<std::string> script_pending_shots();
 
 // Bytes the script still holds.
 int script_pending_bytes();
+
+// The window titles at the waits for a key so far, each as often as it
+// changed: what a title bar would have shown one after the other.
+std::vector<std::string> script_titles();
 
 // Number of waits for a key answered so far; safe to read from any thread.
 long script_keys_read();

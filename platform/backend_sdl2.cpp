@@ -9,13 +9,17 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <langinfo.h>
 
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/graphics.h"
 #include "platform/pc_keys.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -34,6 +38,8 @@ int queue_count = 0;
 // True after a key that was delivered as a code of its own, so that the
 // text the system sends for the same key (Alt+A also types "a") is dropped.
 bool drop_text = false;
+
+std::string shown_title;  // the title the window has
 
 void push_byte(unsigned char b) {
   if (queue_count == QueueSize) return;
@@ -168,6 +174,26 @@ void queue_text(const char* text) {
   }
 }
 
+// The bytes of a key the mouse stands for, whole or not at all.
+void push_key(const KeyBytes& k) {
+  if (queue_count + k.count > QueueSize) return;
+  for (int i = 0; i < k.count; ++i) push_byte(k.bytes[i]);
+}
+
+// One key per notch of the wheel, in the direction the user turned it.
+void queue_wheel(const SDL_MouseWheelEvent& w) {
+  int notches = w.direction == SDL_MOUSEWHEEL_FLIPPED ? -w.y : w.y;
+  for (int n = notches; n != 0; n -= n > 0 ? 1 : -1) push_key(wheel_key(n));
+}
+
+// The title the program wants, set when it changed.
+void show_title() {
+  std::string title = window_title();
+  if (title == shown_title) return;
+  SDL_SetWindowTitle(window, title.c_str());
+  shown_title = std::move(title);
+}
+
 void render() {
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
@@ -183,6 +209,7 @@ void present() {
   for (int y = 0; y < ScreenH; ++y)
     for (int x = 0; x < ScreenW; ++x) pixels[y][x] = Palette[fb.px[y][x] & 15];
   SDL_UpdateTexture(texture, nullptr, pixels, sizeof pixels[0]);
+  show_title();
   render();
 }
 
@@ -197,6 +224,14 @@ void handle_event(const SDL_Event& e) {
     case SDL_TEXTINPUT:
       if (!drop_text) queue_text(e.text.text);
       drop_text = false;
+      break;
+    // The renderer's logical size maps the pointer into the 640 x 480
+    // picture: a point on the letterbox lies outside it.
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT) push_key(click_key(e.button.x, e.button.y));
+      break;
+    case SDL_MOUSEWHEEL:
+      queue_wheel(e.wheel);
       break;
     case SDL_WINDOWEVENT:
       // A close request ends the program through the save step, from any
@@ -298,7 +333,7 @@ int desktop_scale() {
 
 bool create_window() {
   int s = desktop_scale();
-  window = SDL_CreateWindow("Velmar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  window = SDL_CreateWindow(ProgramName, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             ScreenW * s, ScreenH * s, SDL_WINDOW_RESIZABLE);
   if (window == nullptr) return false;
   SDL_SetWindowMinimumSize(window, ScreenW, ScreenH);
@@ -314,9 +349,20 @@ bool create_window() {
   return SDL_UpdateTexture(texture, nullptr, pixels, sizeof pixels[0]) == 0;
 }
 
+// Titles are UTF-8, and the window system converts them by the character
+// type of the C library's locale, which stays "C" unless set: the user's
+// own when it is UTF-8, else C.UTF-8.  Only the character type is set, so
+// numbers are read and written as before.
+void use_utf8_characters() {
+  if (std::setlocale(LC_CTYPE, "") != nullptr && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0)
+    return;
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
 }  // namespace
 
 const Backend* sdl2_open() {
+  use_utf8_characters();
   // Signals keep their usual meaning: Ctrl+C and kill end the program.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -331,6 +377,7 @@ const Backend* sdl2_open() {
   queue_head = queue_count = 0;
   drop_text = false;
   watch_x_connection();
+  shown_title = ProgramName;
   SDL_StartTextInput();
   return &Sdl2Backend;
 }

@@ -1,13 +1,13 @@
 #include "screens/focus.h"
 
-#include "analysis/metrics.h"
-#include "analysis/surface.h"
+#include "analysis/reduce.h"
 #include "core/trunc.h"
 #include "platform/graphics.h"
 #include "ui/box.h"
 #include "ui/fields.h"
 #include "ui/keys.h"
 #include "ui/numtext.h"
+#include "ui/view.h"
 
 double offset_step(double R) {
   int metres = trunc_int(R / 1000);
@@ -29,9 +29,9 @@ struct Focus {
 // cleared screen.
 Focus enter_screen(TestRecord& t, int number) {
   t.CurFun = number;
+  enter_view(screen_view(number));
   Focus f;
-  f.R = Calc_surface(t, t);
-  f.dR1 = MinError1(t, t, f.R) - f.R;
+  f.R = ReduceAtBestFocus(t, t, &f.dR1);
   f.D = LengthMm(t, t.Diam);
   f.dR = offset_step(f.R);
   cleardevice();

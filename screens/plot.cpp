@@ -64,9 +64,15 @@ void zone_marks(TestRecord& t, int v) {
   }
 }
 
-// The grid, the horizontal axis in per cent of the radius (MM != 0) or in
-// multiples of lambda/D (MM = 0), and the zone marks of a radial plot.
+// The grid, the horizontal axis and the zone marks of a radial plot.
 void plot_frame(TestRecord& t, int u, int v, int MM) {
+  radial_frame(t, u, v, MM);
+  if (MM != 0) zone_marks(t, v);
+}
+
+}  // namespace
+
+void radial_frame(TestRecord& t, int u, int v, int MM) {
   Screen(t, u + 90, v + 30, u + 590, v + 230);
   Border(t);
   setcolor(White);
@@ -77,8 +83,9 @@ void plot_frame(TestRecord& t, int u, int v, int MM) {
   }
   if (MM != 0) outtextxy(u + 220, v + 248, "Radial distance (percent)");
   else outtextxy(u + 180, v + 248, "Angle from spot center (times D/lambda)");
-  if (MM != 0) zone_marks(t, v);
 }
+
+namespace {
 
 // "1/" followed by the number with 3 digits: a fraction of a wave.
 void fraction_text(double w, char* S, std::size_t size) {

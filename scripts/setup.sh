@@ -4,7 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev
-          clang libclang-rt-14-dev xvfb xdotool x11-apps imagemagick e2fsprogs)
+          clang libclang-rt-14-dev xvfb xdotool x11-apps imagemagick e2fsprogs
+          dpkg-dev desktop-file-utils groff-base man-db)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

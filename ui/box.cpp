@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "platform/graphics.h"
+#include "platform/pc_keys.h"
 #include "ui/keys.h"
 
 box MakeTextBox(int x1, int y1, BoxColours c, int N) {
@@ -24,9 +27,16 @@ void BoxText(box B, const char* S) {
   outtextxy(B.x1 + 4, B.y2 - 10, S);
 }
 
-void CenterText(int y, const char* S) {
-  outtextxy(320 - 4 * static_cast<int>(std::strlen(S)), y, S);
-}
+namespace {
+
+constexpr int CharWidth = 8;  // pixels of a character of the font
+
+// The left edge of a text of n characters centred on the screen.
+int CentredLeft(std::size_t n) { return 320 - CharWidth / 2 * static_cast<int>(n); }
+
+}  // namespace
+
+void CenterText(int y, const char* S) { outtextxy(CentredLeft(std::strlen(S)), y, S); }
 
 // The box is centred on x 322; with erase the whole line is blanked first.
 void Message(int H_L, const char* S, int yloc, int erase) {
@@ -70,10 +80,57 @@ void ShortName(const char* name, int width, char* out, std::size_t size) {
   out[w] = '\0';
 }
 
+namespace {
+
+struct MenuLine {
+  int y;
+  const char* text;
+};
+
+constexpr MenuLine MenuLines[] = {
+    {456, "<ESC>-Exit  <F1>-Load  <F2>-Setup  <F3>-KE Readings  <F4>-Surface Error"},
+    {468, "<F5>- Transverse Error  <F6>-Diffraction  <F7>-Visualization  <F8>-Print"},
+};
+constexpr int MenuPitch = 12;  // rows from one menu line to the next
+constexpr const char* EntryGap = "  ";
+
+// The key of an entry's "<NAME>", no key for a name that is none.
+KeyBytes EntryKey(std::string_view entry) {
+  std::size_t close = entry.find('>');
+  if (entry.empty() || entry[0] != '<' || close == std::string_view::npos) return {};
+  std::string name(entry.substr(1, close - 1));
+  if (name == "ESC") return KeyBytes{1, {ByteEsc, 0}};
+  const ExtendedKey* k = extended_key_named(name.c_str());
+  if (k == nullptr) return {};
+  return KeyBytes{2, {0, static_cast<unsigned char>(k->plain)}};
+}
+
+}  // namespace
+
 void Menu() {
   setfillstyle(SolidFill, Black);
   setlinestyle(SolidLine, 1, 0);
   setcolor(LightGray);
-  CenterText(456, "<ESC>-Exit  <F1>-Load  <F2>-Setup  <F3>-KE Readings  <F4>-Surface Error");
-  CenterText(468, "<F5>- Transverse Error  <F6>-Diffraction  <F7>-Visualization  <F8>-Print");
+  for (const MenuLine& l : MenuLines) CenterText(l.y, l.text);
+}
+
+// Each line stands where CenterText puts it; an entry covers its characters
+// and the rows down to the next line.
+KeyBytes MenuKeyAt(int x, int y) {
+  for (const MenuLine& l : MenuLines) {
+    if (y < l.y || y >= l.y + MenuPitch) continue;
+    std::string_view text = l.text;
+    int column = x - CentredLeft(text.size());
+    if (column < 0) return {};
+    std::size_t at = static_cast<std::size_t>(column / CharWidth);
+    std::size_t start = 0;
+    while (start < text.size()) {
+      std::size_t end = text.find(EntryGap, start);
+      if (end == std::string_view::npos) end = text.size();
+      if (at >= start && at < end) return EntryKey(text.substr(start, end - start));
+      start = end + std::strlen(EntryGap);
+    }
+    return {};
+  }
+  return {};
 }

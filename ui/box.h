@@ -5,6 +5,7 @@
 
 #include "core/record.h"
 #include "platform/graphics.h"
+#include "platform/window.h"
 
 // The colours of a text box.
 struct BoxColours {
@@ -43,4 +44,12 @@ void NamedTitle(const char* prefix, const char* name, int yloc);
 // `name` as it fits in `width` characters: whole when it fits, else its
 // beginning and its end joined by '~'.  `out` holds at least width + 1.
 void ShortName(const char* name, int width, char* out, std::size_t size);
+
+// The key menu: two light grey lines at the bottom of the setup, readings
+// and analysis screens, entries like "<F4>-Surface Error" parted by two
+// spaces.
 void Menu();
+
+// The key that the menu entry under (x, y) names: "<ESC>" Esc, "<Fn>" the
+// function key n; no key between or off the entries.
+KeyBytes MenuKeyAt(int x, int y);

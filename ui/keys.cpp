@@ -2,6 +2,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/pc_keys.h"
+#include "ui/help.h"
 
 namespace {
 
@@ -55,12 +56,19 @@ int plain_special_of(int c) {
 
 }  // namespace
 
+// F12 shows the help of the screen and is answered there: the caller
+// never sees it, and finds the screen as it left it.
 unsigned char key(int* m, int* s, int* f, int* esc) {
-  int c = getch() & 0xFF;
-  *esc = 0;
-  if (c == 0) {
-    *esc = 1;
+  int c;
+  for (;;) {
     c = getch() & 0xFF;
+    *esc = 0;
+    if (c == 0) {
+      *esc = 1;
+      c = getch() & 0xFF;
+    }
+    if (!(*esc && c == scan::F12)) break;
+    ShowHelp();
   }
   *m = 0;
   *s = 0;

@@ -13,4 +13,6 @@ constexpr int SpIns = 1, SpDel = 2, SpShiftTab = 3, SpSpace = 4, SpEnter = 5,
 // Waits for one key and sorts it: *m motion code, *s special code, *f
 // function-key number (1..40), *esc 1 for an extended key.  At most one of
 // the three codes is non-zero.  Returns the character or the scan code.
+// F12 is not returned: it shows the help page of the screen (ui/help.h),
+// and the wait goes on after it.
 unsigned char key(int* m, int* s, int* f, int* esc);

@@ -42,7 +42,7 @@ TEST(Diffraction, PerfectMirror) {
   EXPECT_NEAR(p.Inten[0], 1 + 3.4e-8, 1e-9);
   for (int k = 0; k <= 100; k++) {
     EXPECT_EQ(p.Inten1[k], p.Inten[k]) << k;
-    EXPECT_NEAR(p.alfa[k], k * 0.00055 / 2000, 1e-18) << k;
+    EXPECT_NEAR(p.alfa[k], k * lambda / 2000, 1e-18) << k;
   }
   // Airy pattern: the first dark ring at 1.22 lambda/D, the profile's k = 12.
   EXPECT_LT(p.Inten[12], 1e-3);

@@ -4,7 +4,10 @@
 
 #include <cmath>
 #include <limits>
+#include <sstream>
 #include <vector>
+
+#include "tests/support/names.h"
 
 namespace {
 
@@ -33,6 +36,16 @@ struct EffectiveCase {
   double inner, outer, effective;
 };
 
+// "opening_1_to_3", or "effective_1_25" for an effective radius of 1.25.
+std::string case_name(const EffectiveCase& c) {
+  std::ostringstream s;
+  if (c.Mtype2 != 0)
+    s << "opening " << c.inner << " to " << c.outer;
+  else
+    s << "effective " << c.inner;
+  return s.str();
+}
+
 class EffectiveRadii : public ::testing::TestWithParam<EffectiveCase> {};
 
 TEST_P(EffectiveRadii, OfEveryRow) {
@@ -59,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(Table, EffectiveRadii,
                                            EffectiveCase{1, 2, 3.5, 2.800219},
                                            EffectiveCase{1, 2, 2, 2},
                                            EffectiveCase{0, 1.25, 3, 1.25},
-                                           EffectiveCase{0, -1, 7, -1}));
+                                           EffectiveCase{0, -1, 7, -1}),
+                         ByCaseName());
 
 struct CheckCase {
   const char* what;
@@ -68,6 +82,8 @@ struct CheckCase {
   std::vector<Zone> zones;
   int code;
 };
+
+std::string case_name(const CheckCase& c) { return c.what; }
 
 class MaskCheck : public ::testing::TestWithParam<CheckCase> {};
 
@@ -105,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"stray outer value -1 with effective radii", 0, 100, 6, {{1, 0}, {2, -1}}, 6},
         CheckCase{"stray outer value past the rim", 0, 100, 6, {{1, 4}, {2, 0}}, 6},
         CheckCase{"negative, decreasing, RoC 0: 6 over 1, 4 and 2", 0, 0, 6, {{-1, 0}, {-2, 0}}, 6},
-        CheckCase{"one zone: no order test", 0, 100, 6, {{2, 0}}, 0}));
+        CheckCase{"one zone: no order test", 0, 100, 6, {{2, 0}}, 0}),
+    ByCaseName());
 
 TEST(MaskCheck, OnlyTheZonesInUseAreTested) {
   TestRecord t = mirror(1, 100, 6, ThreeOpenings);

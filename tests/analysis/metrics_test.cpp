@@ -43,9 +43,9 @@ TEST(Metrics, ProfileEqualToTheReference) {
 }
 
 TEST(Metrics, PeakToValleyRatingAndTransverseError) {
-  // A cone of 0.00055/8 mm from centre to edge: P-V 1/8 wave on the surface,
+  // A cone of lambda/8 mm from centre to edge: P-V 1/8 wave on the surface,
   // and a constant slope, so a constant transverse error.
-  const double D = 200, pv = 0.00055 / 8;
+  const double D = 200, pv = lambda / 8;
   TestRecord t = Profile(D, -1, 1600, [&](double x) { return -pv * x / (D / 2); });
   Volume(t, t, 1600);
   EXPECT_NEAR(t.WaveRating, 8, 1e-9);
@@ -53,7 +53,7 @@ TEST(Metrics, PeakToValleyRatingAndTransverseError) {
   EXPECT_NEAR(t.dzmin, -pv, 1e-15);
   EXPECT_EQ(t.dz[Npoint], 0);
   EXPECT_NEAR(t.dz[0], pv, 1e-15);
-  double te = 2 * D * (pv / (D / 2)) / 0.00055;  // 0.5 lambda f/D
+  double te = 2 * D * (pv / (D / 2)) / lambda;  // 0.5 lambda f/D
   EXPECT_EQ(t.TE[0], 0);
   for (int i = 1; i <= Npoint; i++) EXPECT_NEAR(t.TE[i], -te, 1e-9) << i;
   EXPECT_NEAR(t.TEmax, te, 1e-9);
@@ -61,13 +61,13 @@ TEST(Metrics, PeakToValleyRatingAndTransverseError) {
   // The same test in inches: the diameter is converted, the rating is not.
   TestRecord in = t;
   in.Unit = 1;
-  in.Diam = D / 25.4;
+  in.Diam = D / MmPerInch;
   Volume(in, in, 1600);
   EXPECT_NEAR(in.TEmax, te, 1e-9);
   EXPECT_NEAR(in.WaveRating, 8, 1e-9);
 
   // At most 0.001 wave: rated 1000, and the plot's floor on dzmax.
-  TestRecord tiny = Profile(D, -1, 1600, [](double x) { return 0.00055 * 0.0009 * x / 100; });
+  TestRecord tiny = Profile(D, -1, 1600, [](double x) { return lambda * 0.0009 * x / 100; });
   Volume(tiny, tiny, 1600);
   EXPECT_EQ(tiny.WaveRating, 1000);
   EXPECT_EQ(tiny.dzmax, 9.9e-05);
@@ -103,7 +103,7 @@ TEST(Metrics, WeightedRmsIsTheAreaWeightedSpreadOfTheError) {
     m /= w;
     double s = 0;
     for (int i = 1; i <= Npoint; i++) s += t.Xpoint[i] * (c.e(t.Xpoint[i]) - m) * (c.e(t.Xpoint[i]) - m);
-    double want = 2 * std::sqrt(s / w) / 0.00055;
+    double want = 2 * std::sqrt(s / w) / lambda;
     EXPECT_NEAR(Calc_WRMS(t, t, R), want, 1e-9 * want) << c.what;
     EXPECT_EQ(t.WRMS, Calc_WRMS(t, t, R));
 

@@ -6,15 +6,14 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "analysis/diffraction.h"
 #include "analysis/metrics.h"
 #include "analysis/surface.h"
 #include "files/report.h"
 #include "analysis/mask.h"
+#include "tests/support/files.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -23,7 +22,7 @@ void random_mirror(TestRecord& t, std::mt19937& rng) {
   auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
   auto integer = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
   t.Unit = integer(0, 1);
-  double unit = t.Unit ? 25.4 : 1;
+  double unit = t.Unit ? MmPerInch : 1;
   double D = std::exp(uniform(std::log(50.0), std::log(10000.0)));
   t.Diam = D / unit;
   t.RoC = 2 * uniform(2, 20) * t.Diam;
@@ -65,7 +64,7 @@ TEST(RealMirrors, GiveFiniteResultsAndReports) {
     std::strcpy(t.Fname, "real.vlm");
     ASSERT_EQ(MaskError(t), 0) << n;
     double R = Calc_surface(t, t);
-    double D = t.Unit ? t.Diam * 25.4 : t.Diam;
+    double D = LengthMm(t, t.Diam);
     double R0 = MinError1(t, t, R);
     double vol = Volume(t, t, R0);
     Calc_WRMS(t, t, R0);
@@ -73,10 +72,7 @@ TEST(RealMirrors, GiveFiniteResultsAndReports) {
     ASSERT_TRUE(finite_results(t, vol)) << "mirror " << n << " D " << t.Diam << " RoC " << t.RoC;
     if (n % 10 == 0) {
       PrintRes(t);
-      std::ifstream f("real.res");
-      std::stringstream s;
-      s << f.rdbuf();
-      const std::string text = s.str();
+      const std::string text = ReadBytes("real.res");
       ASSERT_EQ(text.find("nan"), std::string::npos) << text;
       ASSERT_EQ(text.find("inf"), std::string::npos) << text;
     }

@@ -98,9 +98,9 @@ TEST(Reduction, SourceUnitConstantAndSetsChangeNothingButTheReadings) {
   ExpectSameProfile(base, shifted, 1e-12, "constant added");
 
   std::vector<double> inch_radii;
-  for (double r : radii) inch_radii.push_back(r / 25.4);
-  TestRecord inches = Mirror(1219.2 / 25.4, 203.2 / 25.4, inch_radii, 1);
-  Readings(inches, [](double x) { return Wavy(x * 25.4) / 25.4; });
+  for (double r : radii) inch_radii.push_back(r / MmPerInch);
+  TestRecord inches = Mirror(1219.2 / MmPerInch, 203.2 / MmPerInch, inch_radii, 1);
+  Readings(inches, [](double x) { return Wavy(x * MmPerInch) / MmPerInch; });
   EXPECT_NEAR(Calc_surface(inches, inches), 1219.2, 1e-12);
   ExpectSameProfile(base, inches, 1e-12, "inches");
 

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "app/bessel.h"
+#include "tests/support/files.h"
 #include "tests/support/harness.h"
+#include "ui/keys.h"
 
 namespace {
 
@@ -30,20 +32,20 @@ class MainLoop : public ::testing::Test {
 
 TEST_F(MainLoop, IntroScreenLayout) {
   ASSERT_FALSE(run(""));
-  EXPECT_EQ(px(140, 100), 15);
-  EXPECT_EQ(px(500, 250), 15);
-  EXPECT_EQ(px(141, 101), 1);
-  EXPECT_EQ(px(499, 249), 1);
-  EXPECT_EQ(px(139, 100), 0);
-  EXPECT_TRUE(shows(320 - 4 * 22, 120, "Welcome to Velmar 4.5,", 14));
-  EXPECT_TRUE(shows(320 - 4 * 27, 132, "a Foucault analysis program", 14));
-  EXPECT_EQ(count_colour(141, 144, 499, 151, 14) > 0, true);
-  EXPECT_TRUE(shows(320 - 4 * 19, 166, "Updated: 04-06-2001", 15));
-  EXPECT_TRUE(shows(320 - 4 * 26, 186, "Questions, comments, ideas", 15));
-  EXPECT_TRUE(shows(320 - 4 * 39, 198, "and bug reports should be addressed to:", 15));
-  EXPECT_GT(count_colour(141, 220, 499, 227, 15), 0);
-  EXPECT_TRUE(shows(322 - 4 * 27, 434, " Press any key to continue ", 14));
-  EXPECT_EQ(count_colour(0, 440, 639, 479, 7), 0);
+  EXPECT_EQ(px(140, 100), White);
+  EXPECT_EQ(px(500, 250), White);
+  EXPECT_EQ(px(141, 101), Blue);
+  EXPECT_EQ(px(499, 249), Blue);
+  EXPECT_EQ(px(139, 100), Black);
+  EXPECT_TRUE(shows(320 - 4 * 22, 120, "Welcome to Velmar 4.5,", Yellow));
+  EXPECT_TRUE(shows(320 - 4 * 27, 132, "a Foucault analysis program", Yellow));
+  EXPECT_EQ(count_colour(141, 144, 499, 151, Yellow) > 0, true);
+  EXPECT_TRUE(shows(320 - 4 * 19, 166, "Updated: 04-06-2001", White));
+  EXPECT_TRUE(shows(320 - 4 * 26, 186, "Questions, comments, ideas", White));
+  EXPECT_TRUE(shows(320 - 4 * 39, 198, "and bug reports should be addressed to:", White));
+  EXPECT_GT(count_colour(141, 220, 499, 227, White), 0);
+  EXPECT_TRUE(shows(322 - 4 * 27, 434, " Press any key to continue ", Yellow));
+  EXPECT_EQ(count_colour(0, 440, 639, 479, LightGray), 0);
   EXPECT_EQ(t.Nprec, 5);
   EXPECT_EQ(t.function, 1);
   EXPECT_EQ(t.Fname[0], 0);
@@ -100,7 +102,7 @@ TEST_F(MainLoop, AShortBesselFileIsReplacedByTheComputedTable) {
 
 TEST_F(MainLoop, AnyKeyLeavesTheIntroForTheLoadPanel) {
   ASSERT_FALSE(run("\"q\""));
-  EXPECT_EQ(t.CurFun, 1);
+  EXPECT_EQ(t.CurFun, ScreenLoad);
   EXPECT_EQ(t.Modified, 0);
 }
 
@@ -108,21 +110,21 @@ TEST_F(MainLoop, EscInTheLoadPanelEndsAtOnce) {
   // Esc leaves the load panel from a listed file, so the folder holds two.
   for (const char* name : {"a.vlm", "b.vlm"}) std::fclose(std::fopen(name, "w"));
   EXPECT_TRUE(run("Space Down Esc"));
-  EXPECT_EQ(t.special, 7);
+  EXPECT_EQ(t.special, SpEsc);
 }
 
 // The 8-inch paraboloid of the examples, loaded with Enter on the list.
 class WithTest : public MainLoop {
  protected:
   void SetUp() override {
-    std::filesystem::copy_file(VELMAR_SOURCE_DIR "/examples/mirror8.vlm", dir + "/mirror8.vlm");
+    CopyExample("mirror8.vlm", dir);
   }
   static constexpr const char* Load = "Enter Enter ";  // past the intro, then the listed file
 };
 
 TEST_F(WithTest, LoadingOpensTheSetupPanel) {
   ASSERT_FALSE(run(Load));
-  EXPECT_EQ(t.CurFun, 2);
+  EXPECT_EQ(t.CurFun, ScreenSetup);
   EXPECT_STREQ(t.Fname, "mirror8.vlm");
   EXPECT_EQ(t.Nmask, 3);
   EXPECT_EQ(t.NKE, 2);
@@ -133,8 +135,9 @@ TEST_F(WithTest, ScreenChangesThroughTheLoop) {
     const char* keys;
     int screen;  // CurFun while waiting after the keys
   } cases[] = {
-      {"F9", 2}, {"F3", 3}, {"F3 F10", 3}, {"F3 S-F4", 3}, {"F3 F2", 2}, {"F1", 1},
-      {"F3 F1", 1}, {"F3 C-F8", 3}, {"A-F1", 2}};
+      {"F9", ScreenSetup},     {"F3", ScreenReadings},    {"F3 F10", ScreenReadings},
+      {"F3 S-F4", ScreenReadings}, {"F3 F2", ScreenSetup}, {"F1", ScreenLoad},
+      {"F3 F1", ScreenLoad},   {"F3 C-F8", ScreenReadings}, {"A-F1", ScreenSetup}};
   for (const Case& c : cases) {
     t = TestRecord{};
     ASSERT_FALSE(run(std::string(Load) + c.keys)) << c.keys;
@@ -150,17 +153,14 @@ TEST_F(WithTest, AChangedTestAsksBeforeEndingAndBeforeLoading) {
   // Typing a new radius of curvature changes the test.
   const std::string change = "Down Down Down Down \"100\" Enter ";
   ASSERT_FALSE(run(std::string(Load) + change + "Esc"));
-  EXPECT_TRUE(shows(322 - 4 * 32, 48, " <F2> Save Panel -- mirror8.vlm ", 15));
+  EXPECT_TRUE(shows(322 - 4 * 32, 48, " <F2> Save Panel -- mirror8.vlm ", White));
   t = TestRecord{};
   EXPECT_TRUE(run(std::string(Load) + change + "Esc Enter"));
-  std::FILE* f = std::fopen("mirror8.vlm", "r");
-  char line[2][80] = {};
-  ASSERT_TRUE(std::fgets(line[0], 80, f) && std::fgets(line[1], 80, f));
-  std::fclose(f);
-  EXPECT_STREQ(line[1], "100.000000 8.000000 -1.000000\n");
+  const std::string saved = ReadBytes("mirror8.vlm");
+  EXPECT_EQ(saved.substr(saved.find('\n') + 1, 30), "100.000000 8.000000 -1.000000\n");
   t = TestRecord{};
   ASSERT_FALSE(run(std::string(Load) + "Down Down Down Down \"90\" Enter F1 Down Enter"));
-  EXPECT_EQ(t.CurFun, 1);
+  EXPECT_EQ(t.CurFun, ScreenLoad);
   EXPECT_EQ(t.Modified, 0);
 }
 
@@ -168,12 +168,12 @@ TEST_F(WithTest, AnInvalidMaskLeadsBackToTheSetupPanelWithItsMessage) {
   // A diameter of 2 leaves the zones beyond the mirror's radius; the message
   // names the first of them.
   ASSERT_FALSE(run(std::string(Load) + "Down Down Down Down Down \"2\" Enter F4"));
-  EXPECT_EQ(t.CurFun, 2);
+  EXPECT_EQ(t.CurFun, ScreenSetup);
   const std::string msg = " Error: A mask is less than zero or greater than mirror radius (zone 1) ";
-  EXPECT_TRUE(shows(322 - 4 * int(msg.size()), 414, msg, 15));
+  EXPECT_TRUE(shows(322 - 4 * int(msg.size()), 414, msg, White));
   t = TestRecord{};
   ASSERT_FALSE(run(std::string(Load) + "Down Down Down Down Down \"2\" Enter F4 F1"));
-  EXPECT_EQ(t.CurFun, 1);
+  EXPECT_EQ(t.CurFun, ScreenLoad);
 }
 
 }  // namespace
@@ -184,10 +184,10 @@ namespace {
 // the name field of the load panel that follows in an empty folder.
 TEST_F(MainLoop, AnExtendedKeyAtTheIntroLeavesNothingBehind) {
   ASSERT_FALSE(run("F1"));
-  EXPECT_EQ(t.CurFun, 1);
+  EXPECT_EQ(t.CurFun, ScreenLoad);
   EXPECT_EQ(script_pending_bytes(), 0);
   ASSERT_FALSE(run("Down \"a\""));
-  EXPECT_TRUE(shows(92, 34, "a ", 15));
+  EXPECT_TRUE(shows(92, 34, "a ", White));
 }
 
 }  // namespace
@@ -196,7 +196,7 @@ TEST_F(MainLoop, AnExtendedKeyAtTheIntroLeavesNothingBehind) {
 // program in the same process draws the first run's pictures.
 TEST(MainLoopRuns, EveryRunInOneProcessDrawsTheSameStarImages) {
   std::string dir = make_temp_dir();
-  std::filesystem::copy_file(VELMAR_SOURCE_DIR "/examples/mirror8.vlm", dir + "/mirror8.vlm");
+  CopyExample("mirror8.vlm", dir);
   InDirectory in{dir};
   std::vector<std::uint8_t> pictures[2];
   for (auto& picture : pictures) {

@@ -3,19 +3,25 @@
 // lose a changed test or show a number that is none.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstring>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <filesystem>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "app/main_loop.h"
 #include "files/testfile.h"
-#include "ui/keys.h"
+#include "platform/keyboard.h"
+#include "platform/pc_keys.h"
+#include "tests/support/files.h"
 #include "tests/support/harness.h"
+#include "tests/support/key_names.h"
 
 namespace {
 
@@ -75,6 +81,39 @@ void lay_out_files(const std::string& dir, bool damaged_too) {
   }
 }
 
+// The walk's keys, handed to the program one byte at a time.  At each byte
+// the walk notes what the program shows: the screen (CurFun), or, once a
+// session has shown a screen, CurFun 0 for the save step before the end,
+// whose keys it keeps.
+struct Walk {
+  std::deque<int> bytes;
+  std::atomic<long> read{0};  // watched by the watchdog thread
+  const TestRecord* t = nullptr;
+  std::set<int> screens;      // every screen the walk was on when it asked for a key
+  bool screen_shown = false;  // in this session
+  std::vector<int> save_keys; // the bytes read in this session's last save step
+};
+
+Walk walk;
+
+void present_nothing() {}
+
+int next_walk_byte() {
+  if (walk.bytes.empty()) throw KeysExhausted{};
+  int b = walk.bytes.front();
+  walk.bytes.pop_front();
+  walk.read++;
+  if (int screen = walk.t->CurFun; screen != 0) {
+    walk.screens.insert(screen);
+    walk.screen_shown = true;
+  } else if (walk.screen_shown) {
+    walk.save_keys.push_back(b);
+  }
+  return b;
+}
+
+const Backend walk_keys = {present_nothing, next_walk_byte};
+
 // Aborts the run when the program stops answering keys for too long.
 class Watchdog {
  public:
@@ -90,7 +129,7 @@ class Watchdog {
     auto since = std::chrono::steady_clock::now();
     while (!stop_) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      long now_read = script_keys_read();
+      long now_read = walk.read;
       auto now = std::chrono::steady_clock::now();
       if (now_read != last) {
         last = now_read;
@@ -106,13 +145,27 @@ class Watchdog {
   std::thread thread_;
 };
 
-std::string bytes_of(const char* path) {
-  std::string text;
-  if (std::FILE* f = std::fopen(path, "rb")) {
-    for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
-    std::fclose(f);
+// The user's last choice in the save panel, from the keys sent while it was
+// up: the cursor starts on Overwrite and moves only with Up and Down, round
+// the three options; the last key ended the panel.
+enum class SaveChoice { None, Overwrite, DoNotSave, SaveAs, Esc };
+
+SaveChoice save_choice(const std::vector<std::string>& keys) {
+  if (keys.empty()) return SaveChoice::None;
+  const SaveChoice options[3] = {SaveChoice::Overwrite, SaveChoice::DoNotSave, SaveChoice::SaveAs};
+  int k = 0;
+  for (std::size_t i = 0; i + 1 < keys.size(); i++) {
+    if (keys[i] == "Down") k = (k + 1) % 3;
+    if (keys[i] == "Up") k = (k + 2) % 3;
   }
-  return text;
+  if (keys.back() == "Esc") return SaveChoice::Esc;
+  return keys.back() == "Enter" ? options[k] : SaveChoice::None;
+}
+
+std::string joined(const std::vector<std::string>& keys) {
+  std::string s;
+  for (const std::string& k : keys) s += (s.empty() ? "" : " ") + k;
+  return s.empty() ? "none" : s;
 }
 
 int ended_changed = 0, ended_declined = 0;  // sessions that ended with a changed test
@@ -121,26 +174,26 @@ int ended_changed = 0, ended_declined = 0;  // sessions that ended with a change
 bool kept_as_copy(const std::string& bytes) {
   std::error_code none;
   for (const auto& e : fs::directory_iterator(".velmar/unsaved", none))
-    if (bytes_of(e.path().c_str()) == bytes) return true;
+    if (ReadBytes(e.path().string()) == bytes) return true;
   return false;
 }
 
 // After a session that ended with a changed test, the test file holds the
 // test that was in memory, unless the user's last choice in the save panel
-// (still on the screen) was Esc or "Do not save": a recovery copy then
-// holds it.
+// was Esc or "Do not save": a recovery copy then holds it.
 void expect_nothing_lost(const TestRecord& t, long seed, int session) {
   if (t.Modified != 1) return;
   ended_changed++;
   const std::string expected = TestFileText(t);
-  if (bytes_of(t.Fname) == expected) return;
-  bool panel_shown = px(98, 50) == 15 && px(100, 52) == 15 && px(260, 200) != 15;
-  bool declined = t.special == SpEsc || px(260, 215) == 5;
-  ended_declined++;
-  EXPECT_TRUE(panel_shown && declined) << "seed " << seed << " session " << session << ": "
-                                       << t.Fname << " lost the changes";
-  EXPECT_TRUE(kept_as_copy(expected)) << "seed " << seed << " session " << session << ": "
-                                      << t.Fname << " declined, and no recovery copy holds it";
+  if (ReadBytes(t.Fname) == expected) return;
+  const std::vector<std::string> keys = key_names(walk.save_keys);
+  SaveChoice choice = save_choice(keys);
+  bool declined = choice == SaveChoice::Esc || choice == SaveChoice::DoNotSave;
+  ended_declined += declined;
+  EXPECT_TRUE(declined) << "seed " << seed << " session " << session << ": " << t.Fname
+                        << " lost the changes; the keys of the save step: " << joined(keys);
+  EXPECT_TRUE(kept_as_copy(expected)) << "seed " << seed << " session " << session << ": " << t.Fname
+                                      << " declined, and no recovery copy holds it";
 }
 
 // Whatever was typed, the screen and every report hold numbers only.
@@ -149,18 +202,27 @@ void expect_no_nan(long seed, int session) {
     EXPECT_FALSE(shows_anywhere(word)) << "seed " << seed << " session " << session << ": the screen shows " << word;
   for (const auto& e : fs::directory_iterator("."))
     if (e.path().extension() == ".res") {
-      const std::string report = bytes_of(e.path().c_str());
+      const std::string report = ReadBytes(e.path().string());
       for (const char* word : {"nan", "inf"})
         EXPECT_EQ(report.find(word), std::string::npos)
             << "seed " << seed << " session " << session << ": " << e.path() << " holds " << word;
     }
 }
 
+// The screens of the program, 1..8; the report (F8) counts as reached when
+// the walk's folder holds a report.
+std::set<int> reached(const std::string& dir) {
+  std::set<int> screens = walk.screens;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().extension() == ".res") screens.insert(ScreenReport);
+  return screens;
+}
+
 // Runs `keys` random keys from `seed`; the program is started again each
 // time it ends.  Returns the number of sessions.
-int soak(long seed, int keys) {
+int soak(long seed, int keys, std::set<int>& screens) {
   std::mt19937 rng(static_cast<std::mt19937::result_type>(seed));
-  std::string script = "Enter ";
+  std::string script;
   const bool editing = seed % 2 == 1;
   for (int i = 0; i < keys; i++) script += random_token(rng, editing) + " ";
   std::vector<ScriptStep> steps;
@@ -169,11 +231,19 @@ int soak(long seed, int keys) {
   std::string dir = make_temp_dir();
   lay_out_files(dir, editing);
   InDirectory in(dir);
+  static TestRecord t;
+  walk.bytes.clear();
+  for (const ScriptStep& s : steps) walk.bytes.push_back(s.byte);
+  walk.read = 0;
+  walk.t = &t;
+  walk.screens.clear();
   Watchdog dog(seed);
-  script_backend_start(steps);
+  set_backend(&walk_keys);
   int sessions = 0;
-  for (;;) {
-    static TestRecord t;
+  while (!walk.bytes.empty()) {
+    walk.bytes.push_front(ByteEnter);  // past the intro
+    walk.screen_shown = false;
+    walk.save_keys.clear();
     t = TestRecord{};
     sessions++;
     try {
@@ -184,27 +254,41 @@ int soak(long seed, int keys) {
     }
     expect_nothing_lost(t, seed, sessions);
     expect_no_nan(seed, sessions);
-    std::vector<ScriptStep> rest(steps.end() - script_pending_bytes(), steps.end());
-    if (rest.empty()) break;
-    rest.insert(rest.begin(), ScriptStep{13, ""});
-    steps = rest;
-    script_backend_start(steps);
   }
+  screens = reached(dir);
   return sessions;
+}
+
+std::string listed(const std::set<int>& screens) {
+  std::string s;
+  for (int n : screens) s += (s.empty() ? "" : " ") + std::to_string(n);
+  return s;
 }
 
 // Twenty walks of 5000 keys, 100,000 keys in all; odd seeds edit, even
 // seeds view.  Each walk is a test of its own so that they run side by side.
+// A viewing walk keeps a valid test and reaches every screen; an editing
+// walk, whose changes often leave the mask invalid, reaches at least the
+// load and setup panels it types into.
 class Soak : public ::testing::TestWithParam<long> {};
 
 TEST_P(Soak, RandomKeysThroughEveryScreen) {
   const long seed = GetParam();
   const int keys = 5000;
-  int sessions = soak(seed, keys);
-  std::printf("seed %ld: soaked %d keys in %d sessions; %d ended with a changed test, %d of them not saved by choice\n",
-              seed, keys, sessions, ended_changed, ended_declined);
+  std::set<int> screens;
+  int sessions = soak(seed, keys, screens);
+  std::printf("seed %ld: soaked %d keys in %d sessions; %d ended with a changed test, %d of them not saved by "
+              "choice; screens reached: %s\n",
+              seed, keys, sessions, ended_changed, ended_declined, listed(screens).c_str());
+  const std::set<int> every = {ScreenLoad,       ScreenSetup,       ScreenReadings, ScreenSurface,
+                               ScreenTransverse, ScreenDiffraction, ScreenStars,    ScreenReport};
+  const std::set<int> panels = {ScreenLoad, ScreenSetup};
+  const std::set<int>& wanted = seed % 2 == 1 ? panels : every;
+  EXPECT_TRUE(std::includes(screens.begin(), screens.end(), wanted.begin(), wanted.end()))
+      << "seed " << seed << " reached the screens " << listed(screens) << ", not all of " << listed(wanted);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::Range(1L, 21L));
+INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::Range(1L, 21L),
+                         [](const ::testing::TestParamInfo<long>& seed) { return std::to_string(seed.param); });
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/main_loop.h"
+#include "tests/support/files.h"
 #include "tests/support/harness.h"
 
 namespace {

@@ -11,8 +11,9 @@
 
 #include "app/main_loop.h"
 #include "files/testfile.h"
-#include "panel_fixture.h"
-#include "tests/support/mirror8.h"
+#include "tests/support/files.h"
+#include "tests/support/harness.h"
+#include "tests/support/records.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ std::vector<std::string> BytesOf(const std::vector<Version>& history) {
   return b;
 }
 
-class History : public InTempDir {
+class TestHistory : public InTempDir {
  protected:
   TestRecord t;
   void SetUp() override {
@@ -67,7 +68,7 @@ std::string LoadAndChange(const std::string& name) {
   return "Enter Up \"" + name + "\" Enter Down Down Down Down \"1234\" Enter ";
 }
 
-TEST_F(History, SaveAsOntoAnotherTestKeepsThatTestsOldContent) {
+TEST_F(TestHistory, SaveAsOntoAnotherTestKeepsThatTestsOldContent) {
   const std::string a = TestText(5), b = TestText(7);
   WriteBytes("a.vlm", a);
   WriteBytes("b.vlm", b);
@@ -83,7 +84,7 @@ TEST_F(History, SaveAsOntoAnotherTestKeepsThatTestsOldContent) {
 
 // Another program changed the file while the test was open: its version is
 // in the history before the user's.
-TEST_F(History, AnOverwriteKeepsTheVersionAnotherProgramWroteMeanwhile) {
+TEST_F(TestHistory, AnOverwriteKeepsTheVersionAnotherProgramWroteMeanwhile) {
   const std::string mine = TestText(5), theirs = TestText(9);
   WriteBytes("m.vlm", mine);
   ASSERT_TRUE(run_hooked({{LoadAndChange("m"), nullptr},
@@ -96,7 +97,7 @@ TEST_F(History, AnOverwriteKeepsTheVersionAnotherProgramWroteMeanwhile) {
 
 // A version equal to the newest entry adds nothing; an earlier version
 // written again is added again.  Versions within one second are numbered.
-TEST_F(History, EveryVersionOnceInTheOrderWritten) {
+TEST_F(TestHistory, EveryVersionOnceInTheOrderWritten) {
   describe_mirror8(t);
   const std::string v1 = TestFileText(t);
   ASSERT_TRUE(WriteTestFile(t, "mirror8.vlm"));
@@ -121,7 +122,7 @@ TEST_F(History, EveryVersionOnceInTheOrderWritten) {
 
 // The history cannot be written: the save goes on, and the standard error
 // stream says so.  A link planted in the history sends nothing elsewhere.
-TEST_F(History, AHistoryThatCannotBeWrittenNeverStopsASave) {
+TEST_F(TestHistory, AHistoryThatCannotBeWrittenNeverStopsASave) {
   describe_mirror8(t);
   struct Case {
     const char* name;
@@ -154,7 +155,7 @@ TEST_F(History, AHistoryThatCannotBeWrittenNeverStopsASave) {
 
 // A test file that is a link stays one: the file it points to, in another
 // folder, takes the new test, and no temporary file is left there.
-TEST_F(History, ALinkedTestStaysALink) {
+TEST_F(TestHistory, ALinkedTestStaysALink) {
   ASSERT_EQ(mkdir("store", 0755), 0);
   WriteBytes("store/real.vlm", "old");
   ASSERT_EQ(symlink("store/real.vlm", "linked.vlm"), 0);
@@ -170,7 +171,7 @@ TEST_F(History, ALinkedTestStaysALink) {
 
 // Names that stand for no test file are refused, and a pipe is never
 // opened: nothing waits on it.
-TEST_F(History, APipeOrAFolderNamedLikeATestIsNotReplaced) {
+TEST_F(TestHistory, APipeOrAFolderNamedLikeATestIsNotReplaced) {
   describe_mirror8(t);
   ASSERT_EQ(mkfifo("pipe.vlm", 0644), 0);
   ASSERT_EQ(mkdir("folder.vlm", 0755), 0);
@@ -186,7 +187,7 @@ TEST_F(History, APipeOrAFolderNamedLikeATestIsNotReplaced) {
 
 // A pipe named like a test is neither listed, nor loaded, nor saved over
 // under a typed name, and nothing waits on it.
-TEST_F(History, APipeNamedLikeATestNeverHoldsTheProgram) {
+TEST_F(TestHistory, APipeNamedLikeATestNeverHoldsTheProgram) {
   const std::string bad = " Not a valid file name, please re-enter, do not use an extension ";
   WriteBytes("m.vlm", TestText(3));
   ASSERT_EQ(mkfifo("pipe.vlm", 0644), 0);
@@ -194,7 +195,7 @@ TEST_F(History, APipeNamedLikeATestNeverHoldsTheProgram) {
     SCOPED_TRACE(keys);
     ASSERT_TRUE(finishes_within(10, [&] { RunProgram(keys); })) << "the program hung";
     ASSERT_FALSE(RunProgram(keys));
-    EXPECT_TRUE(ShowsMessage(460, bad, 15));
+    EXPECT_TRUE(shows_message(460, bad, 15));
     EXPECT_EQ(t.Nvlmfiles, 1) << "only m.vlm is listed";
   }
   struct stat st;
@@ -204,7 +205,7 @@ TEST_F(History, APipeNamedLikeATestNeverHoldsTheProgram) {
 
 // Temporary files of a save killed midway go at the next start, once they
 // are a minute old; a younger one may be another instance's save.
-TEST_F(History, LeftoverTemporaryFilesAreRemovedAtTheStart) {
+TEST_F(TestHistory, LeftoverTemporaryFilesAreRemovedAtTheStart) {
   ASSERT_EQ(mkdir(".velmar", 0755), 0);
   ASSERT_EQ(mkdir(".velmar/unsaved", 0755), 0);
   ASSERT_EQ(mkdir(".velmar/history", 0755), 0);

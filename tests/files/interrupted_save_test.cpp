@@ -5,21 +5,13 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "files/testfile.h"
+#include "tests/support/files.h"
 #include "tests/support/harness.h"
 
 namespace {
-
-std::string bytes_of(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 TestRecord test_named(const char* name, double roc) {
   TestRecord t;
@@ -38,7 +30,7 @@ TEST(InterruptedSave, AKilledWriterLeavesTheOldOrTheNewFileWhole) {
   ASSERT_TRUE(WriteTestFile(probe, probe.Fname));
   probe = test_named("new.txt", 1234.5);
   ASSERT_TRUE(WriteTestFile(probe, probe.Fname));
-  const std::string old_text = bytes_of("old.txt"), new_text = bytes_of("new.txt");
+  const std::string old_text = ReadBytes("old.txt"), new_text = ReadBytes("new.txt");
   std::mt19937 rng(7);
   int seen_old = 0, seen_new = 0;
   for (int round = 0; round < 150; round++) {
@@ -52,7 +44,7 @@ TEST(InterruptedSave, AKilledWriterLeavesTheOldOrTheNewFileWhole) {
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
-    const std::string text = bytes_of("m.vlm");
+    const std::string text = ReadBytes("m.vlm");
     ASSERT_TRUE(text == old_text || text == new_text) << "round " << round << ": " << text.size() << " bytes";
     (text == old_text ? seen_old : seen_new)++;
   }

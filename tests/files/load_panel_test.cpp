@@ -5,7 +5,9 @@
 
 #include <cstring>
 
-#include "panel_fixture.h"
+#include "tests/support/files.h"
+#include "tests/support/harness.h"
+#include "ui/keys.h"
 
 namespace {
 
@@ -59,14 +61,14 @@ TEST_F(LoadPanelTest, FrameTitleAndPromptOnAFileEntry) {
   ASSERT_FALSE(Run(""));
   for (auto [x, y] : {Place{68, 14}, Place{572, 432}, Place{70, 16}, Place{570, 430}, Place{100, 14},
                       Place{68, 200}})
-    EXPECT_EQ(px(x, y), 15) << x << "," << y;
-  EXPECT_EQ(px(69, 15), 0);
-  EXPECT_TRUE(ShowsMessage(8, " <F1> Load Panel ", 15));
-  EXPECT_EQ(px(MessageTextX(" <F1> Load Panel ") - 2, 10), 8);
-  EXPECT_TRUE(ShowsMessage(440, SelectPrompt, 14));
-  EXPECT_EQ(px(MessageTextX(SelectPrompt) - 2, 442), 1);
-  EXPECT_EQ(t.CurFun, 1);
-  EXPECT_EQ(count_colour(0, 456, 639, 479, 7), 0) << "no key menu";
+    EXPECT_EQ(px(x, y), White) << x << "," << y;
+  EXPECT_EQ(px(69, 15), Black);
+  EXPECT_TRUE(shows_message(8, " <F1> Load Panel ", White));
+  EXPECT_EQ(px(message_text_x(" <F1> Load Panel ") - 2, 10), DarkGray);
+  EXPECT_TRUE(shows_message(440, SelectPrompt, Yellow));
+  EXPECT_EQ(px(message_text_x(SelectPrompt) - 2, 442), Blue);
+  EXPECT_EQ(t.CurFun, ScreenLoad);
+  EXPECT_EQ(count_colour(0, 456, 639, 479, LightGray), 0) << "no key menu";
 }
 
 // Columns and rows for 0, 5, 12, 120 and 250 files; only 99 are ever shown,
@@ -100,19 +102,19 @@ TEST_F(LoadPanelTest, EntriesFillColumnsFromTheTop) {
     }
     Place first = EntryAt(0, c.shown);
     if (c.files > 0) {
-      EXPECT_TRUE(shows(first.x + 4, first.y + 4, "NEWFILE", 15));
-      EXPECT_EQ(px(first.x + 2, first.y + 2), 0);
-      EXPECT_TRUE(ShowsMessage(440, SelectPrompt, 14));
+      EXPECT_TRUE(shows(first.x + 4, first.y + 4, "NEWFILE", White));
+      EXPECT_EQ(px(first.x + 2, first.y + 2), Black);
+      EXPECT_TRUE(shows_message(440, SelectPrompt, Yellow));
     } else {
-      EXPECT_TRUE(ShowsMessage(440, NamePrompt, 14));
+      EXPECT_TRUE(shows_message(440, NamePrompt, Yellow));
     }
     EXPECT_EQ(Highlighted(c.shown), std::vector<int>{c.files > 0 ? 1 : 0});
     // Nothing beyond the last entry, and at most four columns.
     Place after = EntryAt(c.shown + 1, c.shown);
     if (c.shown < 99) {
-      EXPECT_EQ(count_colour(after.x, after.y, after.x + 104, after.y + 14, 2), 0);
+      EXPECT_EQ(count_colour(after.x, after.y, after.x + 104, after.y + 14, Green), 0);
     }
-    EXPECT_EQ(count_colour(560, 17, 569, 429, 2) + count_colour(560, 17, 569, 429, 3), 0);
+    EXPECT_EQ(count_colour(560, 17, 569, 429, Green) + count_colour(560, 17, 569, 429, Cyan), 0);
     EXPECT_EQ(t.Nvlmfiles, std::min(c.files, MaxVlm - 1));
   }
 }
@@ -154,10 +156,10 @@ TEST_F(LoadPanelTest, ArrowKeysMoveAndWrap) {
     EXPECT_FALSE(Run(c.keys));
     EXPECT_EQ(Highlighted(c.files), std::vector<int>{c.lit});
     if (c.lit == 0) {
-      EXPECT_TRUE(ShowsMessage(440, NamePrompt, 14));
+      EXPECT_TRUE(shows_message(440, NamePrompt, Yellow));
     } else {
       Place p = EntryAt(0, c.files);
-      EXPECT_TRUE(shows(p.x + 4, p.y + 4, "NEWFILE", 15)) << "NEWFILE drawn back";
+      EXPECT_TRUE(shows(p.x + 4, p.y + 4, "NEWFILE", White)) << "NEWFILE drawn back";
     }
   }
 }
@@ -173,16 +175,16 @@ TEST_F(LoadPanelTest, EnterLoadsTheChosenFile) {
   EXPECT_DOUBLE_EQ(t.RoC, 96.5);
   EXPECT_DOUBLE_EQ(t.KEdata[3][1], 0.083);
   EXPECT_EQ(t.function, 2);
-  EXPECT_EQ(t.special, 5);
+  EXPECT_EQ(t.special, SpEnter);
   EXPECT_EQ(t.Modified, 0);
-  EXPECT_EQ(t.CurFun, 1);
+  EXPECT_EQ(t.CurFun, ScreenLoad);
 }
 
 TEST_F(LoadPanelTest, EscOnAFileEndsWithoutTheSetupPanel) {
   MakeTests(2);
   ASSERT_TRUE(Run("Esc"));
   EXPECT_EQ(t.function, 0);
-  EXPECT_EQ(t.special, 7);
+  EXPECT_EQ(t.special, SpEsc);
 }
 
 TEST_F(LoadPanelTest, ANewNameBeginsANewTestAndCreatesNoFile) {
@@ -220,10 +222,10 @@ TEST_F(LoadPanelTest, RefusedNamesCreateNothingAnywhere) {
     SCOPED_TRACE(keys);
     t = started_record();
     EXPECT_FALSE(Run(keys));
-    EXPECT_TRUE(ShowsMessage(460, BadName, 15));
-    EXPECT_EQ(px(MessageTextX(BadName) - 2, 462), 4) << "red box";
+    EXPECT_TRUE(shows_message(460, BadName, White));
+    EXPECT_EQ(px(message_text_x(BadName) - 2, 462), Red) << "red box";
     // Typed again from an empty field.
-    EXPECT_EQ(count_colour(92, 34, 188, 41, 3) + count_colour(92, 34, 188, 41, 15), 0);
+    EXPECT_EQ(count_colour(92, 34, 188, 41, Cyan) + count_colour(92, 34, 188, 41, White), 0);
   }
   EXPECT_FALSE(FileExists("../x.vlm"));
   EXPECT_FALSE(FileExists("a/b.vlm"));
@@ -232,10 +234,10 @@ TEST_F(LoadPanelTest, RefusedNamesCreateNothingAnywhere) {
   MakeTest("f.vlm", 1000, TestText(3));
   t = started_record();
   EXPECT_FALSE(Run("Up \"a/b\" Enter"));
-  EXPECT_TRUE(ShowsMessage(460, BadName, 15));
+  EXPECT_TRUE(shows_message(460, BadName, White));
   t = started_record();
   EXPECT_FALSE(Run("Up \"a/b\" Enter Down"));
-  EXPECT_EQ(count_colour(0, 460, 639, 474, 4), 0);
+  EXPECT_EQ(count_colour(0, 460, 639, 474, Red), 0);
   ASSERT_EQ(chdir(".."), 0);
 }
 
@@ -245,9 +247,9 @@ TEST_F(LoadPanelTest, UpperCaseAndLongNamesAreListedAndLoad) {
   MakeTest(longName, 2000, TestText(6));
   ASSERT_FALSE(Run(""));
   Place p1 = EntryAt(1, 2), p2 = EntryAt(2, 2);
-  EXPECT_TRUE(shows(p1.x + 4, p1.y + 4, "a-ver~me.vlm", 3));
-  EXPECT_TRUE(shows(p2.x + 4, p2.y + 4, "MIRROR.VLM", 2));
-  EXPECT_EQ(count_colour(p1.x + 105, p1.y, 570, p1.y + 14, 3), 0) << "stays inside its box";
+  EXPECT_TRUE(shows(p1.x + 4, p1.y + 4, "a-ver~me.vlm", Cyan));
+  EXPECT_TRUE(shows(p2.x + 4, p2.y + 4, "MIRROR.VLM", Green));
+  EXPECT_EQ(count_colour(p1.x + 105, p1.y, 570, p1.y + 14, Cyan), 0) << "stays inside its box";
   t = started_record();
   ASSERT_TRUE(Run("Enter"));
   EXPECT_EQ(std::string(t.Fname), longName);
@@ -272,9 +274,9 @@ TEST_F(LoadPanelTest, ADamagedFileIsToldAndWaitsForAKey) {
   const std::string damaged = " Error: The file is damaged; what could not be read was reset ";
   MakeTest("bad.vlm", 1000, "70000 1 0\n96.5 eight -1\n");
   ASSERT_FALSE(Run("Enter"));
-  EXPECT_TRUE(ShowsMessage(460, damaged, 15));
-  EXPECT_EQ(px(MessageTextX(damaged) - 2, 462), 4);
-  EXPECT_TRUE(ShowsMessage(440, " Press any key to continue ", 14));
+  EXPECT_TRUE(shows_message(460, damaged, White));
+  EXPECT_EQ(px(message_text_x(damaged) - 2, 462), Red);
+  EXPECT_TRUE(shows_message(440, " Press any key to continue ", Yellow));
   EXPECT_EQ(t.Nmask, 15);
   EXPECT_EQ(t.Diam, 0.0);
   // Any key goes on to the setup panel, Esc included.
@@ -282,7 +284,7 @@ TEST_F(LoadPanelTest, ADamagedFileIsToldAndWaitsForAKey) {
     t = started_record();
     ASSERT_TRUE(Run(std::string("Enter ") + ack)) << ack;
     EXPECT_EQ(t.function, 2) << ack;
-    EXPECT_EQ(t.special, 5) << ack;
+    EXPECT_EQ(t.special, SpEnter) << ack;
   }
 }
 
@@ -292,10 +294,10 @@ TEST_F(LoadPanelTest, AFileGoneSinceTheListWasReadKeepsThePanelOpen) {
   MakeTest("b.vlm", 2000, TestText(5));
   bool ended = run_hooked({{"Enter", [] { unlink("b.vlm"); }}}, [&] { LoadPanel(t); });
   EXPECT_FALSE(ended);
-  EXPECT_TRUE(ShowsMessage(460, vanished, 15));
+  EXPECT_TRUE(shows_message(460, vanished, White));
   EXPECT_EQ(t.Nvlmfiles, 1);
   Place p = EntryAt(1, 1);
-  EXPECT_TRUE(shows(p.x + 4, p.y + 4, "a.vlm", 3));
+  EXPECT_TRUE(shows(p.x + 4, p.y + 4, "a.vlm", Cyan));
   // The next key clears the message; Enter then loads what is listed.
   t = started_record();
   MakeTest("b.vlm", 2000, TestText(5));
@@ -316,7 +318,7 @@ TEST_F(LoadPanelTest, AnUnreadableFileOfATypedNameIsRefusedUntouched) {
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
     TestRecord c = started_record();
     bool ended = run_with_keys("Up \"locked\" Enter", [&] { LoadPanel(c); });
-    _exit(ended ? 3 : ShowsMessage(460, unreadable, 15) ? 0 : 1);
+    _exit(ended ? 3 : shows_message(460, unreadable, White) ? 0 : 1);
   }
   int status = 0;
   waitpid(pid, &status, 0);

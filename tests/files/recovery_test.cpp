@@ -14,8 +14,9 @@
 
 #include "app/main_loop.h"
 #include "files/testfile.h"
-#include "panel_fixture.h"
-#include "tests/support/mirror8.h"
+#include "tests/support/files.h"
+#include "tests/support/harness.h"
+#include "tests/support/records.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ TEST_F(Recovery, AClosedWindowEndsFromEveryScreen) {
   // asks, and a second close leaves a recovery copy.
   WriteBytes("mirror8.vlm", ReadBytes(SourcePath("examples/mirror8.vlm")));
   ASSERT_TRUE(RunHooked({{LoadAndChange + "\"x\"", nullptr}, {"Down", close}, {"Down", nullptr}, {"Enter", close}}));
-  EXPECT_TRUE(ShowsMessage(440, " Press <enter> for no action ", 14)) << "the panel was shown";
+  EXPECT_TRUE(shows_message(440, " Press <enter> for no action ", 14)) << "the panel was shown";
   ExpectOneCopy(dir_);
   EXPECT_EQ(ReadBytes("mirror8.vlm"), ReadBytes(SourcePath("examples/mirror8.vlm")));
   EXPECT_EQ(end_request(), EndRequest::NotAsked);

@@ -8,33 +8,18 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <random>
-#include <sstream>
 #include <string>
 
 #include "analysis/metrics.h"
 #include "app/main_loop.h"
 #include "analysis/surface.h"
 #include "files/report.h"
-#include "file_fixture.h"
+#include "tests/support/files.h"
 #include "tests/support/harness.h"
 
 namespace {
-
-std::string Slurp(const char* path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return "<no file>";
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-bool Exists(const char* path) {
-  struct stat st;
-  return stat(path, &st) == 0;
-}
 
 // The report runs in a fresh directory of its own.
 class Report : public ::testing::Test {
@@ -122,10 +107,10 @@ TEST_F(Report, PerfectMirrorReportsEveryLine) {
   t.CurFun = 4;
   t.Modified = 1;
   PrintRes(t);
-  EXPECT_EQ(Slurp("MIRROR.res"), kPerfectReport);
+  EXPECT_EQ(ReadBytes("MIRROR.res"), kPerfectReport);
   EXPECT_STREQ(t.Fname, "MIRROR.VLM");
   EXPECT_EQ(t.function, 8);
-  EXPECT_EQ(t.CurFun, 4);
+  EXPECT_EQ(t.CurFun, ScreenSurface);
   EXPECT_EQ(t.Modified, 1);
 }
 
@@ -135,24 +120,24 @@ TEST_F(Report, ASecondReportReplacesTheFirst) {
   t.NKE = 4;
   for (int z = 5; z <= 12; z++) t.Mask[z][0] = z * 0.3;
   PrintRes(t);
-  std::string first = Slurp("MIRROR.res");
+  std::string first = ReadBytes("MIRROR.res");
   ASSERT_GT(first.size(), std::strlen(kPerfectReport));
 
   TestRecord again = started_record();
   t = again;
   PerfectParaboloid();
   PrintRes(t);
-  EXPECT_EQ(Slurp("MIRROR.res"), kPerfectReport);
+  EXPECT_EQ(ReadBytes("MIRROR.res"), kPerfectReport);
 }
 
 TEST_F(Report, NameFollowsTheTestFile) {
   PerfectParaboloid();
   std::strcpy(t.Fname, "mirror.vlm");
   PrintRes(t);
-  EXPECT_TRUE(Exists("mirror.res"));
-  EXPECT_FALSE(Exists("MIRROR.res"));
+  EXPECT_TRUE(FileExists("mirror.res"));
+  EXPECT_FALSE(FileExists("MIRROR.res"));
   EXPECT_STREQ(t.Fname, "mirror.vlm");
-  EXPECT_EQ(Slurp("mirror.res").rfind("Filename = mirror.vlm\n\n", 0), 0u);
+  EXPECT_EQ(ReadBytes("mirror.res").rfind("Filename = mirror.vlm\n\n", 0), 0u);
 }
 
 TEST_F(Report, MeasurementColumnsForOneToFourSets) {
@@ -187,7 +172,7 @@ TEST_F(Report, MeasurementColumnsForOneToFourSets) {
       for (int k = 0; k < 4; k++) t.KEdata[z][k] = r[k] + z * 0.001 * (z > 1);
     }
     PrintRes(t);
-    std::string text = Slurp("ZONES.res");
+    std::string text = ReadBytes("ZONES.res");
     EXPECT_NE(text.find("There are 11 zones\nThe units are millimeters\nThe light source is fixed\n"
                         "The mirror radius of curvature = 1234.568\nThe mirror diameter = 40.000  \n"
                         "The desired conic deformation constant = -0.250  \n\nMeasurement Data:\n\n"),
@@ -221,7 +206,7 @@ TEST_F(Report, WeightedRmsOfOneTwentiethWave) {
   }
   t.Def = lo;
   PrintRes(t);
-  std::string text = Slurp("MIRROR.res");
+  std::string text = ReadBytes("MIRROR.res");
   EXPECT_NE(text.find("\nWeighted RMS error = 1/20.000  \n"), std::string::npos) << text;
   EXPECT_NE(text.find("\nStrehl ratio = 0.9"), std::string::npos) << text;
 }
@@ -234,16 +219,16 @@ TEST_F(Report, AFileThatCannotBeCreatedIsReportedUntilAKey) {
   // An extended key (F4 here) is taken whole: nothing is left for the screen.
   EXPECT_TRUE(run_with_keys("F4", [&] { PrintRes(t); }));
   EXPECT_EQ(script_pending_bytes(), 0);
-  EXPECT_TRUE(shows(xs + 4, mesloc + 4, msg, 15));
-  EXPECT_EQ(px(xs + 1, mesloc + 1), 4);
-  EXPECT_EQ(px(xs, mesloc), 15);
+  EXPECT_TRUE(shows(xs + 4, mesloc + 4, msg, White));
+  EXPECT_EQ(px(xs + 1, mesloc + 1), Red);
+  EXPECT_EQ(px(xs, mesloc), White);
 
   EXPECT_FALSE(run_with_keys("", [&] { PrintRes(t); }));  // it waits for the key
 
   t.Fname[0] = 0;  // no test named yet
   EXPECT_TRUE(run_with_keys("Space", [&] { PrintRes(t); }));
-  EXPECT_TRUE(shows(xs + 4, mesloc + 4, msg, 15));
-  EXPECT_FALSE(Exists("res"));
+  EXPECT_TRUE(shows(xs + 4, mesloc + 4, msg, White));
+  EXPECT_FALSE(FileExists("res"));
 }
 
 // F8 pressed on a screen: the report of the loaded test, then that screen
@@ -252,37 +237,35 @@ TEST_F(Report, AFileThatCannotBeCreatedIsReportedUntilAKey) {
 class ReportFromScreen : public Report {
  protected:
   void SetUp() override {
-    std::filesystem::copy_file(VELMAR_SOURCE_DIR "/examples/mirror8.vlm", dir + "/mirror8.vlm");
+    CopyExample("mirror8.vlm", dir);
   }
   bool run(const std::string& keys) {
     TestRecord fresh = started_record();
     t = fresh;
     return run_with_keys("Enter Enter " + keys, [&] { RunVelmar(t); });
   }
-  struct Screen {
+  struct ScreenCase {
     const char* keys;  // from the setup panel to the screen
     int number;
     const char* title;
   };
-  static constexpr Screen screens[] = {
-      {"", 2, " <F2> Setup Panel -- mirror8.vlm "},
-      {"F3", 3, " <F3> KE Readings -- mirror8.vlm "},
-      {"F4", 4, " <F4> Surface Error Analysis -- mirror8.vlm "},
-      {"F6", 6, " <F6> Spot Diffraction Analysis -- mirror8.vlm "},
+  static constexpr ScreenCase screens[] = {
+      {"", ScreenSetup, " <F2> Setup Panel -- mirror8.vlm "},
+      {"F3", ScreenReadings, " <F3> KE Readings -- mirror8.vlm "},
+      {"F4", ScreenSurface, " <F4> Surface Error Analysis -- mirror8.vlm "},
+      {"F6", ScreenDiffraction, " <F6> Spot Diffraction Analysis -- mirror8.vlm "},
   };
-  bool ShowsTitle(const char* title) {
-    return shows(318 - 4 * static_cast<int>(std::strlen(title)) + 4, 8, title, 15);
-  }
+  ::testing::AssertionResult ShowsTitle(const char* title) { return shows(message_text_x(title), 8, title, White); }
 };
 
 TEST_F(ReportFromScreen, WritesTheReportAndComesBack) {
-  for (const Screen& c : screens) {
+  for (const ScreenCase& c : screens) {
     std::remove("mirror8.res");
     ASSERT_FALSE(run(std::string(c.keys) + " F8")) << c.title;
     EXPECT_EQ(t.CurFun, c.number) << c.title;
     EXPECT_EQ(t.function, c.number) << c.title;
     EXPECT_TRUE(ShowsTitle(c.title)) << c.title;
-    std::string text = Slurp("mirror8.res");
+    std::string text = ReadBytes("mirror8.res");
     EXPECT_EQ(text.rfind("Filename = mirror8.vlm\n\nThere are  3 zones\n", 0), 0u) << text;
     // The effective radius of the opening 0 to 1.6: the mean of 1.131 and 0.8.
     EXPECT_NE(text.find("Zone    Xeff     Y1       Y2       Yave\n\n  1    0.966 "), std::string::npos) << text;
@@ -292,25 +275,25 @@ TEST_F(ReportFromScreen, WritesTheReportAndComesBack) {
   }
   // Twice in a row: the second report replaces the first, whole.
   ASSERT_FALSE(run("F4 F8"));
-  std::string once = Slurp("mirror8.res");
+  std::string once = ReadBytes("mirror8.res");
   ASSERT_FALSE(run("F4 F8 F8"));
-  EXPECT_EQ(Slurp("mirror8.res"), once);
-  EXPECT_EQ(t.CurFun, 4);
+  EXPECT_EQ(ReadBytes("mirror8.res"), once);
+  EXPECT_EQ(t.CurFun, ScreenSurface);
 }
 
 TEST_F(ReportFromScreen, AReportThatCannotBeWrittenIsSaidAndTheScreenComesBack) {
   ASSERT_EQ(mkdir("mirror8.res", 0755), 0);  // a folder in the way, even for root
   const char* msg = " Error: The report file could not be written. Press any key ";
   int xs = 318 - 4 * static_cast<int>(std::strlen(msg));
-  for (const Screen& c : screens) {
+  for (const ScreenCase& c : screens) {
     ASSERT_FALSE(run(std::string(c.keys) + " F8")) << c.title;  // waits on the message
-    EXPECT_TRUE(shows(xs + 4, mesloc + 4, msg, 15)) << c.title;
-    EXPECT_EQ(px(xs + 1, mesloc + 1), 4) << c.title;
+    EXPECT_TRUE(shows(xs + 4, mesloc + 4, msg, White)) << c.title;
+    EXPECT_EQ(px(xs + 1, mesloc + 1), Red) << c.title;
 
     ASSERT_FALSE(run(std::string(c.keys) + " F8 Space")) << c.title;
     EXPECT_EQ(t.CurFun, c.number) << c.title;
     EXPECT_TRUE(ShowsTitle(c.title)) << c.title;
-    EXPECT_FALSE(shows(xs + 4, mesloc + 4, msg, 15)) << c.title;
+    EXPECT_FALSE(shows(xs + 4, mesloc + 4, msg, White)) << c.title;
   }
 }
 
@@ -319,11 +302,11 @@ TEST_F(ReportFromScreen, AReportThatCannotBeWrittenIsSaidAndTheScreenComesBack) 
 TEST_F(Report, AKilledReportLeavesTheOldOneWhole) {
   PerfectParaboloid();
   ASSERT_TRUE(run_with_keys("", [&] { PrintRes(t); }));
-  const std::string old_text = Slurp("MIRROR.res");
+  const std::string old_text = ReadBytes("MIRROR.res");
   TestRecord changed = t;
   changed.RoC = 120;
   ASSERT_TRUE(run_with_keys("", [&] { PrintRes(changed); }));
-  const std::string new_text = Slurp("MIRROR.res");
+  const std::string new_text = ReadBytes("MIRROR.res");
   ASSERT_NE(old_text, new_text);
   std::mt19937 rng(11);
   int seen_old = 0, seen_new = 0;
@@ -337,7 +320,7 @@ TEST_F(Report, AKilledReportLeavesTheOldOneWhole) {
     usleep(std::uniform_int_distribution<unsigned>(0, 20000)(rng));
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
-    const std::string text = Slurp("MIRROR.res");
+    const std::string text = ReadBytes("MIRROR.res");
     ASSERT_TRUE(text == old_text || text == new_text) << "round " << round << ": " << text.size() << " bytes";
     (text == old_text ? seen_old : seen_new)++;
   }
@@ -369,8 +352,8 @@ TEST_F(Report, ANameThatIsNoReportOfTheFolderIsRefused) {
     ASSERT_TRUE(finishes_within(10, [&] { run_with_keys("", [&] { PrintRes(t); }); })) << "F8 hung";
     EXPECT_FALSE(run_with_keys("", [&] { PrintRes(t); })) << "it waits on the message";
     EXPECT_TRUE(shows(xs + 4, mesloc + 4, msg, 15));
-    EXPECT_EQ(Slurp(outside.c_str()), "theirs");
-    EXPECT_FALSE(Exists("gone.res"));
+    EXPECT_EQ(ReadBytes(outside), "theirs");
+    EXPECT_FALSE(FileExists("gone.res"));
     for (const auto& e : std::filesystem::directory_iterator("."))
       EXPECT_EQ(e.path().filename().string().rfind(".velmar-save-", 0), std::string::npos) << e.path();
   }
@@ -386,7 +369,7 @@ TEST_F(Report, ALinkInsideTheFolderStaysALink) {
   struct stat st;
   ASSERT_EQ(lstat("MIRROR.res", &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
-  EXPECT_EQ(Slurp("reports/mirror.txt"), kPerfectReport);
+  EXPECT_EQ(ReadBytes("reports/mirror.txt"), kPerfectReport);
 }
 
 }  // namespace

@@ -11,7 +11,8 @@
 
 #include "app/main_loop.h"
 #include "files/testfile.h"
-#include "panel_fixture.h"
+#include "tests/support/files.h"
+#include "tests/support/harness.h"
 
 namespace {
 
@@ -49,8 +50,8 @@ TEST_F(SaveStep, AnUnchangedTestShowsAndWritesNothing) {
   rectangle(10, 10, 20, 20);
   ASSERT_TRUE(Run(""));
   EXPECT_EQ(ReadBytes("mirror.vlm"), OldText);
-  EXPECT_EQ(px(10, 10), 14);
-  EXPECT_EQ(count_colour(0, 0, 639, 479, 14), 40);
+  EXPECT_EQ(px(10, 10), Yellow);
+  EXPECT_EQ(count_colour(0, 0, 639, 479, Yellow), 40);
 }
 
 TEST_F(SaveStep, ANewTestIsWrittenWithoutAPanel) {
@@ -58,7 +59,7 @@ TEST_F(SaveStep, ANewTestIsWrittenWithoutAPanel) {
   rectangle(10, 10, 20, 20);
   ASSERT_TRUE(Run(""));
   EXPECT_EQ(ReadBytes("mirror.vlm"), Written());
-  EXPECT_EQ(count_colour(0, 0, 639, 479, 14), 40) << "the screen is untouched";
+  EXPECT_EQ(count_colour(0, 0, 639, 479, Yellow), 40) << "the screen is untouched";
   EXPECT_EQ(Listing(), "mirror.vlm\n");
 }
 
@@ -66,21 +67,21 @@ TEST_F(SaveStep, PanelLayout) {
   WriteBytes("mirror.vlm", OldText);
   ASSERT_FALSE(Run(""));
   for (auto [x, y] : {std::pair{98, 50}, {542, 402}, {100, 52}, {540, 400}, {98, 300}, {540, 120}})
-    EXPECT_EQ(px(x, y), 15) << x << "," << y;
-  EXPECT_EQ(px(99, 51), 0);
-  EXPECT_TRUE(ShowsMessage(44, " <F2> Save Panel -- mirror.vlm ", 15));
-  EXPECT_EQ(px(MessageTextX(" <F2> Save Panel -- mirror.vlm ") - 2, 46), 8);
-  EXPECT_TRUE(shows(320 - 4 * 20, 150, "Please select one of", 15));
-  EXPECT_TRUE(shows(320 - 4 * 27, 165, "the following Save options:", 15));
-  EXPECT_TRUE(shows(264, 204, "Overwrite", 3));
-  EXPECT_EQ(px(262, 202), 1);
-  EXPECT_EQ(px(260, 200), 5);
-  EXPECT_EQ(px(348, 214), 5) << "11 characters wide";
-  EXPECT_TRUE(shows(264, 219, "Do not save", 2));
-  EXPECT_TRUE(shows(264, 234, "Save As:", 15));
-  EXPECT_EQ(px(262, 232), 0);
-  EXPECT_TRUE(ShowsMessage(440, " Press <enter> to Overwrite file ", 14));
-  EXPECT_EQ(count_colour(0, 456, 639, 479, 7), 0) << "no key menu";
+    EXPECT_EQ(px(x, y), White) << x << "," << y;
+  EXPECT_EQ(px(99, 51), Black);
+  EXPECT_TRUE(shows_message(44, " <F2> Save Panel -- mirror.vlm ", White));
+  EXPECT_EQ(px(message_text_x(" <F2> Save Panel -- mirror.vlm ") - 2, 46), DarkGray);
+  EXPECT_TRUE(shows(320 - 4 * 20, 150, "Please select one of", White));
+  EXPECT_TRUE(shows(320 - 4 * 27, 165, "the following Save options:", White));
+  EXPECT_TRUE(shows(264, 204, "Overwrite", Cyan));
+  EXPECT_EQ(px(262, 202), Blue);
+  EXPECT_EQ(px(260, 200), Magenta);
+  EXPECT_EQ(px(348, 214), Magenta) << "11 characters wide";
+  EXPECT_TRUE(shows(264, 219, "Do not save", Green));
+  EXPECT_TRUE(shows(264, 234, "Save As:", White));
+  EXPECT_EQ(px(262, 232), Black);
+  EXPECT_TRUE(shows_message(440, " Press <enter> to Overwrite file ", Yellow));
+  EXPECT_EQ(count_colour(0, 456, 639, 479, LightGray), 0) << "no key menu";
 }
 
 TEST_F(SaveStep, ALongNameIsShortenedInTheTitle) {
@@ -90,8 +91,8 @@ TEST_F(SaveStep, ALongNameIsShortenedInTheTitle) {
   ASSERT_FALSE(Run(""));
   const std::string title = " <F2> Save Panel -- " + std::string(27, 'n') + "~" + std::string(20, 'n') +
                             "-end.vlm ";
-  EXPECT_TRUE(ShowsMessage(44, title, 15));
-  EXPECT_GT(MessageTextX(title), 0);
+  EXPECT_TRUE(shows_message(44, title, White));
+  EXPECT_GT(message_text_x(title), 0);
   ASSERT_TRUE(Run("Enter"));
   EXPECT_EQ(std::string(t.Fname), name);
   EXPECT_EQ(ReadBytes(name), Written());
@@ -108,7 +109,7 @@ TEST_F(SaveStep, SaveAsAnUnreadableFileIsRefusedUntouched) {
   if (pid == 0) {
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
     bool ended = Run("Up \"locked\" Enter");
-    _exit(ended ? 3 : ShowsMessage(460, unreadable, 15) && std::strcmp(t.Fname, "mirror.vlm") == 0 ? 0 : 1);
+    _exit(ended ? 3 : shows_message(460, unreadable, White) && std::strcmp(t.Fname, "mirror.vlm") == 0 ? 0 : 1);
   }
   int status = 0;
   waitpid(pid, &status, 0);
@@ -138,13 +139,13 @@ TEST_F(SaveStep, PromptsAndHighlightFollowTheCursor) {
     Changed("mirror.vlm");
     EXPECT_FALSE(Run(c.keys));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(px(262, 202 + 15 * i), i == c.lit ? 1 : 0) << i;
-    EXPECT_TRUE(ShowsMessage(440, c.prompt, 14));
+    EXPECT_TRUE(shows_message(440, c.prompt, Yellow));
     EXPECT_EQ(ReadBytes("mirror.vlm"), OldText);
   }
   // Leaving "Save As:" draws its text back in the normal box.
   Changed("mirror.vlm");
   EXPECT_FALSE(Run("Up \"abc\" Down"));
-  EXPECT_TRUE(shows(264, 234, "Save As:", 15));
+  EXPECT_TRUE(shows(264, 234, "Save As:", White));
 }
 
 TEST_F(SaveStep, TheThreeOutcomes) {
@@ -200,9 +201,9 @@ TEST_F(SaveStep, SaveAsRefusesNamesAndCreatesNothing) {
     SCOPED_TRACE(name);
     Changed("mirror.vlm");
     EXPECT_FALSE(Run(std::string("Up \"") + name + "\" Enter"));
-    EXPECT_TRUE(ShowsMessage(460, BadName, 15));
-    EXPECT_EQ(px(MessageTextX(BadName) - 2, 462), 4);
-    EXPECT_EQ(count_colour(264, 234, 350, 241, 15), 0) << "an empty field again";
+    EXPECT_TRUE(shows_message(460, BadName, White));
+    EXPECT_EQ(px(message_text_x(BadName) - 2, 462), Red);
+    EXPECT_EQ(count_colour(264, 234, 350, 241, White), 0) << "an empty field again";
     EXPECT_STREQ(t.Fname, "mirror.vlm");
   }
   EXPECT_EQ(Listing(), "mirror.vlm\n");
@@ -223,8 +224,8 @@ TEST_F(SaveStep, FunctionKeysInThePanelDoNotChangeTheNextScreen) {
   bool ended = run_hooked({{"Space Enter", nullptr}, {"F1 F5 F3 Down Up Enter", changed}},
                           [&] { RunVelmar(t); });
   EXPECT_FALSE(ended);
-  EXPECT_EQ(t.CurFun, 1);
-  EXPECT_TRUE(ShowsMessage(8, " <F1> Load Panel ", 15));
+  EXPECT_EQ(t.CurFun, ScreenLoad);
+  EXPECT_TRUE(shows_message(8, " <F1> Load Panel ", White));
   EXPECT_EQ(ReadBytes("mirror.vlm"), "3 1 0\n100.000000" + text.substr(text.find(' ', 6)));
   // Esc on a screen: the panel once, then the end.
   MakeTest("mirror.vlm", 1000, "4" + text.substr(1));
@@ -260,8 +261,8 @@ TEST_F(SaveStep, AFailedSaveIsToldAndLosesNothing) {
     const std::string listing = Listing();
     ASSERT_TRUE(SetImmutable(c.locked, false));
     EXPECT_FALSE(ended) << "waits for a key";
-    EXPECT_TRUE(ShowsMessage(460, NotSaved, 15));
-    EXPECT_EQ(px(MessageTextX(NotSaved) - 2, 462), 4);
+    EXPECT_TRUE(shows_message(460, NotSaved, White));
+    EXPECT_EQ(px(message_text_x(NotSaved) - 2, 462), Red);
     EXPECT_EQ(ReadBytes("mirror.vlm"), OldText);
     EXPECT_EQ(ReadBytes("other.vlm"), OldText);
     EXPECT_EQ(listing, before);
@@ -273,7 +274,7 @@ TEST_F(SaveStep, AFailedSaveIsToldAndLosesNothing) {
     Changed(c.fname);
     ASSERT_TRUE(SetImmutable(c.locked, true));
     ended = Run(std::string(c.keys) + " Esc");
-    bool panel_again = ShowsMessage(44, std::string(" <F2> Save Panel -- ") + c.fname + " ", 15);
+    auto panel_again = shows_message(44, std::string(" <F2> Save Panel -- ") + c.fname + " ", White);
     Changed(c.fname);
     bool declined = Run(std::string(c.keys) + " Esc Down Enter");
     const std::string after_declining = ReadBytes("mirror.vlm");
@@ -298,11 +299,11 @@ TEST_F(SaveStep, AFullDiskLeavesTheOldFile) {
   WriteBytes("mirror.vlm", OldText);
   WriteBytes("filler", std::string(8192, 'x'));
   bool overwrite = Run("Enter");
-  bool overwrote_screen = ShowsMessage(460, NotSaved, 15);
+  auto overwrote_screen = shows_message(460, NotSaved, White);
   const std::string after = ReadBytes("mirror.vlm");
   Changed("new.vlm");
   bool fresh = Run("");
-  bool fresh_screen = ShowsMessage(460, NotSaved, 15);
+  auto fresh_screen = shows_message(460, NotSaved, White);
   const std::string listing = Listing();
   ASSERT_EQ(chdir(".."), 0);
   ASSERT_EQ(umount("small"), 0);
@@ -325,8 +326,8 @@ TEST_F(SaveStep, SaveAsInALockedFolderSaysSo) {
   bool created = FileExists("newname.vlm");
   ASSERT_TRUE(SetImmutable(".", false));
   EXPECT_FALSE(ended) << "the name is typed again";
-  EXPECT_TRUE(ShowsMessage(460, folder, 15));
-  EXPECT_EQ(px(MessageTextX(folder) - 2, 462), 4);
+  EXPECT_TRUE(shows_message(460, folder, 15));
+  EXPECT_EQ(px(message_text_x(folder) - 2, 462), 4);
   EXPECT_FALSE(created);
   EXPECT_STREQ(t.Fname, "mirror.vlm");
 }

@@ -11,9 +11,9 @@
 #include <cstring>
 #include <vector>
 
-#include "file_fixture.h"
+#include "tests/support/files.h"
 #include "analysis/mask.h"
-#include "tests/support/mirror8.h"
+#include "tests/support/records.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "file_fixture.h"
+#include "tests/support/files.h"
 
 namespace {
 

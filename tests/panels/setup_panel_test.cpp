@@ -8,33 +8,15 @@
 
 #include "analysis/mask.h"
 #include "tests/support/harness.h"
+#include "tests/support/names.h"
+#include "tests/support/records.h"
 #include "ui/numtext.h"
+#include "ui/keys.h"
 
 namespace {
 
-constexpr int Cyan = 3, Green = 2, White = 15, Yellow = 14, Blue = 1, Red = 4;
-
-// Three openings 0.5-1, 1-2 and 2-3 on a 6-inch mirror, as after a load.
-TestRecord described() {
-  TestRecord t = started_record();
-  t.Nmask = 3;
-  t.Mtype2 = 1;
-  t.Unit = 1;
-  t.Moving = 0;
-  t.RoC = 100;
-  t.Diam = 6;
-  t.Def = -1;
-  const double inner[4] = {0, 0.5, 1, 2}, outer[4] = {0, 1, 2, 3};
-  for (int z = 1; z <= 3; z++) {
-    t.Mask[z][0] = inner[z];
-    t.Mask[z][1] = outer[z];
-  }
-  std::strcpy(t.Fname, "MIRROR.VLM");
-  return t;
-}
-
 TestRecord effective_radii() {
-  TestRecord t = described();
+  TestRecord t = six_inch();
   t.Mtype2 = 0;
   const double radius[4] = {0, 1, 2, 2.5};
   for (int z = 1; z <= 3; z++) {
@@ -58,13 +40,16 @@ std::string text(double v) {
 int header_y(int row) { return 29 + 15 * row; }
 int cell_y(int z) { return 159 + 15 * z; }
 int cell_x(int Mtype2, int k) { return Mtype2 != 0 ? 206 + 100 * k : 306; }
-bool prompt_is(const std::string& S) { return shows(322 - 4 * int(S.size()), 434, S, Yellow); }
+::testing::AssertionResult prompt_is(const std::string& S) { return shows_message(mesloc, S, Yellow); }
 
 // The field in edit: the only cyan text on the panel stands at (x, y).
-bool editing(int x, int y, const std::string& S) {
+::testing::AssertionResult editing(int x, int y, const std::string& S) {
+  if (auto there = shows(x, y, S, Cyan); !there) return there;
   int w = 8 * int(S.size());
-  return shows(x, y, S, Cyan) && count_colour(x, y, x + w - 1, y + 7, Cyan) > 0 &&
-         count_colour(0, 0, 639, 425, Cyan) == count_colour(x, y, x + w - 1, y + 7, Cyan);
+  int here = count_colour(x, y, x + w - 1, y + 7, Cyan), all = count_colour(0, 0, 639, 425, Cyan);
+  if (here > 0 && all == here) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "\"" << S << "\" at (" << x << ", " << y << ") is not the only cyan text: "
+                                       << all - here << " cyan pixels elsewhere";
 }
 
 const char* const ZonesPrompt = " Enter the number of zones on your mask, 1<N<16 ";
@@ -82,11 +67,13 @@ struct CursorCase {
   const char* prompt;
 };
 
+std::string case_name(const CursorCase& c) { return c.what; }
+
 class SetupCursor : public ::testing::TestWithParam<CursorCase> {};
 
 TEST_P(SetupCursor, RunsTheRing) {
   const CursorCase& c = GetParam();
-  TestRecord t = c.Mtype2 ? described() : effective_radii();
+  TestRecord t = c.Mtype2 ? six_inch() : effective_radii();
   ASSERT_FALSE(run(t, c.keys)) << c.what;
   EXPECT_TRUE(editing(c.x, c.y, c.shown)) << c.what;
   EXPECT_TRUE(prompt_is(c.prompt)) << c.what;
@@ -137,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
         CursorCase{"effective: Down from the deformation", 0, SevenDowns, 306, cell_y(1),
                    "1", EffectivePrompt},
         CursorCase{"effective: Up from zone 1", 0, SevenDowns + " Up", 374, header_y(6),
-                   "-1", DefPrompt}));
+                   "-1", DefPrompt}),
+    ByCaseName());
 
 struct CountCase {
   const char* keys;
@@ -146,13 +134,15 @@ struct CountCase {
   int row;  // the header row in edit afterwards, when the panel still waits
 };
 
+std::string case_name(const CountCase& c) { return c.keys; }
+
 class ZoneCountField : public ::testing::TestWithParam<CountCase> {};
 
 // A refused count is replaced by the previous one and edited again; any
 // count that differs, refused or not, marks the test changed.
 TEST_P(ZoneCountField, AcceptsTwoToFifteen) {
   const CountCase& c = GetParam();
-  TestRecord t = described();
+  TestRecord t = six_inch();
   ASSERT_EQ(run(t, c.keys), c.returns) << c.keys;
   EXPECT_EQ(t.Nmask, c.Nmask) << c.keys;
   EXPECT_EQ(t.Modified, c.Modified) << c.keys;
@@ -176,10 +166,11 @@ INSTANTIATE_TEST_SUITE_P(Table, ZoneCountField,
                                            CountCase{"\"+7\" Enter", false, 7, 1, 1},
                                            CountCase{"\"16\" Esc", false, 3, 1, 0},
                                            CountCase{"\"16\" Esc Esc", true, 3, 1, -1},
-                                           CountCase{"\"16\" Enter \"3\" Enter", false, 3, 1, 1}));
+                                           CountCase{"\"16\" Enter \"3\" Enter", false, 3, 1, 1}),
+                         ByCaseName());
 
 TEST(SetupPanel, AMoreZonesTableIsDrawnOnTheNextPass) {
-  TestRecord t = described();
+  TestRecord t = six_inch();
   t.Mask[4][0] = 2.5;
   t.Mask[4][1] = 2.75;
   ASSERT_FALSE(run(t, "\"5\" Enter"));
@@ -188,23 +179,23 @@ TEST(SetupPanel, AMoreZonesTableIsDrawnOnTheNextPass) {
   EXPECT_TRUE(shows(306, cell_y(4), "2.75", Green));
   EXPECT_TRUE(shows(206, cell_y(5), "0", Green));
   EXPECT_EQ(px(300, 172 + 15 * 5), White);
-  EXPECT_EQ(px(280, 172 + 15 * 3), 0);  // the former bottom line
+  EXPECT_EQ(px(280, 172 + 15 * 3), Black);  // the former bottom line
   EXPECT_EQ(count_colour(151, 173 + 15 * 5, 496, 398, White), 0);
 }
 
 TEST(SetupPanel, AFewerZonesTableClearsTheRowsBelow) {
-  TestRecord t = described();
+  TestRecord t = six_inch();
   for (int z = 4; z <= 15; z++) t.Mask[z][0] = t.Mask[z][1] = z;
   t.Nmask = 15;
   ASSERT_FALSE(run(t, "\"3\" Enter"));
   EXPECT_EQ(px(300, 172 + 15 * 3), White);
-  EXPECT_EQ(count_colour(150, 173 + 15 * 3, 497, 398, 0), (497 - 150 + 1) * (398 - 218 + 1));
+  EXPECT_EQ(count_colour(150, 173 + 15 * 3, 497, 398, Black), (497 - 150 + 1) * (398 - 218 + 1));
 }
 
 // Up straight after a new count enters the table at the new last zone,
 // which is then on the screen.
 TEST(SetupPanel, UpAfterANewCountEditsTheNewLastZone) {
-  TestRecord t = described();
+  TestRecord t = six_inch();
   t.Mask[5][0] = 2.8;
   ASSERT_FALSE(run(t, "\"5\" Up"));
   EXPECT_TRUE(editing(206, cell_y(5), "2.8"));
@@ -213,7 +204,7 @@ TEST(SetupPanel, UpAfterANewCountEditsTheNewLastZone) {
 }
 
 TEST(SetupPanel, SwitchingToEffectiveRadiiShowsTheFormerInnerRadii) {
-  TestRecord t = described();
+  TestRecord t = six_inch();
   ASSERT_FALSE(run(t, "Down Space Enter"));
   EXPECT_EQ(t.Mtype2, 0);
   EXPECT_EQ(t.Modified, 1);
@@ -223,13 +214,13 @@ TEST(SetupPanel, SwitchingToEffectiveRadiiShowsTheFormerInnerRadii) {
   EXPECT_TRUE(shows(306, cell_y(1), "0.5", Green));
   EXPECT_TRUE(shows(306, cell_y(2), "1", Green));
   EXPECT_TRUE(shows(306, cell_y(3), "2", Green));
-  EXPECT_EQ(count_colour(398, 135, 497, 398, 0), 100 * 264);
+  EXPECT_EQ(count_colour(398, 135, 497, 398, Black), 100 * 264);
   for (int z = 1; z <= 3; z++) EXPECT_EQ(t.Mask[z][2], t.Mask[z][0]);
   EXPECT_EQ(t.Mask[3][1], 3);  // kept, and still checked
 }
 
 TEST(SetupPanel, TwoSpacesRestoreTheMaskTypeButNotModified) {
-  TestRecord t = described();
+  TestRecord t = six_inch();
   ASSERT_FALSE(run(t, "Down Space Space Enter"));
   EXPECT_EQ(t.Mtype2, 1);
   EXPECT_EQ(t.Modified, 1);
@@ -244,6 +235,12 @@ struct ToggleCase {
   int box_right;  // right edge of the box in edit
 };
 
+// The row's name, then the value before and the text after: "units_1_to_Millimeters".
+std::string case_name(const ToggleCase& c) {
+  const char* rows[4] = {"", "mask_entry", "units", "light_source"};
+  return std::string(rows[c.row]) + " " + std::to_string(c.start) + " to " + c.shown;
+}
+
 class SwitchRow : public ::testing::TestWithParam<ToggleCase> {};
 
 int* switch_of(TestRecord& t, int row) {
@@ -252,7 +249,7 @@ int* switch_of(TestRecord& t, int row) {
 
 TEST_P(SwitchRow, SpaceToggles) {
   const ToggleCase& c = GetParam();
-  TestRecord t = described();
+  TestRecord t = six_inch();
   *switch_of(t, c.row) = c.start;
   std::string keys;
   for (int i = 0; i < c.row; i++) keys += "Down ";
@@ -262,8 +259,8 @@ TEST_P(SwitchRow, SpaceToggles) {
   EXPECT_TRUE(editing(374, header_y(c.row), c.shown));
   int y = header_y(c.row);
   EXPECT_EQ(px(c.box_right - 1, y), Blue);
-  EXPECT_EQ(px(c.box_right, y), 5);
-  EXPECT_EQ(px(c.box_right + 1, y), 0);
+  EXPECT_EQ(px(c.box_right, y), Magenta);
+  EXPECT_EQ(px(c.box_right + 1, y), Black);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SwitchRow,
@@ -273,7 +270,8 @@ INSTANTIATE_TEST_SUITE_P(Table, SwitchRow,
                                            ToggleCase{2, 1, 0, "Millimeters", 466},
                                            ToggleCase{2, 0, 1, "Inches", 466},
                                            ToggleCase{3, 0, 1, "Moving", 426},
-                                           ToggleCase{3, 7, 0, "Fixed", 426}));
+                                           ToggleCase{3, 7, 0, "Fixed", 426}),
+                         ByCaseName());
 
 struct LeaveCase {
   const char* keys;
@@ -281,45 +279,51 @@ struct LeaveCase {
   int special, function, Modified;
 };
 
+std::string case_name(const LeaveCase& c) { return c.keys; }
+
 class LeavingThePanel : public ::testing::TestWithParam<LeaveCase> {};
 
 // Esc or a function key ends the panel after the field's value is stored.
 TEST_P(LeavingThePanel, StoresTheFieldFirst) {
   const LeaveCase& c = GetParam();
-  TestRecord t = described();
+  TestRecord t = six_inch();
   ASSERT_TRUE(run(t, c.keys)) << c.keys;
   EXPECT_EQ(t.RoC, c.RoC) << c.keys;
   EXPECT_EQ(t.Mask[3][0], c.inner3) << c.keys;
   EXPECT_EQ(t.special, c.special) << c.keys;
   EXPECT_EQ(t.function, c.function) << c.keys;
   EXPECT_EQ(t.Modified, c.Modified) << c.keys;
-  EXPECT_EQ(t.CurFun, 2);
+  EXPECT_EQ(t.CurFun, ScreenSetup);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LeavingThePanel,
     ::testing::Values(LeaveCase{"Down Down Down Down \"1500\" F4", 1500, 2, 0, 4, 1},
-                      LeaveCase{"Down Down Down Down \"1500\" Esc", 1500, 2, 7, 0, 1},
-                      LeaveCase{"Up \"2.2\" Esc", 100, 2.2, 7, 0, 1},
+                      LeaveCase{"Down Down Down Down \"1500\" Esc", 1500, 2, SpEsc, 0, 1},
+                      LeaveCase{"Up \"2.2\" Esc", 100, 2.2, SpEsc, 0, 1},
                       LeaveCase{"Up \"2.2\" F3", 100, 2.2, 0, 3, 1},
-                      LeaveCase{"Down Esc", 100, 2, 7, 0, 0},
+                      LeaveCase{"Down Esc", 100, 2, SpEsc, 0, 0},
                       LeaveCase{"Down Down Down F7", 100, 2, 0, 7, 0},
                       LeaveCase{"F8", 100, 2, 0, 8, 0},
-                      LeaveCase{"Esc", 100, 2, 7, 0, 0}));
+                      LeaveCase{"Esc", 100, 2, SpEsc, 0, 0}),
+    ByCaseName());
 
 struct RoundCase {
+  const char* what;
   double RoC, Diam, inner1;
   std::string keys;
   double RoC_after, Diam_after, inner1_after;
   int Modified;
 };
 
+std::string case_name(const RoundCase& c) { return c.what; }
+
 class PassingThrough : public ::testing::TestWithParam<RoundCase> {};
 
 // A number field passed through without typing stores the value it shows.
 TEST_P(PassingThrough, RoundsToTheShownDigits) {
   const RoundCase& c = GetParam();
-  TestRecord t = described();
+  TestRecord t = six_inch();
   t.RoC = c.RoC;
   t.Diam = c.Diam;
   t.Mask[1][0] = c.inner1;
@@ -333,21 +337,25 @@ TEST_P(PassingThrough, RoundsToTheShownDigits) {
 INSTANTIATE_TEST_SUITE_P(
     Table, PassingThrough,
     ::testing::Values(
-        RoundCase{1234.5678, 6, 0.5, "Down Down Down Down Down", 1234.6, 6, 0.5, 1},
-        RoundCase{1234.5, 6, 0.5, "Down Down Down Down Down Down", 1234.5, 6, 0.5, 0},
-        RoundCase{100, 6.0000001, 0.5, "Down Down Down Down Down Down", 100, 6, 0.5, 1},
-        RoundCase{100, 6, 0.1234567, SevenDowns + " Down", 100, 6, 0.12346, 1},
-        RoundCase{100, 6, 0.5, SevenDowns + " Down", 100, 6, 0.5, 0}));
+        RoundCase{"radius of curvature rounded", 1234.5678, 6, 0.5, "Down Down Down Down Down", 1234.6,
+                  6, 0.5, 1},
+        RoundCase{"radius of curvature as shown", 1234.5, 6, 0.5, "Down Down Down Down Down Down",
+                  1234.5, 6, 0.5, 0},
+        RoundCase{"diameter rounded", 100, 6.0000001, 0.5, "Down Down Down Down Down Down", 100, 6,
+                  0.5, 1},
+        RoundCase{"inner radius rounded", 100, 6, 0.1234567, SevenDowns + " Down", 100, 6, 0.12346, 1},
+        RoundCase{"inner radius as shown", 100, 6, 0.5, SevenDowns + " Down", 100, 6, 0.5, 0}),
+    ByCaseName());
 
 TEST(SetupPanel, ANumberFieldThatIsNotANumberCannotBeLeft) {
-  TestRecord t = described();
+  TestRecord t = six_inch();
   ASSERT_FALSE(run(t, "Down Down Down Down \"inf\" Enter F4 Esc"));
   EXPECT_EQ(t.RoC, 100);
   EXPECT_TRUE(shows(374, header_y(4), "inf", Cyan));
 }
 
 TEST(SetupPanel, TheCellShowsTheNewEffectiveRadius) {
-  TestRecord t = described();
+  TestRecord t = six_inch();
   ASSERT_FALSE(run(t, "Up Right \"3.5\" Enter"));
   EXPECT_EQ(t.Mask[3][1], 3.5);
   EXPECT_TRUE(shows(306, cell_y(3), "3.5", Green));
@@ -359,11 +367,13 @@ struct ErrorCase {
   const char* message;
 };
 
+std::string case_name(const ErrorCase& c) { return "code " + std::to_string(c.code); }
+
 class ErrorOnReentry : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(ErrorOnReentry, ShowsTheMessageUntilLeft) {
   const ErrorCase& c = GetParam();
-  TestRecord t = described();
+  TestRecord t = six_inch();
   ASSERT_FALSE(run(t, "Down Down Up Up Up Up", c.code));
   int n = static_cast<int>(std::strlen(c.message));
   EXPECT_TRUE(shows(322 - 4 * n, 414, c.message, White)) << c.code;
@@ -380,10 +390,11 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{3, " Error: The mirror diameter is zero or negative "},
         ErrorCase{4, " Error: The effective mask radii must be in increasing order "},
         ErrorCase{5, " Error: An effective mask radius is larger than the mirror radius "},
-        ErrorCase{6, " Error: A mask is less than zero or greater than mirror radius "}));
+        ErrorCase{6, " Error: A mask is less than zero or greater than mirror radius "}),
+    ByCaseName());
 
 TEST(SetupPanel, NoErrorLineWithoutAnError) {
-  TestRecord t = described();
+  TestRecord t = six_inch();
   ASSERT_FALSE(run(t, ""));
   EXPECT_EQ(count_colour(0, 405, 639, 428, Red), 0);
   EXPECT_EQ(count_colour(0, 405, 639, 428, White), 0);
@@ -393,7 +404,7 @@ TEST(SetupPanel, NoErrorLineWithoutAnError) {
 // its code: the cursor is on the number of zones and the message, naming the
 // zone at fault, shows.
 TEST(SetupPanel, AFailedCheckComesBackWithItsMessage) {
-  TestRecord t = described();
+  TestRecord t = six_inch();
   t.Mask[2][1] = 3.25;
   int code = MaskError(t);
   ASSERT_EQ(code, 6);
@@ -407,11 +418,15 @@ struct LayoutCase {
   int Mtype2, Nmask;
 };
 
+std::string case_name(const LayoutCase& c) {
+  return std::string(c.Mtype2 ? "inner_outer" : "effective") + " " + std::to_string(c.Nmask) + " zones";
+}
+
 class SetupLayout : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(SetupLayout, StandsWhereItShould) {
   const LayoutCase& c = GetParam();
-  TestRecord t = described();
+  TestRecord t = six_inch();
   t.Mtype2 = c.Mtype2;
   t.Nmask = c.Nmask;
   t.Diam = 40;
@@ -425,7 +440,7 @@ TEST_P(SetupLayout, StandsWhereItShould) {
   const std::string title = " <F2> Setup Panel -- MIRROR.VLM ";
   EXPECT_TRUE(shows(322 - 4 * int(title.size()), 8, title, White));
   for (int x : {98, 100, 540, 542}) EXPECT_EQ(px(x, 200), White) << x;
-  EXPECT_EQ(px(99, 200), 0);
+  EXPECT_EQ(px(99, 200), Black);
   EXPECT_EQ(px(300, 10), White);
   EXPECT_EQ(px(300, 402), White);
   const char* labels[7] = {"    Number of zones", "         Mask Entry",  "  Measurement units",
@@ -441,7 +456,7 @@ TEST_P(SetupLayout, StandsWhereItShould) {
   EXPECT_TRUE(shows(374, header_y(6), "-1", Green));
   EXPECT_TRUE(prompt_is(ZonesPrompt));
   EXPECT_TRUE(shows(320 - 4 * 71, 456,
-                    "<ESC>-Exit  <F1>-Load  <F2>-Setup  <F3>-KE Readings  <F4>-Surface Error", 7));
+                    "<ESC>-Exit  <F1>-Load  <F2>-Setup  <F3>-KE Readings  <F4>-Surface Error", LightGray));
 
   int bottom = 172 + 15 * c.Nmask;
   int left = c.Mtype2 ? 151 : 251, right = c.Mtype2 ? 496 : 396;
@@ -452,13 +467,13 @@ TEST_P(SetupLayout, StandsWhereItShould) {
     EXPECT_EQ(px(x, 136), White) << x;
     EXPECT_EQ(px(x, 150), White) << x;
     EXPECT_EQ(px(x, bottom), White) << x;
-    EXPECT_EQ(px(x, bottom + 1), 0) << x;
+    EXPECT_EQ(px(x, bottom + 1), Black) << x;
   }
   for (int y : {136, 165, bottom}) {
     EXPECT_EQ(px(left, y), White) << y;
     EXPECT_EQ(px(right, y), White) << y;
-    EXPECT_EQ(px(left - 1, y), 0) << y;
-    EXPECT_EQ(px(right + 1, y), 0) << y;
+    EXPECT_EQ(px(left - 1, y), Black) << y;
+    EXPECT_EQ(px(right + 1, y), Black) << y;
   }
   EXPECT_TRUE(shows(u + 72, 153, "Zone", White));
   EXPECT_TRUE(shows(u + 116, 153, "Mask Radius", White));
@@ -470,8 +485,8 @@ TEST_P(SetupLayout, StandsWhereItShould) {
     EXPECT_TRUE(shows(406, 141, "Effective", White));
   } else {
     EXPECT_TRUE(shows(310, 141, "Effective", White));
-    EXPECT_EQ(count_colour(398, 135, 497, 398, 0), 100 * 264);
-    EXPECT_EQ(count_colour(150, 135, 250, 398, 0), 101 * 264);
+    EXPECT_EQ(count_colour(398, 135, 497, 398, Black), 100 * 264);
+    EXPECT_EQ(count_colour(150, 135, 250, 398, Black), 101 * 264);
   }
   for (int z = 1; z <= c.Nmask; z++) {
     EXPECT_TRUE(shows(u + 79, cell_y(z), std::to_string(z), White)) << z;
@@ -491,6 +506,7 @@ TEST_P(SetupLayout, StandsWhereItShould) {
 
 INSTANTIATE_TEST_SUITE_P(Table, SetupLayout,
                          ::testing::Values(LayoutCase{1, 3}, LayoutCase{1, 15}, LayoutCase{0, 3},
-                                           LayoutCase{0, 15}));
+                                           LayoutCase{0, 15}),
+                         ByCaseName());
 
 }  // namespace

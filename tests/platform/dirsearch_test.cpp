@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../files/file_fixture.h"
+#include "tests/support/files.h"
 
 namespace {
 

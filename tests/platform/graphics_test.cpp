@@ -16,7 +16,7 @@ class Graphics : public ::testing::Test {
 TEST_F(Graphics, InitgraphClearsToBlackWithLeftTopText) {
   putpixel(5, 5, 12);
   initgraph();
-  EXPECT_EQ(count_colour(0, 0, ScreenW - 1, ScreenH - 1, 0), ScreenW * ScreenH);
+  EXPECT_EQ(count_colour(0, 0, ScreenW - 1, ScreenH - 1, Black), ScreenW * ScreenH);
   EXPECT_EQ(graph_state().justify_h, 0);
   EXPECT_EQ(graph_state().justify_v, 2);
 }
@@ -25,43 +25,43 @@ TEST_F(Graphics, Bar3dWithDepthZeroFillsAndFrames) {
   setfillstyle(1, 1);
   setcolor(15);
   bar3d(10, 20, 30, 40, 0, 0);
-  EXPECT_EQ(px(10, 20), 15);
-  EXPECT_EQ(px(30, 40), 15);
-  EXPECT_EQ(px(10, 40), 15);
-  EXPECT_EQ(px(20, 20), 15);
-  EXPECT_EQ(px(11, 21), 1);
-  EXPECT_EQ(px(29, 39), 1);
-  EXPECT_EQ(count_colour(10, 20, 30, 40, 1), 19 * 19);
-  EXPECT_EQ(count_colour(0, 0, 639, 479, 15), 4 * 20);
-  EXPECT_EQ(px(31, 40), 0);
-  EXPECT_EQ(px(30, 19), 0);
+  EXPECT_EQ(px(10, 20), White);
+  EXPECT_EQ(px(30, 40), White);
+  EXPECT_EQ(px(10, 40), White);
+  EXPECT_EQ(px(20, 20), White);
+  EXPECT_EQ(px(11, 21), Blue);
+  EXPECT_EQ(px(29, 39), Blue);
+  EXPECT_EQ(count_colour(10, 20, 30, 40, Blue), 19 * 19);
+  EXPECT_EQ(count_colour(0, 0, 639, 479, White), 4 * 20);
+  EXPECT_EQ(px(31, 40), Black);
+  EXPECT_EQ(px(30, 19), Black);
 }
 
 TEST_F(Graphics, BarFillsWithoutOutlineAndAcceptsSwappedRows) {
   setfillstyle(1, 5);
   setcolor(15);
   bar(100, 109, 120, 105);
-  EXPECT_EQ(count_colour(100, 105, 120, 109, 5), 21 * 5);
-  EXPECT_EQ(count_colour(0, 0, 639, 479, 15), 0);
-  EXPECT_EQ(px(100, 104), 0);
-  EXPECT_EQ(px(100, 110), 0);
+  EXPECT_EQ(count_colour(100, 105, 120, 109, Magenta), 21 * 5);
+  EXPECT_EQ(count_colour(0, 0, 639, 479, White), 0);
+  EXPECT_EQ(px(100, 104), Black);
+  EXPECT_EQ(px(100, 110), Black);
 }
 
 TEST_F(Graphics, LineAndRectangleUseTheDrawingColour) {
   setcolor(3);
   line(5, 5, 15, 5);
-  EXPECT_EQ(count_colour(0, 0, 639, 479, 3), 11);
+  EXPECT_EQ(count_colour(0, 0, 639, 479, Cyan), 11);
   line(20, 30, 20, 10);
-  EXPECT_EQ(count_colour(20, 10, 20, 30, 3), 21);
+  EXPECT_EQ(count_colour(20, 10, 20, 30, Cyan), 21);
   rectangle(50, 50, 60, 55);
-  EXPECT_EQ(count_colour(50, 50, 60, 55, 3), 2 * 11 + 2 * 4);
-  EXPECT_EQ(px(55, 52), 0);
+  EXPECT_EQ(count_colour(50, 50, 60, 55, Cyan), 2 * 11 + 2 * 4);
+  EXPECT_EQ(px(55, 52), Black);
 }
 
 TEST_F(Graphics, DiagonalLineVisitsEveryColumnOnce) {
   setcolor(14);
   line(0, 0, 99, 49);
-  for (int x = 0; x < 100; x++) EXPECT_EQ(count_colour(x, 0, x, 479, 14), 1) << x;
+  for (int x = 0; x < 100; x++) EXPECT_EQ(count_colour(x, 0, x, 479, Yellow), 1) << x;
 }
 
 TEST_F(Graphics, TextLeavesThePixelsBetweenStrokes) {
@@ -73,7 +73,7 @@ TEST_F(Graphics, TextLeavesThePixelsBetweenStrokes) {
   for (int gy = 0; gy < 8; gy++)
     for (int gx = 0; gx < 8; gx++)
       EXPECT_EQ(px(10 + gx, 5 + gy), (g[gy] & (0x80 >> gx)) ? 15 : 4) << gx << "," << gy;
-  EXPECT_TRUE(shows(10, 5, "A", 15));
+  EXPECT_TRUE(shows(10, 5, "A", White));
 }
 
 TEST_F(Graphics, RightBottomJustificationEndsAtThePoint) {
@@ -81,7 +81,7 @@ TEST_F(Graphics, RightBottomJustificationEndsAtThePoint) {
   settextjustify(2, 0);
   outtextxy(88, 316, "0.1");
   settextjustify(0, 2);
-  EXPECT_TRUE(shows(88 - 24 + 1, 316 - 7, "0.1", 15));
+  EXPECT_TRUE(shows(88 - 24 + 1, 316 - 7, "0.1", White));
 }
 
 TEST_F(Graphics, VerticalTextReadsUpwardFromTheBottom) {
@@ -98,7 +98,7 @@ TEST_F(Graphics, VerticalTextReadsUpwardFromTheBottom) {
       EXPECT_EQ(px(38 + gy, 117 + 15 - gx) == 15, bool(a[gy] & (0x80 >> gx)));
       EXPECT_EQ(px(38 + gy, 117 + 7 - gx) == 15, bool(b[gy] & (0x80 >> gx)));
     }
-  EXPECT_EQ(count_colour(0, 0, 37, 479, 15) + count_colour(46, 0, 639, 479, 15), 0);
+  EXPECT_EQ(count_colour(0, 0, 37, 479, White) + count_colour(46, 0, 639, 479, White), 0);
 }
 
 TEST_F(Graphics, EveryCallIsClippedToTheScreen) {
@@ -113,11 +113,11 @@ TEST_F(Graphics, EveryCallIsClippedToTheScreen) {
   putpixel(640, 479, 15);
   outtextxy(INT_MAX - 4, INT_MIN + 4, "far away");
   outtextxy(636, 476, "edge");
-  EXPECT_EQ(getpixel(-1, -1), 0);
-  EXPECT_EQ(px(0, 0), 15);
-  EXPECT_EQ(px(639, 479), 15);
-  EXPECT_EQ(px(320, 240), 15);
-  EXPECT_EQ(px(320, 100), 2);
+  EXPECT_EQ(getpixel(-1, -1), Black);
+  EXPECT_EQ(px(0, 0), White);
+  EXPECT_EQ(px(639, 479), White);
+  EXPECT_EQ(px(320, 240), White);
+  EXPECT_EQ(px(320, 100), Green);
 }
 
 TEST_F(Graphics, ColoursAreThePaletteIndices) {

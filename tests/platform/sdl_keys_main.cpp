@@ -1,10 +1,14 @@
-// Prints, one per line, every byte that getch gives in the real window, until
-// it has given Esc (27) twice or a close request ends the wait ("close").
+// Prints, one per line, every key that getch gives in the real window, by
+// the name a replay script gives it ("F1", "S-F1", "Enter", "\"a\""), until
+// it has given Esc twice or a close request ends the wait ("close").
 // Driven by tests/shell/window_keys.sh.
 #include <cstdio>
+#include <vector>
 
 #include "platform/backend_sdl2.h"
 #include "platform/keyboard.h"
+#include "platform/pc_keys.h"
+#include "tests/support/key_names.h"
 
 int main() {
   const Backend* window = sdl2_open();
@@ -17,9 +21,10 @@ int main() {
   std::fflush(stdout);
   try {
     for (int escapes = 0; escapes < 2;) {
-      int b = getch();
-      if (b == 27) ++escapes;
-      std::printf("%d\n", b);
+      std::vector<int> bytes = {getch()};
+      if (bytes[0] == 0) bytes.push_back(getch());
+      if (bytes[0] == ByteEsc) ++escapes;
+      std::printf("%s\n", key_names(bytes)[0].c_str());
       std::fflush(stdout);
     }
   } catch (const EndRequested&) {

@@ -6,7 +6,8 @@
 #include <cstring>
 
 #include "screens/plot.h"
-#include "tests/screens/screen_fixtures.h"
+#include "tests/support/harness.h"
+#include "tests/support/records.h"
 
 namespace {
 
@@ -50,12 +51,12 @@ TEST(Border, BlueAreaWithCyanGrid) {
   Screen(t, 93, 112, 593, 312);
   Border(t);
   for (int n = 0; n <= 10; n++) {
-    EXPECT_EQ(count_colour(93 + 50 * n, 112, 93 + 50 * n, 312, 3), 201) << "column " << n;
-    EXPECT_EQ(count_colour(93, 112 + 20 * n, 593, 112 + 20 * n, 3), 501) << "row " << n;
+    EXPECT_EQ(count_colour(93 + 50 * n, 112, 93 + 50 * n, 312, Cyan), 201) << "column " << n;
+    EXPECT_EQ(count_colour(93, 112 + 20 * n, 593, 112 + 20 * n, Cyan), 501) << "row " << n;
   }
   // Between the lines the area is blue: 10 x 10 cells of 49 x 19.
-  EXPECT_EQ(count_colour(93, 112, 593, 312, 1), 100 * 49 * 19);
-  EXPECT_EQ(count_colour(92, 111, 594, 313, 0), 2 * 503 + 2 * 201);
+  EXPECT_EQ(count_colour(93, 112, 593, 312, Blue), 100 * 49 * 19);
+  EXPECT_EQ(count_colour(92, 111, 594, 313, Black), 2 * 503 + 2 * 201);
 }
 
 TEST(Border, GridOfAnUnevenArea) {
@@ -64,9 +65,9 @@ TEST(Border, GridOfAnUnevenArea) {
   Border(t);
   const int cols[] = {10, 12, 14, 16, 19, 21, 23, 26, 28, 30, 33};
   const int rows[] = {20, 22, 25, 28, 30, 33, 36, 38, 41, 44, 47};
-  for (int c : cols) EXPECT_EQ(count_colour(c, 20, c, 47, 3), 28) << c;
-  for (int r : rows) EXPECT_EQ(count_colour(10, r, 33, r, 3), 24) << r;
-  EXPECT_EQ(px(11, 21), 1);
+  for (int c : cols) EXPECT_EQ(count_colour(c, 20, c, 47, Cyan), 28) << c;
+  for (int r : rows) EXPECT_EQ(count_colour(10, r, 33, r, Cyan), 24) << r;
+  EXPECT_EQ(px(11, 21), Blue);
 }
 
 // Results of a drawing, and what the panel shows for them.
@@ -92,39 +93,39 @@ TEST(ResultsPanel, TextsAndBoxes) {
     t.WRMS = c.WRMS;
     plot_common(t, 3, 82, 4, c.vol, 2, 0);
     SCOPED_TRACE(c.glass);
-    EXPECT_EQ(px(40, 346), 15);
-    EXPECT_EQ(px(600, 393), 15);
-    EXPECT_EQ(px(41, 392), 8);
-    EXPECT_EQ(px(599, 347), 8);
-    EXPECT_EQ(px(39, 346), 0);
-    EXPECT_TRUE(shows(50, 351, "Glass Remaining (mm^3)", 15));
-    EXPECT_TRUE(shows(320, 351, "Encircled Energy Ratio", 15));
-    EXPECT_TRUE(shows(50, 366, "   P-V Wavefront Error", 15));
-    EXPECT_TRUE(shows(320, 366, "          Strehl Ratio", 15));
-    EXPECT_TRUE(shows(50, 381, "      Transverse Error", 15));
-    EXPECT_TRUE(shows(320, 381, "    Weighted RMS Error", 15));
-    EXPECT_TRUE(shows(232, 351, c.glass, 2)) << text_at(232, 351, 8, 2);
-    EXPECT_TRUE(shows(504, 351, c.eer, 2)) << text_at(504, 351, 8, 2);
-    EXPECT_TRUE(shows(232, 366, c.pv, 2)) << text_at(232, 366, 8, 2);
-    EXPECT_TRUE(shows(504, 366, c.strehl, 2)) << text_at(504, 366, 8, 2);
-    EXPECT_TRUE(shows(232, 381, c.te, 2)) << text_at(232, 381, 8, 2);
-    EXPECT_TRUE(shows(504, 381, c.wrms, 2)) << text_at(504, 381, 8, 2);
+    EXPECT_EQ(px(40, 346), White);
+    EXPECT_EQ(px(600, 393), White);
+    EXPECT_EQ(px(41, 392), DarkGray);
+    EXPECT_EQ(px(599, 347), DarkGray);
+    EXPECT_EQ(px(39, 346), Black);
+    EXPECT_TRUE(shows(50, 351, "Glass Remaining (mm^3)", White));
+    EXPECT_TRUE(shows(320, 351, "Encircled Energy Ratio", White));
+    EXPECT_TRUE(shows(50, 366, "   P-V Wavefront Error", White));
+    EXPECT_TRUE(shows(320, 366, "          Strehl Ratio", White));
+    EXPECT_TRUE(shows(50, 381, "      Transverse Error", White));
+    EXPECT_TRUE(shows(320, 381, "    Weighted RMS Error", White));
+    EXPECT_TRUE(shows(232, 351, c.glass, Green));
+    EXPECT_TRUE(shows(504, 351, c.eer, Green));
+    EXPECT_TRUE(shows(232, 366, c.pv, Green));
+    EXPECT_TRUE(shows(504, 366, c.strehl, Green));
+    EXPECT_TRUE(shows(232, 381, c.te, Green));
+    EXPECT_TRUE(shows(504, 381, c.wrms, Green));
     // Each result box is 8 * 7 + 8 wide: a text that fits stays inside it,
     // a longer one runs past its edge.
     if (std::strlen(c.glass) <= 7) {
-      EXPECT_EQ(count_colour(228, 347, 292, 391, 2) + count_colour(500, 347, 564, 391, 2),
-                count_colour(0, 340, 639, 395, 2));
+      EXPECT_EQ(count_colour(228, 347, 292, 391, Green) + count_colour(500, 347, 564, 391, Green),
+                count_colour(0, 340, 639, 395, Green));
     }
-    EXPECT_TRUE(shows(220, 402, "Offset from RoC (mm)", 15));
-    EXPECT_EQ(count_colour(0, 400, 219, 412, 15), 0);  // no obstruction caption
+    EXPECT_TRUE(shows(220, 402, "Offset from RoC (mm)", White));
+    EXPECT_EQ(count_colour(0, 400, 219, 412, White), 0);  // no obstruction caption
   }
 }
 
 TEST(ResultsPanel, ObstructionCaptionMovesTheOffsetCaption) {
   TestRecord t = started_record();
   plot_common(t, 3, 82, 4, 0, 2, 1);
-  EXPECT_TRUE(shows(345, 402, "Offset from RoC (mm)", 15));
-  EXPECT_TRUE(shows(50, 402, "Central Obstruction (%)", 15));
+  EXPECT_TRUE(shows(345, 402, "Offset from RoC (mm)", White));
+  EXPECT_TRUE(shows(50, 402, "Central Obstruction (%)", White));
 }
 
 TEST(SetupSummary, LabelsAndValues) {
@@ -141,18 +142,18 @@ TEST(SetupSummary, LabelsAndValues) {
     t.Diam = 8;
     t.Def = -1.2;
     plot_common(t, 3, 82, 4, 0, 2, 0);
-    EXPECT_TRUE(shows(210, 28, "    Number of zones", 15));
-    EXPECT_TRUE(shows(210, 40, "  Measurement units", 15));
-    EXPECT_TRUE(shows(210, 52, "       Light Source", 15));
-    EXPECT_TRUE(shows(210, 64, "Radius of curvature", 15));
-    EXPECT_TRUE(shows(210, 76, "           Diameter", 15));
-    EXPECT_TRUE(shows(210, 88, "Desired Deformation", 15));
-    EXPECT_TRUE(shows(374, 28, "12", 3));
-    EXPECT_TRUE(shows(374, 40, c.units, 3));
-    EXPECT_TRUE(shows(374, 52, c.source, 3));
-    EXPECT_TRUE(shows(374, 64, "1234.6", 3));
-    EXPECT_TRUE(shows(374, 76, "8", 3));
-    EXPECT_TRUE(shows(374, 88, "-1.2", 3));
+    EXPECT_TRUE(shows(210, 28, "    Number of zones", White));
+    EXPECT_TRUE(shows(210, 40, "  Measurement units", White));
+    EXPECT_TRUE(shows(210, 52, "       Light Source", White));
+    EXPECT_TRUE(shows(210, 64, "Radius of curvature", White));
+    EXPECT_TRUE(shows(210, 76, "           Diameter", White));
+    EXPECT_TRUE(shows(210, 88, "Desired Deformation", White));
+    EXPECT_TRUE(shows(374, 28, "12", Cyan));
+    EXPECT_TRUE(shows(374, 40, c.units, Cyan));
+    EXPECT_TRUE(shows(374, 52, c.source, Cyan));
+    EXPECT_TRUE(shows(374, 64, "1234.6", Cyan));
+    EXPECT_TRUE(shows(374, 76, "8", Cyan));
+    EXPECT_TRUE(shows(374, 88, "-1.2", Cyan));
   }
 }
 
@@ -168,11 +169,11 @@ TEST(PlotFrame, RadialFrameWithZoneMarks) {
   EXPECT_EQ(t.Scrn1.j, 112);
   EXPECT_EQ(t.Scrn2.i, 593);
   EXPECT_EQ(t.Scrn2.j, 312);
-  EXPECT_EQ(px(93, 112), 3);
-  EXPECT_EQ(px(94, 113), 1);
+  EXPECT_EQ(px(93, 112), Cyan);
+  EXPECT_EQ(px(94, 113), Blue);
   for (int n = 1; n <= 10; n++)
-    EXPECT_TRUE(shows(85 + 50 * n, 317, std::to_string(10 * n), 15)) << n;
-  EXPECT_TRUE(shows(223, 330, "Radial distance (percent)", 15));
+    EXPECT_TRUE(shows(85 + 50 * n, 317, std::to_string(10 * n), White)) << n;
+  EXPECT_TRUE(shows(223, 330, "Radial distance (percent)", White));
   // Bars from inner to outer radius in light magenta (odd zones) and magenta.
   auto col = [](double inches) { return 93 + static_cast<int>(inches * 25.4 * 500 / (4 * 25.4)); };
   const double edges[4] = {0, 1.6, 2.8, 4.0};
@@ -180,18 +181,18 @@ TEST(PlotFrame, RadialFrameWithZoneMarks) {
     int colour = z % 2 ? 13 : 5;
     int mid = (col(edges[z - 1]) + col(edges[z])) / 2 + 3;
     for (int y = 105; y <= 109; y++) EXPECT_EQ(px(mid, y), colour) << z;
-    EXPECT_EQ(px(mid, 104), 0);
-    EXPECT_EQ(px(mid, 110), 0);
+    EXPECT_EQ(px(mid, 104), Black);
+    EXPECT_EQ(px(mid, 110), Black);
   }
-  EXPECT_EQ(px(col(4.0), 107), 13);
-  EXPECT_EQ(px(col(4.0) + 1, 107), 0);
+  EXPECT_EQ(px(col(4.0), 107), LightMagenta);
+  EXPECT_EQ(px(col(4.0) + 1, 107), Black);
   // Yellow ticks at the effective radii, over the bars.
   const double eff[4] = {0, 0.8, 2.2, 3.4};
   for (int z = 1; z <= 3; z++) {
-    EXPECT_EQ(count_colour(col(eff[z]), 105, col(eff[z]), 109, 14), 5) << z;
-    EXPECT_EQ(px(col(eff[z]), 104), 0);
+    EXPECT_EQ(count_colour(col(eff[z]), 105, col(eff[z]), 109, Yellow), 5) << z;
+    EXPECT_EQ(px(col(eff[z]), 104), Black);
   }
-  EXPECT_EQ(count_colour(0, 100, 639, 111, 14), 15);
+  EXPECT_EQ(count_colour(0, 100, 639, 111, Yellow), 15);
 }
 
 TEST(PlotFrame, EffectiveRadiusMaskShowsOnlyTicks) {
@@ -202,8 +203,8 @@ TEST(PlotFrame, EffectiveRadiusMaskShowsOnlyTicks) {
   t.X[3] = 80;
   Plot_scale(t, 0, 0, 101.6, 1);
   plot_common(t, 3, 82, 4, 0, 1, 0);
-  EXPECT_EQ(count_colour(0, 100, 639, 111, 5) + count_colour(0, 100, 639, 111, 13), 0);
-  EXPECT_EQ(count_colour(0, 100, 639, 111, 14), 15);
+  EXPECT_EQ(count_colour(0, 100, 639, 111, Magenta) + count_colour(0, 100, 639, 111, LightMagenta), 0);
+  EXPECT_EQ(count_colour(0, 100, 639, 111, Yellow), 15);
 }
 
 TEST(PlotFrame, AngularFrameHasNoZoneMarks) {
@@ -211,20 +212,20 @@ TEST(PlotFrame, AngularFrameHasNoZoneMarks) {
   t.X[1] = 20;
   Plot_scale(t, 0, -5, 1e-5, 0);
   plot_common(t, 3, 82, 4, 0, 0, 1);
-  EXPECT_EQ(count_colour(0, 100, 639, 111, 0), 640 * 12 - count_colour(0, 100, 639, 111, 15) -
-                                                   count_colour(0, 100, 639, 111, 3));
-  EXPECT_EQ(count_colour(0, 100, 639, 111, 14), 0);
-  for (int n = 1; n <= 10; n++) EXPECT_TRUE(shows(85 + 50 * n, 317, std::to_string(n), 15)) << n;
-  EXPECT_TRUE(shows(183, 330, "Angle from spot center (times D/lambda)", 15));
+  EXPECT_EQ(count_colour(0, 100, 639, 111, Black), 640 * 12 - count_colour(0, 100, 639, 111, White) -
+                                                   count_colour(0, 100, 639, 111, Cyan));
+  EXPECT_EQ(count_colour(0, 100, 639, 111, Yellow), 0);
+  for (int n = 1; n <= 10; n++) EXPECT_TRUE(shows(85 + 50 * n, 317, std::to_string(n), White)) << n;
+  EXPECT_TRUE(shows(183, 330, "Angle from spot center (times D/lambda)", White));
 }
 
 TEST(PlotFrame, NoPlotAreaForTheStarImages) {
   TestRecord t = mirror8();
   plot_common(t, 3, 82, 4, 0, 2, 1);
-  EXPECT_EQ(count_colour(0, 100, 639, 340, 1), 0);
-  EXPECT_EQ(count_colour(0, 100, 639, 340, 3), 0);
-  EXPECT_EQ(count_colour(0, 100, 639, 340, 15), 0);
-  EXPECT_EQ(count_colour(0, 100, 639, 340, 14), 0);
+  EXPECT_EQ(count_colour(0, 100, 639, 340, Blue), 0);
+  EXPECT_EQ(count_colour(0, 100, 639, 340, Cyan), 0);
+  EXPECT_EQ(count_colour(0, 100, 639, 340, White), 0);
+  EXPECT_EQ(count_colour(0, 100, 639, 340, Yellow), 0);
 }
 
 // Whatever justification the caller left, the panel's texts stand left-top.
@@ -232,8 +233,8 @@ TEST(PlotFrame, TextsLeftTopWhateverTheCallerLeft) {
   TestRecord t = mirror8();
   settextjustify(2, 0);
   plot_common(t, 3, 82, 4, 0, 2, 0);
-  EXPECT_TRUE(shows(210, 28, "    Number of zones", 15));
-  EXPECT_TRUE(shows(50, 351, "Glass Remaining (mm^3)", 15));
+  EXPECT_TRUE(shows(210, 28, "    Number of zones", White));
+  EXPECT_TRUE(shows(50, 351, "Glass Remaining (mm^3)", White));
   EXPECT_EQ(graph_state().justify_h, 0);
   EXPECT_EQ(graph_state().justify_v, 2);
 }

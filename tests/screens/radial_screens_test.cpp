@@ -10,7 +10,9 @@
 #include "screens/analysis_screens.h"
 #include "screens/focus.h"
 #include "screens/plots.h"
-#include "tests/screens/screen_fixtures.h"
+#include "tests/support/harness.h"
+#include "tests/support/records.h"
+#include "ui/keys.h"
 
 namespace {
 
@@ -58,44 +60,44 @@ ivect point(double x, double y, double D, double y0, double y1) {
 }
 
 void expect_common_screen(const char* title) {
-  EXPECT_EQ(px(10, 10), 15);
-  EXPECT_EQ(px(630, 420), 15);
-  EXPECT_EQ(px(12, 12), 15);
-  EXPECT_EQ(px(628, 418), 15);
-  EXPECT_EQ(px(11, 11), 0);
-  EXPECT_EQ(px(11, 200), 0);
-  EXPECT_TRUE(shows_message(4, title, 15)) << title;
-  EXPECT_TRUE(shows(223, 330, "Radial distance (percent)", 15));
-  EXPECT_TRUE(shows(220, 402, "Offset from RoC (mm)", 15));
-  EXPECT_TRUE(shows(50, 351, "Glass Remaining (mm^3)", 15));
-  EXPECT_TRUE(shows(210, 28, "    Number of zones", 15));
+  EXPECT_EQ(px(10, 10), White);
+  EXPECT_EQ(px(630, 420), White);
+  EXPECT_EQ(px(12, 12), White);
+  EXPECT_EQ(px(628, 418), White);
+  EXPECT_EQ(px(11, 11), Black);
+  EXPECT_EQ(px(11, 200), Black);
+  EXPECT_TRUE(shows_message(4, title, White)) << title;
+  EXPECT_TRUE(shows(223, 330, "Radial distance (percent)", White));
+  EXPECT_TRUE(shows(220, 402, "Offset from RoC (mm)", White));
+  EXPECT_TRUE(shows(50, 351, "Glass Remaining (mm^3)", White));
+  EXPECT_TRUE(shows(210, 28, "    Number of zones", White));
   const std::string menu = "<ESC>-Exit  <F1>-Load  <F2>-Setup  <F3>-KE Readings  <F4>-Surface Error";
-  EXPECT_TRUE(shows(320 - 4 * int(menu.size()), 456, menu, 7));
-  EXPECT_TRUE(shows_message(mesloc, OffsetPrompt, 14));
+  EXPECT_TRUE(shows(320 - 4 * int(menu.size()), 456, menu, LightGray));
+  EXPECT_TRUE(shows_message(mesloc, OffsetPrompt, Yellow));
 }
 
 TEST(SurfaceScreen, MirrorAtBestFocus) {
   TestRecord start = mirror8(), t = start;
   ASSERT_FALSE(run_with_keys("", [&] { Surface_analysis(t); }));
   Expected e = analysed(start);
-  EXPECT_EQ(t.CurFun, 4);
+  EXPECT_EQ(t.CurFun, ScreenSurface);
   expect_common_screen(" <F4> Surface Error Analysis -- mirror8.vlm ");
   double ymax = surface_window(e.t.dzmax);
   ASSERT_DOUBLE_EQ(ymax, 0.0001);
-  for (int i = 0; i <= 10; i++) EXPECT_TRUE(shows_right_bottom(88, 316 - 20 * i, g(i * 0.01, 3), 15)) << i;
-  EXPECT_TRUE(shows_upward(38, 117, "Surface Error (microns)", 15));
-  EXPECT_EQ(count_colour(14, 100, 37, 320, 15) + count_colour(46, 100, 52, 320, 15), 0);
+  for (int i = 0; i <= 10; i++) EXPECT_TRUE(shows_right_bottom(88, 316 - 20 * i, g(i * 0.01, 3), White)) << i;
+  EXPECT_TRUE(shows_upward(38, 117, "Surface Error (microns)", White));
+  EXPECT_EQ(count_colour(14, 100, 37, 320, White) + count_colour(46, 100, 52, 320, White), 0);
   // The curve: the surface error of the best focus at every profile point.
   for (int i = 0; i <= Npoint; i++) {
     ivect p = point(e.t.Xpoint[i], e.t.dz[i], e.D, 0, ymax);
-    EXPECT_EQ(px(p.i, p.j), 15) << i;
+    EXPECT_EQ(px(p.i, p.j), White) << i;
   }
-  EXPECT_TRUE(shows(232, 351, g(Volume(e.t, e.t, e.R0), 4), 2));
-  EXPECT_TRUE(shows(232, 381, g(e.t.TEmax, 3), 2));
-  EXPECT_TRUE(shows(390, 402, g(e.R0 - e.R, 4), 3));
+  EXPECT_TRUE(shows(232, 351, g(Volume(e.t, e.t, e.R0), 4), Green));
+  EXPECT_TRUE(shows(232, 381, g(e.t.TEmax, 3), Green));
+  EXPECT_TRUE(shows(390, 402, g(e.R0 - e.R, 4), Cyan));
   // Zone bars: inner/outer mask.
-  EXPECT_GT(count_colour(93, 105, 593, 109, 13), 0);
-  EXPECT_GT(count_colour(93, 105, 593, 109, 5), 0);
+  EXPECT_GT(count_colour(93, 105, 593, 109, LightMagenta), 0);
+  EXPECT_GT(count_colour(93, 105, 593, 109, Magenta), 0);
 }
 
 TEST(SurfaceScreen, PerfectMirrorLiesOnTheBottomLine) {
@@ -103,14 +105,14 @@ TEST(SurfaceScreen, PerfectMirrorLiesOnTheBottomLine) {
   ASSERT_FALSE(run_with_keys("", [&] { Surface_analysis(t); }));
   EXPECT_EQ(t.dzmax, 9.9e-05);
   const char* labels[] = {"0", "0.01", "0.02", "0.03", "0.04", "0.05", "0.06", "0.07", "0.08", "0.09", "0.1"};
-  for (int i = 0; i <= 10; i++) EXPECT_TRUE(shows_right_bottom(88, 316 - 20 * i, labels[i], 15)) << i;
-  EXPECT_EQ(count_colour(93, 312, 593, 312, 15), 501);
-  EXPECT_TRUE(shows(504, 381, "1/1e+03", 2));
-  EXPECT_TRUE(shows(232, 366, "1/500", 2));
-  EXPECT_TRUE(shows(232, 351, "0", 2));
+  for (int i = 0; i <= 10; i++) EXPECT_TRUE(shows_right_bottom(88, 316 - 20 * i, labels[i], White)) << i;
+  EXPECT_EQ(count_colour(93, 312, 593, 312, White), 501);
+  EXPECT_TRUE(shows(504, 381, "1/1e+03", Green));
+  EXPECT_TRUE(shows(232, 366, "1/500", Green));
+  EXPECT_TRUE(shows(232, 351, "0", Green));
   // Effective-radius mask: ticks only.
-  EXPECT_EQ(count_colour(93, 105, 593, 109, 13) + count_colour(93, 105, 593, 109, 5), 0);
-  EXPECT_EQ(count_colour(93, 105, 593, 109, 14), 25);
+  EXPECT_EQ(count_colour(93, 105, 593, 109, LightMagenta) + count_colour(93, 105, 593, 109, Magenta), 0);
+  EXPECT_EQ(count_colour(93, 105, 593, 109, Yellow), 25);
 }
 
 // A segment with an end above the window is left out.
@@ -124,41 +126,41 @@ TEST(SurfaceScreen, SegmentsAboveTheWindowAreLeftOut) {
   for (int i = 1; i <= Npoint; i++) {
     ivect p = point(e.t.Xpoint[i], e.t.dz[i], e.D, 0, ymax);
     if (e.t.dz[i] <= ymax && e.t.dz[i - 1] <= ymax) {
-      EXPECT_EQ(px(p.i, p.j), 15) << i;
+      EXPECT_EQ(px(p.i, p.j), White) << i;
       inside++;
     }
   }
   EXPECT_GT(inside, 50);
-  EXPECT_EQ(count_colour(93, 100, 593, 111, 15), 0);
+  EXPECT_EQ(count_colour(93, 100, 593, 111, White), 0);
 }
 
 TEST(TransverseScreen, MirrorAtBestFocus) {
   TestRecord start = mirror8(), t = start;
   ASSERT_FALSE(run_with_keys("", [&] { Transverse_analysis(t); }));
   Expected e = analysed(start);
-  EXPECT_EQ(t.CurFun, 5);
+  EXPECT_EQ(t.CurFun, ScreenTransverse);
   expect_common_screen(" <F5> Transverse Error Analysis -- mirror8.vlm ");
   double Tabs = 0;
   for (int i = 1; i <= Npoint; i++) Tabs = std::fmax(Tabs, std::fabs(e.t.TE[i]));
   double ymax = transverse_window(Tabs);
   ASSERT_EQ(ymax, 5);
   const char* labels[] = {"-5", "-4", "-3", "-2", "-1", "0", "1", "2", "3", "4", "5"};
-  for (int i = 0; i <= 10; i++) EXPECT_TRUE(shows_right_bottom(88, 316 - 20 * i, labels[i], 15)) << i;
-  EXPECT_TRUE(shows_upward(38, 117, "Normalized Transverse Error", 15));
+  for (int i = 0; i <= 10; i++) EXPECT_TRUE(shows_right_bottom(88, 316 - 20 * i, labels[i], White)) << i;
+  EXPECT_TRUE(shows_upward(38, 117, "Normalized Transverse Error", White));
   for (int i = 0; i <= Npoint; i++) {
     ivect p = point(e.t.Xpoint[i], e.t.TE[i], e.D, -ymax, ymax);
-    EXPECT_EQ(px(p.i, p.j), 15) << i;
+    EXPECT_EQ(px(p.i, p.j), White) << i;
   }
-  EXPECT_TRUE(shows(232, 381, g(e.t.TEmax, 3), 2));
+  EXPECT_TRUE(shows(232, 381, g(e.t.TEmax, 3), Green));
 }
 
 TEST(TransverseScreen, PerfectMirrorAlongTheMiddleLine) {
   TestRecord t = perfect();
   ASSERT_FALSE(run_with_keys("", [&] { Transverse_analysis(t); }));
   const char* labels[] = {"-0.2", "-0.16", "-0.12", "-0.08", "-0.04", "0", "0.04", "0.08", "0.12", "0.16", "0.2"};
-  for (int i = 0; i <= 10; i++) EXPECT_TRUE(shows_right_bottom(88, 316 - 20 * i, labels[i], 15)) << i;
-  EXPECT_GE(count_colour(93, 211, 593, 212, 15), 501);
-  EXPECT_EQ(count_colour(93, 112, 593, 210, 15) + count_colour(93, 213, 593, 312, 15), 0);
+  for (int i = 0; i <= 10; i++) EXPECT_TRUE(shows_right_bottom(88, 316 - 20 * i, labels[i], White)) << i;
+  EXPECT_GE(count_colour(93, 211, 593, 212, White), 501);
+  EXPECT_EQ(count_colour(93, 112, 593, 210, White) + count_colour(93, 213, 593, 312, White), 0);
 }
 
 // A large error: labels such as "-1.6e+03" would run into the caption, so
@@ -209,7 +211,7 @@ TEST(OffsetDialogue, UpThreeTimesThenEnterRedrawsAtThreeSteps) {
       Expected e = analysed(start, 3 * step);
       EXPECT_EQ(t.dzmax, e.t.dzmax);
       EXPECT_EQ(t.TEmax, e.t.TEmax);
-      EXPECT_TRUE(shows(390, 402, g(3 * step, 4), 3)) << text_at(390, 402, 10, 3);
+      EXPECT_TRUE(shows(390, 402, g(3 * step, 4), Cyan));
       // The same screen as one drawing at that radius.
       TestRecord direct = start;
       Calc_surface(direct, direct);
@@ -229,17 +231,17 @@ TEST(OffsetDialogue, TypedTextIsReadAsANumber) {
   TestRecord start = mirror8(), t = start;
   ASSERT_FALSE(run_with_keys("\"12abc\" Enter", [&] { Surface_analysis(t); }));
   Expected e = analysed(start, 12);
-  EXPECT_TRUE(shows(390, 402, "12", 3));
+  EXPECT_TRUE(shows(390, 402, "12", Cyan));
   EXPECT_EQ(t.dzmax, e.t.dzmax);
   EXPECT_EQ(t.WaveRating, e.t.WaveRating);
-  EXPECT_TRUE(shows(232, 381, g(e.t.TEmax, 3), 2));
+  EXPECT_TRUE(shows(232, 381, g(e.t.TEmax, 3), Green));
 }
 
 TEST(OffsetDialogue, LeavesWithEscOrAFunctionKeyWithoutRedrawing) {
   struct Case {
     const char* keys;
     int special, function;
-  } cases[] = {{"Esc", 7, 0}, {"F6", 0, 6}, {"\"3\" F2", 0, 2}, {"Left Right F8", 0, 8}};
+  } cases[] = {{"Esc", SpEsc, 0}, {"F6", 0, 6}, {"\"3\" F2", 0, 2}, {"Left Right F8", 0, 8}};
   for (const Case& c : cases) {
     TestRecord t = mirror8();
     ASSERT_FALSE(run_with_keys("", [&] { Surface_analysis(t); }));
@@ -275,16 +277,16 @@ TEST(OffsetDialogue, ZeroOrNegativeReferenceRadiusIsRefused) {
       Framebuffer entry = snapshot();
       double dzmax = t.dzmax, WRMS = t.WRMS;
       ASSERT_FALSE(run_with_keys(keys, [&] { screen(t); }));
-      EXPECT_TRUE(shows_message(mesloc, RadiusRefused, 15)) << keys;
-      EXPECT_EQ(px(322 - 4 * int(std::strlen(RadiusRefused)) + 1, mesloc + 1), 4);
-      EXPECT_TRUE(shows(390, 402, "0", 3)) << keys;
+      EXPECT_TRUE(shows_message(mesloc, RadiusRefused, White)) << keys;
+      EXPECT_EQ(px(322 - 4 * int(std::strlen(RadiusRefused)) + 1, mesloc + 1), Red);
+      EXPECT_TRUE(shows(390, 402, "0", Cyan)) << keys;
       EXPECT_EQ(changed_outside(entry, {Field, PromptLine}), 0) << keys;
       EXPECT_EQ(t.dzmax, dzmax);
       EXPECT_EQ(t.WRMS, WRMS);
       // The next key brings the prompt back.
       ASSERT_FALSE(run_with_keys(std::string(keys) + " Up", [&] { screen(t); }));
-      EXPECT_TRUE(shows_message(mesloc, OffsetPrompt, 14)) << keys;
-      EXPECT_TRUE(shows(390, 402, "0.001", 3)) << keys;
+      EXPECT_TRUE(shows_message(mesloc, OffsetPrompt, Yellow)) << keys;
+      EXPECT_TRUE(shows(390, 402, "0.001", Cyan)) << keys;
     }
   }
 }
@@ -295,8 +297,8 @@ TEST(OffsetDialogue, TinyReferenceRadiusDrawsAndAnswers) {
   for (ScreenFn screen : Radial) {
     TestRecord t = perfect(1500);
     ASSERT_TRUE(run_with_keys("\"-1499\" Enter \"-1500\" Up Enter \"1e300\" Enter Esc", [&] { screen(t); }));
-    EXPECT_EQ(t.special, 7);
-    EXPECT_TRUE(shows(50, 351, "Glass Remaining (mm^3)", 15));
+    EXPECT_EQ(t.special, SpEsc);
+    EXPECT_TRUE(shows(50, 351, "Glass Remaining (mm^3)", White));
   }
 }
 

@@ -7,7 +7,10 @@
 
 #include "app/main_loop.h"
 #include "screens/analysis_screens.h"
-#include "tests/screens/screen_fixtures.h"
+#include "tests/support/files.h"
+#include "tests/support/harness.h"
+#include "tests/support/records.h"
+#include "ui/keys.h"
 
 namespace {
 
@@ -20,8 +23,8 @@ class Session : public ::testing::Test {
   TestRecord t;
 
   void SetUp() override {
-    fs::copy_file(VELMAR_SOURCE_DIR "/examples/mirror8.vlm", dir + "/mirror8.vlm");
-    fs::copy_file(VELMAR_BINARY_DIR "/bessel.dat", dir + "/bessel.dat");
+    CopyExample("mirror8.vlm", dir);
+    CopyExample("bessel.dat", dir);
   }
 
   bool run(const std::string& keys) {
@@ -36,16 +39,16 @@ TEST_F(Session, EachFunctionKeyShowsItsScreen) {
     int screen;
     const char* title;
   } cases[] = {
-      {"F4", 4, " <F4> Surface Error Analysis -- mirror8.vlm "},
-      {"F4 F5", 5, " <F5> Transverse Error Analysis -- mirror8.vlm "},
-      {"F4 F5 F6", 6, " <F6> Spot Diffraction Analysis -- mirror8.vlm "},
-      {"F7", 7, " <F7> Spot Visualization -- mirror8.vlm "},
-      {"F7 F4", 4, " <F4> Surface Error Analysis -- mirror8.vlm "},
+      {"F4", ScreenSurface, " <F4> Surface Error Analysis -- mirror8.vlm "},
+      {"F4 F5", ScreenTransverse, " <F5> Transverse Error Analysis -- mirror8.vlm "},
+      {"F4 F5 F6", ScreenDiffraction, " <F6> Spot Diffraction Analysis -- mirror8.vlm "},
+      {"F7", ScreenStars, " <F7> Spot Visualization -- mirror8.vlm "},
+      {"F7 F4", ScreenSurface, " <F4> Surface Error Analysis -- mirror8.vlm "},
   };
   for (const Case& c : cases) {
     ASSERT_FALSE(run(c.keys)) << c.keys;
     EXPECT_EQ(t.CurFun, c.screen) << c.keys;
-    EXPECT_TRUE(shows_message(4, c.title, 15)) << c.keys;
+    EXPECT_TRUE(shows_message(4, c.title, White)) << c.keys;
   }
 }
 
@@ -70,7 +73,7 @@ TEST_F(Session, PrintReturnsToTheScreen) {
     EXPECT_EQ(t.CurFun, screen) << keys;
     // Entered anew: at best focus and without obstruction.
     if (screen >= 6) {
-      EXPECT_TRUE(shows(244, 402, "0", 2)) << keys;
+      EXPECT_TRUE(shows(244, 402, "0", Green)) << keys;
     }
   }
 }
@@ -78,7 +81,7 @@ TEST_F(Session, PrintReturnsToTheScreen) {
 TEST_F(Session, EscEndsTheProgramFromEveryScreen) {
   for (const char* keys : {"F4 Esc", "F5 Up Esc", "F6 Right Esc", "F7 Enter Esc", "F4 F5 F6 F7 F8 Esc"}) {
     EXPECT_TRUE(run(keys)) << keys;
-    EXPECT_EQ(t.special, 7) << keys;
+    EXPECT_EQ(t.special, SpEsc) << keys;
   }
 }
 
@@ -86,30 +89,20 @@ TEST_F(Session, EscEndsTheProgramFromEveryScreen) {
 
 namespace {
 
-std::string slurp(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  std::string s;
-  if (!f) return s;
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
-  std::fclose(f);
-  return s;
-}
-
 // The star images come from a generator that every run starts alike: two
 // runs of the program draw the same pictures, a redraw different ones.
 TEST(StarImagesReplay, EveryRunDrawsTheSamePictures) {
   std::string shots[2];
   for (std::string& dir : shots) {
     dir = make_temp_dir();
-    fs::copy_file(VELMAR_SOURCE_DIR "/examples/mirror8.vlm", dir + "/mirror8.vlm");
-    fs::copy_file(VELMAR_BINARY_DIR "/bessel.dat", dir + "/bessel.dat");
+    CopyExample("mirror8.vlm", dir);
+    CopyExample("bessel.dat", dir);
     EXPECT_EQ(run_replay(dir, "Space Enter F7 shot first Enter shot again Esc"), "ended\n");
   }
-  std::string first = slurp(shots[0] + "/first.png"), again = slurp(shots[0] + "/again.png");
+  std::string first = ReadBytes(shots[0] + "/first.png"), again = ReadBytes(shots[0] + "/again.png");
   ASSERT_FALSE(first.empty());
-  EXPECT_EQ(slurp(shots[1] + "/first.png"), first);
-  EXPECT_EQ(slurp(shots[1] + "/again.png"), again);
+  EXPECT_EQ(ReadBytes(shots[1] + "/first.png"), first);
+  EXPECT_EQ(ReadBytes(shots[1] + "/again.png"), again);
   EXPECT_NE(again, first);
 }
 

@@ -15,7 +15,9 @@
 #include "screens/focus.h"
 #include "screens/plots.h"
 #include "screens/spot_rings.h"
-#include "tests/screens/screen_fixtures.h"
+#include "tests/support/harness.h"
+#include "tests/support/records.h"
+#include "ui/keys.h"
 
 namespace {
 
@@ -43,30 +45,30 @@ double ideal_intensity(const TestRecord& t, double D, int k) {
 TEST(DiffractionScreen, PerfectMirrorFromLogZeroAtTheTopLeft) {
   TestRecord t = perfect();
   ASSERT_FALSE(run_with_keys("", [&] { Spot_analysis(t); }));
-  EXPECT_EQ(t.CurFun, 6);
-  EXPECT_TRUE(shows_message(4, " <F6> Spot Diffraction Analysis -- perfect.vlm ", 15));
-  EXPECT_EQ(px(10, 10), 15);
-  EXPECT_EQ(px(628, 418), 15);
+  EXPECT_EQ(t.CurFun, ScreenDiffraction);
+  EXPECT_TRUE(shows_message(4, " <F6> Spot Diffraction Analysis -- perfect.vlm ", White));
+  EXPECT_EQ(px(10, 10), White);
+  EXPECT_EQ(px(628, 418), White);
   const char* labels[] = {"-5", "-4.5", "-4", "-3.5", "-3", "-2.5", "-2", "-1.5", "-1", "-0.5", "0"};
-  for (int i = 0; i <= 10; i++) EXPECT_TRUE(shows_right_bottom(88, 316 - 20 * i, labels[i], 15)) << i;
-  EXPECT_TRUE(shows_upward(38, 167, "Log10(Intensity)", 15));
-  for (int n = 1; n <= 10; n++) EXPECT_TRUE(shows(85 + 50 * n, 317, std::to_string(n), 15)) << n;
-  EXPECT_TRUE(shows(183, 330, "Angle from spot center (times D/lambda)", 15));
+  for (int i = 0; i <= 10; i++) EXPECT_TRUE(shows_right_bottom(88, 316 - 20 * i, labels[i], White)) << i;
+  EXPECT_TRUE(shows_upward(38, 167, "Log10(Intensity)", White));
+  for (int n = 1; n <= 10; n++) EXPECT_TRUE(shows(85 + 50 * n, 317, std::to_string(n), White)) << n;
+  EXPECT_TRUE(shows(183, 330, "Angle from spot center (times D/lambda)", White));
   // No zone marks above the area: only the curve's start, one row above it.
-  EXPECT_EQ(count_colour(0, 100, 639, 111, 13) + count_colour(0, 100, 639, 111, 5), 0);
-  EXPECT_EQ(count_colour(0, 100, 639, 110, 14), 0);
-  EXPECT_TRUE(shows(50, 402, "Central Obstruction (%)", 15));
-  EXPECT_TRUE(shows(345, 402, "Offset from RoC (mm)", 15));
-  EXPECT_TRUE(shows_message(mesloc, OffsetPrompt, 14));
-  EXPECT_TRUE(shows(244, 402, "0", 2));  // obstruction at rest
+  EXPECT_EQ(count_colour(0, 100, 639, 111, LightMagenta) + count_colour(0, 100, 639, 111, Magenta), 0);
+  EXPECT_EQ(count_colour(0, 100, 639, 110, Yellow), 0);
+  EXPECT_TRUE(shows(50, 402, "Central Obstruction (%)", White));
+  EXPECT_TRUE(shows(345, 402, "Offset from RoC (mm)", White));
+  EXPECT_TRUE(shows_message(mesloc, OffsetPrompt, Yellow));
+  EXPECT_TRUE(shows(244, 402, "0", Green));  // obstruction at rest
   // Legend.
-  EXPECT_EQ(px(503, 117), 9);
-  EXPECT_EQ(px(583, 146), 9);
-  EXPECT_EQ(px(504, 118), 1);
-  EXPECT_TRUE(shows(533, 122, "Ideal", 13));
-  EXPECT_TRUE(shows(533, 134, "Actual", 14));
-  EXPECT_EQ(count_colour(509, 125, 528, 125, 13), 20);
-  EXPECT_EQ(count_colour(509, 137, 528, 137, 14), 20);
+  EXPECT_EQ(px(503, 117), LightBlue);
+  EXPECT_EQ(px(583, 146), LightBlue);
+  EXPECT_EQ(px(504, 118), Blue);
+  EXPECT_TRUE(shows(533, 122, "Ideal", LightMagenta));
+  EXPECT_TRUE(shows(533, 134, "Actual", Yellow));
+  EXPECT_EQ(count_colour(509, 125, 528, 125, LightMagenta), 20);
+  EXPECT_EQ(count_colour(509, 137, 528, 137, Yellow), 20);
   // Both curves are the ideal one: the actual, in yellow, lies over it.
   double D = 200;
   for (int k = 0; k <= Npoint; k++) {
@@ -75,11 +77,11 @@ TEST(DiffractionScreen, PerfectMirrorFromLogZeroAtTheTopLeft) {
     int i = static_cast<int>(93 + (k * (10 * lambda / D / Npoint)) * 500 / (10 * lambda / D / Npoint * Npoint));
     int j = static_cast<int>(312 - (L + 5) * 200 / 5);
     if (i >= 503 && j >= 117 && j <= 146) continue;  // under the legend
-    EXPECT_EQ(px(i, j), 14) << k;
+    EXPECT_EQ(px(i, j), Yellow) << k;
   }
   // Inten[0] is (Bessel[0]/pi)^2 = 1 + 3.4e-8: one row above the top line.
-  EXPECT_EQ(px(93, 111), 14);
-  EXPECT_EQ(count_colour(93, 112, 593, 312, 13), count_colour(503, 117, 583, 146, 13));
+  EXPECT_EQ(px(93, 111), Yellow);
+  EXPECT_EQ(count_colour(93, 112, 593, 312, LightMagenta), count_colour(503, 117, 583, 146, LightMagenta));
 }
 
 TEST(DiffractionScreen, ActualCurveBelowTheIdealWithAnObstruction) {
@@ -93,13 +95,13 @@ TEST(DiffractionScreen, ActualCurveBelowTheIdealWithAnObstruction) {
     int i = static_cast<int>(93 + alfa[k] * 500 / alfa[Npoint]);
     int j = static_cast<int>(312 - (L + 5) * 200 / 5);
     if (i >= 503 && j >= 117 && j <= 146) continue;
-    EXPECT_EQ(px(i, j), 14) << k;
+    EXPECT_EQ(px(i, j), Yellow) << k;
   }
   StrehlEER(start, 203.2, 30);
   EXPECT_EQ(t.Strehl, start.Strehl);
   EXPECT_EQ(t.EER, start.EER);
-  EXPECT_TRUE(shows(504, 366, g(start.Strehl, 3), 2));
-  EXPECT_TRUE(shows(244, 402, "30", 3));
+  EXPECT_TRUE(shows(504, 366, g(start.Strehl, 3), Green));
+  EXPECT_TRUE(shows(244, 402, "30", Cyan));
 }
 
 // The pictures lie in columns 96..294 and 346..544, rows 121..319: dots
@@ -109,7 +111,7 @@ void expect_star_images() {
     for (int x = 14; x <= 626; x++) {
       bool inside = y >= 121 && y <= 319 && ((x >= 96 && x <= 294) || (x >= 346 && x <= 544));
       if (!inside && !(y >= 325 && y <= 332)) {
-        EXPECT_EQ(px(x, y), 0) << x << "," << y;
+        EXPECT_EQ(px(x, y), Black) << x << "," << y;
       }
     }
   // Bounded by the white ring 100: the outermost dot of every row is white.
@@ -118,29 +120,29 @@ void expect_star_images() {
       int left = cx - 100, right = cx + 100;
       while (left < cx && px(left, y) == 0) left++;
       while (right > cx && px(right, y) == 0) right--;
-      EXPECT_EQ(px(left, y), 15) << cx << "," << y;
-      EXPECT_EQ(px(right, y), 15) << cx << "," << y;
+      EXPECT_EQ(px(left, y), White) << cx << "," << y;
+      EXPECT_EQ(px(right, y), White) << cx << "," << y;
     }
-  EXPECT_TRUE(shows(175, 325, "Ideal", 13));
-  EXPECT_TRUE(shows(421, 325, "Actual", 14));
-  EXPECT_EQ(count_colour(0, 100, 639, 340, 1), 0);  // no plot area
+  EXPECT_TRUE(shows(175, 325, "Ideal", LightMagenta));
+  EXPECT_TRUE(shows(421, 325, "Actual", Yellow));
+  EXPECT_EQ(count_colour(0, 100, 639, 340, Blue), 0);  // no plot area
 }
 
 TEST(StarImages, TwoPicturesBoundedByRingHundred) {
   TestRecord t = mirror8();
   ASSERT_FALSE(run_with_keys("", [&] { Spot_v(t); }));
-  EXPECT_EQ(t.CurFun, 7);
-  EXPECT_TRUE(shows_message(4, " <F7> Spot Visualization -- mirror8.vlm ", 15));
-  EXPECT_EQ(px(10, 10), 15);
-  EXPECT_EQ(px(12, 12), 15);
+  EXPECT_EQ(t.CurFun, ScreenStars);
+  EXPECT_TRUE(shows_message(4, " <F7> Spot Visualization -- mirror8.vlm ", White));
+  EXPECT_EQ(px(10, 10), White);
+  EXPECT_EQ(px(12, 12), White);
   expect_star_images();
-  EXPECT_TRUE(shows(210, 28, "    Number of zones", 15));
-  EXPECT_TRUE(shows(50, 351, "Glass Remaining (mm^3)", 15));
-  EXPECT_TRUE(shows(50, 402, "Central Obstruction (%)", 15));
-  EXPECT_TRUE(shows(345, 402, "Offset from RoC (mm)", 15));
-  EXPECT_TRUE(shows_message(mesloc, OffsetPrompt, 14));
+  EXPECT_TRUE(shows(210, 28, "    Number of zones", White));
+  EXPECT_TRUE(shows(50, 351, "Glass Remaining (mm^3)", White));
+  EXPECT_TRUE(shows(50, 402, "Central Obstruction (%)", White));
+  EXPECT_TRUE(shows(345, 402, "Offset from RoC (mm)", White));
+  EXPECT_TRUE(shows_message(mesloc, OffsetPrompt, Yellow));
   // The centre of the ideal image is white, the actual image's dimmer.
-  EXPECT_EQ(px(195, 220), 15);
+  EXPECT_EQ(px(195, 220), White);
 }
 
 TEST(StarImages, RedrawKeepsThePicturesInPlace) {
@@ -156,10 +158,10 @@ TEST(StarImages, PaintOverThePreviousScreen) {
   setfillstyle(1, 4);
   bar(0, 0, 639, 479);
   spot_vis(t, R, 203.2, 0);
-  EXPECT_EQ(px(320, 220), 4);   // between the pictures
-  EXPECT_EQ(px(100, 125), 4);   // a corner of the picture's square, outside ring 100
-  EXPECT_EQ(px(11, 11), 4);     // between the frame's two rectangles
-  EXPECT_EQ(px(195, 220), 15);
+  EXPECT_EQ(px(320, 220), Red);   // between the pictures
+  EXPECT_EQ(px(100, 125), Red);   // a corner of the picture's square, outside ring 100
+  EXPECT_EQ(px(11, 11), Red);     // between the frame's two rectangles
+  EXPECT_EQ(px(195, 220), White);
 }
 
 // Dots of one ring drawn on a red screen: every pixel not red is a dot.
@@ -187,9 +189,9 @@ TEST(StarRings, SamplesPerRing) {
   // centre, and consecutive samples on one pixel give one dot.
   started_record();
   EXPECT_EQ(spot_ring(1, 2.0, 320, 240, 0), 2);
-  EXPECT_EQ(px(321, 240), 15);
-  EXPECT_EQ(px(320, 240), 15);
-  EXPECT_EQ(count_colour(310, 230, 330, 250, 15), 2);
+  EXPECT_EQ(px(321, 240), White);
+  EXPECT_EQ(px(320, 240), White);
+  EXPECT_EQ(count_colour(310, 230, 330, 250, White), 2);
 }
 
 TEST(StarRings, MixtureFollowsTheTarget) {
@@ -290,8 +292,8 @@ TEST(ObstructionDialogue, ClampedToZeroToEighty) {
       StrehlEER(start, 203.2, c.cob);
       EXPECT_EQ(t.EER, start.EER) << c.typed;
       EXPECT_EQ(t.Strehl, start.Strehl) << c.typed;
-      EXPECT_TRUE(shows(244, 402, c.shown, 3)) << c.typed << " " << text_at(244, 402, 6, 3);
-      EXPECT_TRUE(shows_message(mesloc, ObstructionPrompt, 14));
+      EXPECT_TRUE(shows(244, 402, c.shown, Cyan)) << c.typed;
+      EXPECT_TRUE(shows_message(mesloc, ObstructionPrompt, Yellow));
     }
   }
 }
@@ -302,17 +304,17 @@ TEST(ObstructionDialogue, LeftAndRightSwitchFields) {
     ASSERT_FALSE(run_with_keys("Up Right", [&] { screen(t); }));
     // Editing the obstruction: its field blue with a magenta frame, the
     // offset at rest in green on black with 5 digits.
-    EXPECT_TRUE(shows_message(mesloc, ObstructionPrompt, 14));
-    EXPECT_EQ(px(240, 398), 5);
-    EXPECT_EQ(px(241, 399), 1);
-    EXPECT_EQ(px(511, 398), 0);
-    EXPECT_TRUE(shows(244, 402, "0", 3));
+    EXPECT_TRUE(shows_message(mesloc, ObstructionPrompt, Yellow));
+    EXPECT_EQ(px(240, 398), Magenta);
+    EXPECT_EQ(px(241, 399), Blue);
+    EXPECT_EQ(px(511, 398), Black);
+    EXPECT_TRUE(shows(244, 402, "0", Cyan));
     Framebuffer obstruction = snapshot();
     ASSERT_FALSE(run_with_keys("Up Right Right", [&] { screen(t); }));
-    EXPECT_TRUE(shows_message(mesloc, OffsetPrompt, 14));
-    EXPECT_EQ(px(511, 398), 5);
-    EXPECT_EQ(px(240, 398), 0);
-    EXPECT_TRUE(shows(244, 402, "0", 2));
+    EXPECT_TRUE(shows_message(mesloc, OffsetPrompt, Yellow));
+    EXPECT_EQ(px(511, 398), Magenta);
+    EXPECT_EQ(px(240, 398), Black);
+    EXPECT_TRUE(shows(244, 402, "0", Green));
     // No arrow and no switch redrew the plot.  (Each run of F7 draws its
     // pictures from new random start angles, so only the rest compares.)
     if (screen == Spot_analysis) {
@@ -323,7 +325,7 @@ TEST(ObstructionDialogue, LeftAndRightSwitchFields) {
                 0);
     }
     ASSERT_FALSE(run_with_keys("Up Right Left", [&] { screen(t); }));
-    EXPECT_TRUE(shows_message(mesloc, OffsetPrompt, 14));
+    EXPECT_TRUE(shows_message(mesloc, OffsetPrompt, Yellow));
   }
 }
 
@@ -347,7 +349,7 @@ TEST(ObstructionDialogue, ArrowsChangeTheOffsetWithoutRedrawing) {
 TEST(ObstructionDialogue, OffsetAtRestShowsFiveDigits) {
   TestRecord start = perfect(2540), t = start;
   ASSERT_FALSE(run_with_keys("Up Up Right", [&] { Spot_analysis(t); }));
-  EXPECT_TRUE(shows(515, 402, "0.004", 2)) << text_at(515, 402, 8, 2);
+  EXPECT_TRUE(shows(515, 402, "0.004", Green));
 }
 
 TEST(ObstructionDialogue, EnteringAgainStartsAtBestFocusWithoutObstruction) {
@@ -366,15 +368,15 @@ TEST(ObstructionDialogue, ZeroReferenceRadiusIsRefused) {
     ASSERT_FALSE(run_with_keys("", [&] { screen(t); }));
     double EER = t.EER;
     ASSERT_FALSE(run_with_keys("\"-1500\" Enter", [&] { screen(t); }));
-    EXPECT_TRUE(shows_message(mesloc, RadiusRefused, 15));
-    EXPECT_TRUE(shows(515, 402, "0", 3));
+    EXPECT_TRUE(shows_message(mesloc, RadiusRefused, White));
+    EXPECT_TRUE(shows(515, 402, "0", Cyan));
     EXPECT_EQ(t.EER, EER);
     // Refused on the way to the obstruction: the refusal stands there too.
     ASSERT_FALSE(run_with_keys("\"-1600\" Right", [&] { screen(t); }));
-    EXPECT_TRUE(shows_message(mesloc, RadiusRefused, 15));
-    EXPECT_TRUE(shows(244, 402, "0", 3));
+    EXPECT_TRUE(shows_message(mesloc, RadiusRefused, White));
+    EXPECT_TRUE(shows(244, 402, "0", Cyan));
     ASSERT_FALSE(run_with_keys("\"-1600\" Right Enter", [&] { screen(t); }));
-    EXPECT_TRUE(shows_message(mesloc, ObstructionPrompt, 14));
+    EXPECT_TRUE(shows_message(mesloc, ObstructionPrompt, Yellow));
   }
 }
 
@@ -389,8 +391,8 @@ TEST(ObstructionDialogue, ExtremeReferenceRadiiDrawAndAnswer) {
     TestRecord t = perfect(1500);
     ASSERT_TRUE(run_with_keys("\"-1499\" Enter \"-1500\" Up Enter \"1e300\" Enter Right \"1e300\" Enter Esc",
                               [&] { screen(t); }));
-    EXPECT_EQ(t.special, 7);
-    EXPECT_TRUE(shows(50, 351, "Glass Remaining (mm^3)", 15));
+    EXPECT_EQ(t.special, SpEsc);
+    EXPECT_TRUE(shows(50, 351, "Glass Remaining (mm^3)", White));
   }
 }
 

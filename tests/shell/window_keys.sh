@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Real key events in the real window reach getch as the bytes a DOS getch
 # gives.  Under Xvfb, xdotool presses keys in the window of build/tests/sdl-keys,
-# which prints every byte getch returns; a close request ends the wait.
+# which prints every key getch returns by its name; a close request ends the
+# wait.
 set -uo pipefail
 BUILD=$(cd "$1" && pwd)
 SOURCE=$(cd "$2" && pwd)
@@ -12,77 +13,79 @@ CLOSE=$BUILD/tests/x-close
 [ -x "$KEYS" ] && [ -x "$CLOSE" ] || fail "sdl-keys or x-close not built (is libsdl2-dev installed?)"
 start_xvfb
 
-# xdotool key name, then the bytes getch must give for it.
+# xdotool key name, then the key getch must give for it, by the name a
+# replay script gives it (Alt with a letter or digit as A-a .. A-0).
 CASES=(
-  "F1            0 59"
-  "F10           0 68"
-  "shift+F1      0 84"
-  "shift+F10     0 93"
-  "ctrl+F1       0 94"
-  "ctrl+F10      0 103"
-  "alt+F1        0 104"
-  "alt+F10       0 113"
-  "F11           0 133"
-  "F12           0 134"
-  "Home          0 71"
-  "Up            0 72"
-  "Prior         0 73"
-  "Left          0 75"
-  "Right         0 77"
-  "End           0 79"
-  "Down          0 80"
-  "Next          0 81"
-  "Insert        0 82"
-  "Delete        0 83"
-  "ctrl+Left     0 115"
-  "ctrl+Right    0 116"
-  "ctrl+End      0 117"
-  "ctrl+Next     0 118"
-  "ctrl+Home     0 119"
-  "ctrl+Prior    0 132"
-  "shift+Tab     0 15"
-  "Tab           9"
-  "Return        13"
-  "KP_Enter      13"
-  "BackSpace     8"
-  "space         32"
-  "alt+a         0 30"
-  "alt+m         0 50"
-  "alt+q         0 16"
-  "alt+1         0 120"
-  "alt+0         0 129"
+  "F1            F1"
+  "F10           F10"
+  "shift+F1      S-F1"
+  "shift+F10     S-F10"
+  "ctrl+F1       C-F1"
+  "ctrl+F10      C-F10"
+  "alt+F1        A-F1"
+  "alt+F10       A-F10"
+  "F11           F11"
+  "F12           F12"
+  "Home          Home"
+  "Up            Up"
+  "Prior         PgUp"
+  "Left          Left"
+  "Right         Right"
+  "End           End"
+  "Down          Down"
+  "Next          PgDn"
+  "Insert        Ins"
+  "Delete        Del"
+  "ctrl+Left     C-Left"
+  "ctrl+Right    C-Right"
+  "ctrl+End      C-End"
+  "ctrl+Next     C-PgDn"
+  "ctrl+Home     C-Home"
+  "ctrl+Prior    C-PgUp"
+  "shift+Tab     S-Tab"
+  "Tab           Tab"
+  "Return        Enter"
+  "KP_Enter      Enter"
+  "BackSpace     Backspace"
+  "space         Space"
+  "alt+a         A-a"
+  "alt+m         A-m"
+  "alt+q         A-q"
+  "alt+1         A-1"
+  "alt+0         A-0"
   "ctrl+a"
-  "KP_Left       0 75"
-  "KP_Delete     0 83"
+  "KP_Left       Left"
+  "KP_Delete     Del"
 )
 # Typed text arrives as its characters.
 TEXT='0123456789.-+eE aZ'
 # With NumLock and CapsLock on, the extended keys are unchanged and the
 # keypad types its digits.
 LOCKED=(
-  "F1            0 59"
-  "Left          0 75"
-  "ctrl+Left     0 115"
-  "shift+F2      0 85"
-  "KP_Home       55"
+  "F1            F1"
+  "Left          Left"
+  "ctrl+Left     C-Left"
+  "shift+F2      S-F2"
+  'KP_Home       "7"'
 )
 
 keys=() expected=()
 for c in "${CASES[@]}"; do
-  read -r k bytes <<<"$c"
+  read -r k name <<<"$c"
   keys+=("$k")
-  expected+=($bytes)
+  [ -n "$name" ] && expected+=("$name")
 done
 for ((i = 0; i < ${#TEXT}; i++)); do
-  expected+=($(printf '%d' "'${TEXT:i:1}"))
+  ch=${TEXT:i:1}
+  if [ "$ch" = " " ]; then expected+=(Space); else expected+=("\"$ch\""); fi
 done
 locked_keys=()
 for c in "${LOCKED[@]}"; do
-  read -r k bytes <<<"$c"
+  read -r k name <<<"$c"
   locked_keys+=("$k")
-  expected+=($bytes)
+  expected+=("$name")
 done
-expected+=(27)
+expected+=(Esc)
 
 out=$WORK/keys.out
 launch "$out" "$KEYS"
@@ -107,9 +110,15 @@ xdotool keyup Right
 wait_exit "$pid" 10
 [ "$STATUS" -eq 0 ] || { cat "$out"; fail "sdl-keys exited with status $STATUS"; }
 
-got=($(grep -v '^ready$' "$out"))
+mapfile -t got < <(grep -v '^ready$' "$out")
 n=${#expected[@]}
 if [ "${got[*]:0:n}" != "${expected[*]}" ]; then
+  for ((i = 0; i < n; i++)); do
+    if [ "${got[i]:-nothing}" != "${expected[i]}" ]; then
+      echo "key $((i + 1)) of $n: expected ${expected[i]}, got ${got[i]:-nothing}"
+      break
+    fi
+  done
   echo "expected: ${expected[*]}"
   echo "got:      ${got[*]:0:n}"
   fail "the keys did not reach getch as their DOS bytes"
@@ -118,9 +127,9 @@ held=("${got[@]:n}")
 last=$((${#held[@]} - 1))
 [ "$last" -ge 0 ] && [ "${held[last]}" = close ] || fail "the close request did not end the wait: ${held[*]}"
 repeats=0
-for ((i = 0; i < last; i += 2)); do
-  [ "${held[i]} ${held[i + 1]:-}" = "0 77" ] || fail "a held Right gave ${held[*]}"
+for ((i = 0; i < last; i++)); do
+  [ "${held[i]}" = Right ] || fail "a held Right gave ${held[*]}"
   repeats=$((repeats + 1))
 done
 [ "$repeats" -ge 3 ] || fail "a Right held for 1.5 s gave $repeats key presses, no repeats"
-echo "PASS: ${#CASES[@]} keys, typed text and locked keys as DOS bytes; $repeats presses of a held key; close ends the wait"
+echo "PASS: ${#CASES[@]} keys, typed text and locked keys as DOS bytes; $repeats presses of a held Right; close ends the wait"

@@ -1,9 +1,11 @@
 // Test support: run program code with scripted keys and read the screen.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -28,27 +30,22 @@ bool run_with_keys(const std::string& script, F fn) {
   return true;
 }
 
+// Keys with an action before them: a file removed or the test marked
+// changed at the moment the user would do it.
+struct HookedStep {
+  std::string keys;              // the replay tool's key names
+  std::function<void()> before;  // run before the first of these keys is read
+};
+
+// Runs fn with the keys of `steps`; true when fn returned by itself.
+bool run_hooked(const std::vector<HookedStep>& steps, const std::function<void()>& fn);
+
 // A record as the program has it after start-up, with the Bessel table.
 TestRecord started_record();
 
-// The text of n characters drawn left-top at (x, y) in `colour`, read back
-// from the framebuffer; an unreadable cell reads as '?'.
-std::string text_at(int x, int y, int n, int colour);
-
-// True when the text S stands at (x, y) in `colour`.
-bool shows(int x, int y, const std::string& S, int colour);
-
-int px(int x, int y);
-
-// True when the text S stands anywhere on the screen, in any one colour.
-bool shows_anywhere(const std::string& S);
-
-// Counts the pixels of `colour` in the rectangle, corners included.
-int count_colour(int x1, int y1, int x2, int y2, int colour);
-
-// Runs the program headless in `dir` with `script`; returns its output
-// (standard output and error).  A run that has not ended within a minute is
-// stopped and reports status 124.
+// Runs the program headless in `dir` with `script`, shots written there;
+// returns its output (standard output and error).  A run that has not
+// ended within a minute is stopped and reports status 124.
 std::string run_replay(const std::string& dir, const std::string& script, int* status = nullptr);
 
 // The program headless in the background, started with --hold: once its
@@ -71,12 +68,52 @@ struct HeldReplay {
 // test instead of holding it.
 bool finishes_within(int seconds, const std::function<void()>& fn);
 
-// A fresh empty temporary directory.
-std::string make_temp_dir();
+// The name of a palette colour, with its number: "Cyan (3)".
+std::string colour_name(int colour);
 
-// The current directory is `dir` while this object lives.
-struct InDirectory {
-  explicit InDirectory(const std::string& dir);
-  ~InDirectory();
-  std::string previous;
+int px(int x, int y);
+
+// Counts the pixels of `colour` in the rectangle, corners included.
+int count_colour(int x1, int y1, int x2, int y2, int colour);
+
+// The text of n characters drawn left-top at (x, y) in `colour`, read back
+// from the framebuffer; an unreadable cell reads as '?'.
+std::string text_at(int x, int y, int n, int colour);
+
+// The screen checks: each succeeds when the text S stands where it looks,
+// and otherwise says what it found there: the text read in the colour most
+// of the place is drawn in, or the colours when nothing there reads.
+
+// S at (x, y), its top-left pixel, in `colour`.
+::testing::AssertionResult shows(int x, int y, const std::string& S, int colour);
+
+// S ending at column xr and row yb (right and bottom justified).
+::testing::AssertionResult shows_right_bottom(int xr, int yb, const std::string& S, int colour);
+
+// S as the text of a Message box whose line is y: centred on the screen.
+::testing::AssertionResult shows_message(int y, const std::string& S, int colour);
+
+// The column where shows_message looks for S.
+int message_text_x(const std::string& S);
+
+// True when the text S stands anywhere on the screen, in any one colour.
+bool shows_anywhere(const std::string& S);
+
+// S as vertical text reading upward, (x, y) the top-left pixel of its box:
+// the last character on top, each glyph turned a quarter turn with its top
+// facing left.
+::testing::AssertionResult shows_upward(int x, int y, const std::string& S, int colour);
+
+// A copy of the framebuffer.
+Framebuffer snapshot();
+
+struct Rect {
+  int x1, y1, x2, y2;
+  bool holds(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
 };
+
+// Number of pixels that differ from `before`, outside the rectangles.
+int changed_outside(const Framebuffer& before, std::initializer_list<Rect> except);
+
+// The gcvt text of v with N digits.
+std::string g(double v, int N);

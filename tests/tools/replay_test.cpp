@@ -1,33 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <png.h>
-
 #include <cstdio>
 #include <vector>
 
+#include "tests/support/files.h"
+#include "platform/pc_keys.h"
 #include "tests/support/harness.h"
+#include "tests/support/key_names.h"
+#include "tests/support/png.h"
 
 namespace {
-
-// Reads a PNG into palette indices; empty when it is not a 640 x 480 image
-// of palette colours.
-std::vector<int> read_png_indices(const std::string& path) {
-  png_image img{};
-  img.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&img, path.c_str())) return {};
-  img.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(img));
-  if (img.width != 640 || img.height != 480 ||
-      !png_image_finish_read(&img, nullptr, rgb.data(), 0, nullptr))
-    return {};
-  std::vector<int> out(640 * 480, -1);
-  for (int i = 0; i < 640 * 480; i++) {
-    std::uint32_t c = (rgb[3 * i] << 16) | (rgb[3 * i + 1] << 8) | rgb[3 * i + 2];
-    for (int k = 0; k < 16; k++)
-      if (Palette[k] == c) out[i] = k;
-  }
-  return out;
-}
 
 // Esc leaves the load panel from a listed file: the folder holds one.
 std::string dir_with_a_test() {
@@ -92,6 +74,28 @@ TEST(ReplayScript, TokensGiveTheirBytes) {
     steps.clear();
     EXPECT_FALSE(parse_script(t, steps, bad)) << t;
   }
+}
+
+// The names the tests read keys back by are the script's own: every key a
+// script names comes back under that name from its bytes.
+TEST(ReplayScript, KeysReadBackUnderTheirScriptNames) {
+  std::vector<std::string> names = {"C-Home", "C-End", "C-PgUp", "C-PgDn", "C-Left", "C-Right", "S-Tab",
+                                    "Enter",  "Esc",   "Tab",    "Space",  "Backspace", "\"a\"", "\"7\""};
+  for (const ExtendedKey& k : ExtendedKeys) {
+    names.push_back(k.name);
+    if (k.plain >= scan::F1 && k.plain <= scan::F10)
+      for (const char* prefix : {"S-", "C-", "A-"}) names.push_back(prefix + std::string(k.name));
+  }
+  for (const std::string& name : names) {
+    std::vector<ScriptStep> steps;
+    std::string bad;
+    ASSERT_TRUE(parse_script(name, steps, bad)) << name;
+    std::vector<int> bytes;
+    for (const ScriptStep& s : steps) bytes.push_back(s.byte);
+    EXPECT_EQ(key_names(bytes), std::vector<std::string>{name});
+  }
+  EXPECT_EQ(key_names({0, alt_scan('q'), 0, alt_scan('0'), 0, 200, 7}),
+            (std::vector<std::string>{"A-q", "A-0", "byte:0 byte:200", "byte:7"}));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/pc_keys.h"
 #include "tests/support/harness.h"
+#include "tests/support/names.h"
 #include "ui/keys.h"
 
 namespace {
@@ -9,6 +11,8 @@ struct KeyCase {
   const char* script;
   int result, motion, special, function, extended;
 };
+
+std::string case_name(const KeyCase& c) { return c.script; }
 
 class KeyDecoding : public ::testing::TestWithParam<KeyCase> {};
 
@@ -25,36 +29,46 @@ TEST_P(KeyDecoding, SortsTheKey) {
   EXPECT_EQ(script_pending_bytes(), 0);
 }
 
+// The scan codes 69 and 70 follow F10 and count as functions 11 and 12;
+// 30 is Alt+A, which no screen takes.  A plain byte is a typed character,
+// even one that equals a scan code (72 Up, 59 F1).
 INSTANTIATE_TEST_SUITE_P(
     Table, KeyDecoding,
     ::testing::Values(
-        KeyCase{"F1", 59, 0, 0, 1, 1}, KeyCase{"F10", 68, 0, 0, 10, 1},
-        KeyCase{"S-F1", 84, 0, 0, 11, 1}, KeyCase{"C-F1", 94, 0, 0, 21, 1},
-        KeyCase{"A-F10", 113, 0, 0, 40, 1}, KeyCase{"byte:0 byte:69", 69, 0, 0, 11, 1},
-        KeyCase{"byte:0 byte:70", 70, 0, 0, 12, 1}, KeyCase{"F11", 133, 0, 0, 0, 1},
-        KeyCase{"F12", 134, 0, 0, 0, 1}, KeyCase{"byte:0 byte:30", 30, 0, 0, 0, 1},
-        KeyCase{"Home", 71, 1, 0, 0, 1}, KeyCase{"Up", 72, 2, 0, 0, 1},
-        KeyCase{"PgUp", 73, 3, 0, 0, 1}, KeyCase{"Left", 75, 4, 0, 0, 1},
-        KeyCase{"Right", 77, 5, 0, 0, 1}, KeyCase{"End", 79, 6, 0, 0, 1},
-        KeyCase{"Down", 80, 7, 0, 0, 1}, KeyCase{"PgDn", 81, 8, 0, 0, 1},
-        KeyCase{"C-Home", 119, 9, 0, 0, 1}, KeyCase{"C-PgUp", 132, 10, 0, 0, 1},
-        KeyCase{"C-Left", 115, 11, 0, 0, 1}, KeyCase{"C-Right", 116, 12, 0, 0, 1},
-        KeyCase{"C-End", 117, 13, 0, 0, 1}, KeyCase{"C-PgDn", 118, 14, 0, 0, 1},
-        KeyCase{"Ins", 82, 0, 1, 0, 1}, KeyCase{"Del", 83, 0, 2, 0, 1},
-        KeyCase{"S-Tab", 15, 0, 3, 0, 1}, KeyCase{"Space", 32, 0, 4, 0, 0},
-        KeyCase{"Enter", 13, 0, 5, 0, 0}, KeyCase{"Backspace", 8, 0, 6, 0, 0},
-        KeyCase{"Esc", 27, 0, 7, 0, 0}, KeyCase{"Tab", 9, 0, 8, 0, 0},
-        KeyCase{"\"A\"", 65, 0, 0, 0, 0}, KeyCase{"byte:72", 72, 0, 0, 0, 0},
-        KeyCase{"byte:255", 255, 0, 0, 0, 0}, KeyCase{"byte:59", 59, 0, 0, 0, 0}));
+        KeyCase{"F1", scan::F1, 0, 0, 1, 1}, KeyCase{"F10", scan::F10, 0, 0, 10, 1},
+        KeyCase{"S-F1", scan::ShiftF1, 0, 0, 11, 1}, KeyCase{"C-F1", extended_key_named("F1")->ctrl, 0, 0, 21, 1},
+        KeyCase{"A-F10", scan::AltF10, 0, 0, 40, 1}, KeyCase{"byte:0 byte:69", scan::F10 + 1, 0, 0, 11, 1},
+        KeyCase{"byte:0 byte:70", scan::F10 + 2, 0, 0, 12, 1}, KeyCase{"F11", scan::F11, 0, 0, 0, 1},
+        KeyCase{"F12 Esc Up", scan::Up, MotUp, 0, 0, 1}, KeyCase{"byte:0 byte:30", alt_scan('a'), 0, 0, 0, 1},
+        KeyCase{"Home", scan::Home, MotHome, 0, 0, 1}, KeyCase{"Up", scan::Up, MotUp, 0, 0, 1},
+        KeyCase{"PgUp", scan::PgUp, MotPgUp, 0, 0, 1}, KeyCase{"Left", scan::Left, MotLeft, 0, 0, 1},
+        KeyCase{"Right", scan::Right, MotRight, 0, 0, 1}, KeyCase{"End", scan::End, MotEnd, 0, 0, 1},
+        KeyCase{"Down", scan::Down, MotDown, 0, 0, 1}, KeyCase{"PgDn", scan::PgDn, MotPgDn, 0, 0, 1},
+        KeyCase{"C-Home", scan::CtrlHome, MotCtrlHome, 0, 0, 1},
+        KeyCase{"C-PgUp", scan::CtrlPgUp, MotCtrlPgUp, 0, 0, 1},
+        KeyCase{"C-Left", scan::CtrlLeft, MotCtrlLeft, 0, 0, 1},
+        KeyCase{"C-Right", scan::CtrlRight, MotCtrlRight, 0, 0, 1},
+        KeyCase{"C-End", scan::CtrlEnd, MotCtrlEnd, 0, 0, 1},
+        KeyCase{"C-PgDn", scan::CtrlPgDn, MotCtrlPgDn, 0, 0, 1},
+        KeyCase{"Ins", scan::Ins, 0, SpIns, 0, 1}, KeyCase{"Del", scan::Del, 0, SpDel, 0, 1},
+        KeyCase{"S-Tab", scan::ShiftTab, 0, SpShiftTab, 0, 1}, KeyCase{"Space", ByteSpace, 0, SpSpace, 0, 0},
+        KeyCase{"Enter", ByteEnter, 0, SpEnter, 0, 0}, KeyCase{"Backspace", ByteBackspace, 0, SpBackspace, 0, 0},
+        KeyCase{"Esc", ByteEsc, 0, SpEsc, 0, 0}, KeyCase{"Tab", ByteTab, 0, SpTab, 0, 0},
+        KeyCase{"\"A\"", 'A', 0, 0, 0, 0}, KeyCase{"byte:72", scan::Up, 0, 0, 0, 0},
+        KeyCase{"byte:255", 255, 0, 0, 0, 0}, KeyCase{"byte:59", scan::F1, 0, 0, 0, 0}),
+    ByCaseName());
 
 TEST(KeyDecodingRanges, FunctionNumbersCoverBothRanges) {
-  for (int scan = 0; scan < 256; scan++) {
-    use_keys("byte:0 byte:" + std::to_string(scan));
+  for (int code = 0; code < 256; code++) {
+    // F12 shows the help, which the next key leaves; key() then reads one more.
+    use_keys("byte:0 byte:" + std::to_string(code) + (code == scan::F12 ? " Esc Esc" : ""));
     int m, s, f, esc;
     key(&m, &s, &f, &esc);
-    int want = scan >= 59 && scan <= 70 ? scan - 58 : scan >= 84 && scan <= 113 ? scan - 73 : 0;
-    EXPECT_EQ(f, want) << scan;
-    EXPECT_LE((m != 0) + (s != 0) + (f != 0), 1) << scan;
+    int want = code >= scan::F1 && code <= scan::F10 + 2     ? code - scan::F1 + 1
+               : code >= scan::ShiftF1 && code <= scan::AltF10 ? code - scan::ShiftF1 + 11
+                                                               : 0;
+    EXPECT_EQ(f, want) << "scan code " << code;
+    EXPECT_LE((m != 0) + (s != 0) + (f != 0), 1) << "scan code " << code;
   }
 }
 

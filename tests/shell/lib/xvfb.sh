@@ -74,11 +74,13 @@ wait_exit() {
   fail "the program did not end within $2 s"
 }
 
-# Sets WIN to the Velmar window, once it is on the screen and has the
-# keyboard focus.
+# Sets WIN to the window of the program launched last, once it is on the
+# screen and has the keyboard focus.  The window is found by the program's
+# process: xdotool matches names in the "C" character set only, and the
+# title changes.
 find_window() {
-  WIN=$(timeout 10 xdotool search --sync --onlyvisible --name '^Velmar$' | head -n1) || true
-  [ -n "$WIN" ] || fail "no Velmar window appeared within 10 s"
+  WIN=$(timeout 10 xdotool search --sync --onlyvisible --pid "$LAUNCHED" | head -n1) || true
+  [ -n "$WIN" ] || fail "no window of the program appeared within 10 s"
   timeout 10 xdotool windowfocus --sync "$WIN" || fail "the window did not take the focus"
 }
 
@@ -136,4 +138,28 @@ wait_shows() {
   keep="$BUILD/window-$(basename "$1" .png)-x$2.png"
   cp "$WORK/grab.png" "$keep" 2>/dev/null
   fail "the window (${WIN_W}x$WIN_H) does not show $(basename "$1") at scale $2: $DIFF pixels differ (grab in $keep)"
+}
+
+# click_at X Y SCALE: a left click at the logical pixel (X, Y) of the
+# picture, drawn at SCALE and centred in the window.
+click_at() {
+  window_size
+  local s=$3
+  local x=$(((WIN_W - 640 * s) / 2 + s * $1 + s / 2)) y=$(((WIN_H - 480 * s) / 2 + s * $2 + s / 2))
+  xdotool mousemove --window "$WIN" "$x" "$y" click 1 || fail "xdotool could not click at $x,$y"
+}
+
+# wheel up|down: one notch of the mouse wheel over the window.
+wheel() {
+  local button=4
+  [ "$1" = down ] && button=5
+  xdotool mousemove --window "$WIN" 320 240 click "$button" || fail "xdotool could not turn the wheel"
+}
+
+# still_shows SHOT SCALE: the window shows SHOT, and still does half a
+# second later, after the events before this call had time to arrive.
+still_shows() {
+  wait_shows "$1" "$2"
+  sleep 0.5
+  wait_shows "$1" "$2"
 }

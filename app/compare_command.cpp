@@ -1,0 +1,263 @@
+// velmar compare: the surface errors of several tests of one mirror on one
+// plot, with a table of their figures; with --history, every kept version
+// of one test and the progress of its figures.
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/reduce.h"
+#include "app/bessel.h"
+#include "app/command_line.h"
+#include "app/subcommands.h"
+#include "app/test_files.h"
+#include "platform/graphics.h"
+#include "platform/png_write.h"
+#include "screens/compare_plot.h"
+#include "ui/numtext.h"
+
+namespace {
+
+constexpr const char* Name = "velmar compare";
+
+const char* const Usage =
+    "usage: velmar compare A.vlm B.vlm... [-o FILE.png]\n"
+    "       velmar compare --history NAME [-o FILE.png]\n"
+    "Prints name, date, weighted RMS, P-V, Strehl and encircled energy of each test,\n"
+    "oldest first; -o draws their surface errors on one plot.  --history takes the\n"
+    "versions of NAME.vlm kept in .velmar/history/NAME/ and the current file, and\n"
+    "also draws FILE-progress.png, their weighted RMS and Strehl against time.\n";
+
+// Tests whose diameter or radius of curvature differ by more than this
+// fraction are of different mirrors.
+constexpr double SameMirror = 0.01;
+
+struct Row {
+  std::string path;
+  int place = 0;  // among saves of the same second
+  ComparedTest shown;
+  double R = 0;   // radius of curvature, mm
+  double pv = 0;  // waves
+  double eer = 0;
+};
+
+// The time a history version was saved, from its name YYYYmmdd-HHMMSS, and
+// its place among saves in the same second (1, then 2, 3 ... for the names
+// with -2, -3); false for another name.
+bool VersionTime(const std::string& name, std::time_t* when, int* place) {
+  std::tm tm{};
+  int n = 0;
+  if (std::sscanf(name.c_str(), "%4d%2d%2d-%2d%2d%2d%n", &tm.tm_year, &tm.tm_mon, &tm.tm_mday,
+                  &tm.tm_hour, &tm.tm_min, &tm.tm_sec, &n) != 6 || n != 15)
+    return false;
+  int suffix = 1;
+  if (name.size() > 15 && (std::sscanf(name.c_str() + 15, "-%d%n", &suffix, &n) != 1 ||
+                           15 + static_cast<std::size_t>(n) != name.size() || suffix < 2))
+    return false;
+  tm.tm_year -= 1900;
+  tm.tm_mon -= 1;
+  tm.tm_isdst = -1;
+  std::time_t t = std::mktime(&tm);
+  if (t == static_cast<std::time_t>(-1)) return false;
+  *when = t;
+  *place = suffix;
+  return true;
+}
+
+std::string DateText(std::time_t when) {
+  char S[32];
+  std::tm tm{};
+  localtime_r(&when, &tm);
+  std::strftime(S, sizeof S, "%Y-%m-%d %H:%M", &tm);
+  return S;
+}
+
+// Reads and reduces one test at its best focus; false with the reason.
+bool ReduceRow(const std::string& path, const std::string& label, TestRecord& t, Row& row,
+               std::string& reason) {
+  t = TestRecord{};
+  TestFile f;
+  if (!LoadTest(path, t, f, reason)) return false;
+  LoadBesselFile(t, (f.folder + "bessel.dat").c_str());
+  Figures fig;
+  ReduceTest(t, t, FocusChoice{}, &fig);
+  std::time_t when = f.date;
+  VersionTime(f.stem, &when, &row.place);
+  row.path = path;
+  row.shown.name = label.empty() ? f.name : label;
+  row.shown.date = DateText(when);
+  row.shown.time = static_cast<double>(when);
+  row.shown.wrms = t.WRMS;
+  row.shown.strehl = t.Strehl;
+  row.shown.D = fig.D;
+  std::copy(t.Xpoint, t.Xpoint + Npoint + 1, row.shown.Xpoint);
+  std::copy(t.dz, t.dz + Npoint + 1, row.shown.dz);
+  row.R = fig.R;
+  row.pv = PeakToValleyWaves(t);
+  row.eer = t.EER;
+  return true;
+}
+
+bool Differ(double a, double b) { return std::fabs(a - b) > SameMirror * std::fabs(a); }
+
+// The first test of another mirror than the first one, or null.
+const Row* OtherMirror(const std::vector<Row>& rows) {
+  for (const Row& r : rows)
+    if (Differ(rows[0].shown.D, r.shown.D) || Differ(rows[0].R, r.R)) return &r;
+  return nullptr;
+}
+
+std::string Digits(double v) {
+  char S[32];
+  gcvt_text(v, 3, S, sizeof S);
+  return S;
+}
+
+void PrintTable(const std::vector<Row>& rows) {
+  int width = 4;
+  for (const Row& r : rows) width = std::max(width, static_cast<int>(r.path.size()));
+  std::printf("%-*s  %-16s  %-12s %-10s %-8s %s\n", width, "test", "date", "weighted RMS", "P-V",
+              "Strehl", "encircled energy");
+  for (const Row& r : rows)
+    std::printf("%-*s  %-16s  %-12s %-10s %-8s %s\n", width, r.path.c_str(), r.shown.date.c_str(),
+                WaveFraction(r.shown.wrms).c_str(), WaveFraction(r.pv).c_str(),
+                Digits(r.shown.strehl).c_str(), Digits(r.eer).c_str());
+}
+
+// The history versions of the test at `path` (NAME.vlm, or NAME), oldest
+// name first, then the current file when there is one.
+std::vector<std::string> HistoryFiles(const std::string& path, std::string& stem) {
+  std::string folder, name = path;
+  std::size_t slash = path.rfind('/');
+  if (slash != std::string::npos) {
+    folder = path.substr(0, slash + 1);
+    name = path.substr(slash + 1);
+  }
+  if (name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".vlm") == 0)
+    name.resize(name.size() - 4);
+  stem = name;
+  std::vector<std::string> files;
+  std::string dir = folder + ".velmar/history/" + name;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      std::string n = e->d_name;
+      if (n.size() > 4 && n[0] != '.' && strcasecmp(n.c_str() + n.size() - 4, ".vlm") == 0)
+        files.push_back(dir + "/" + n);
+    }
+    closedir(d);
+  }
+  std::sort(files.begin(), files.end());
+  struct stat st;
+  std::string current = folder + name + ".vlm";
+  if (stat(current.c_str(), &st) == 0) files.push_back(current);
+  return files;
+}
+
+std::string ProgressName(const std::string& png) {
+  std::string base = png;
+  if (base.size() > 4 && strcasecmp(base.c_str() + base.size() - 4, ".png") == 0)
+    base.resize(base.size() - 4);
+  return base + "-progress.png";
+}
+
+using Plot = void (*)(TestRecord&, const std::vector<ComparedTest>&, const char*, const char*);
+
+bool Draw(const std::string& path, TestRecord& t, const std::vector<ComparedTest>& shown,
+          const char* title, const std::string& name, Plot plot) {
+  initgraph();
+  plot(t, shown, title, name.c_str());
+  if (write_png(path.c_str(), framebuffer())) return true;
+  complain(Name, "cannot write %s", path.c_str());
+  return false;
+}
+
+}  // namespace
+
+int compare_command(int argc, char** argv) {
+  std::vector<std::string> files;
+  std::string out, history;
+  for (int i = 1; i < argc; i++) {
+    std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::fputs(Usage, stdout);
+      return ExitDone;
+    }
+    bool takes_value = a == "-o" || a == "--history";
+    if (takes_value && i + 1 >= argc) {
+      complain(Name, "%s needs a value", a.c_str());
+      return ExitUsage;
+    }
+    if (a == "-o") out = argv[++i];
+    else if (a == "--history") history = argv[++i];
+    else if (a.size() > 1 && a[0] == '-') {
+      complain(Name, "unknown option %s (velmar compare --help lists them)", a.c_str());
+      return ExitUsage;
+    } else files.push_back(a);
+  }
+  if (!history.empty() && !files.empty()) {
+    complain(Name, "--history takes one test name and no other files");
+    return ExitUsage;
+  }
+  std::string stem;
+  if (!history.empty()) {
+    files = HistoryFiles(history, stem);
+    if (files.empty()) {
+      complain(Name, "no versions of %s: no .velmar/history/%s/ nor %s.vlm", history.c_str(),
+               stem.c_str(), stem.c_str());
+      return ExitFailed;
+    }
+  } else if (files.size() < 2) {
+    complain(Name, "two or more test files to compare (velmar compare --help)");
+    return ExitUsage;
+  }
+
+  auto t = std::make_unique<TestRecord>();
+  std::vector<Row> rows;
+  int status = ExitDone;
+  for (const std::string& path : files) {
+    Row row;
+    std::string reason;
+    if (ReduceRow(path, history.empty() ? "" : stem, *t, row, reason)) {
+      rows.push_back(row);
+    } else {
+      complain(Name, "%s: %s", path.c_str(), reason.c_str());
+      status = ExitFailed;
+    }
+  }
+  if (rows.empty()) return ExitFailed;
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+    return a.shown.time != b.shown.time ? a.shown.time < b.shown.time : a.place < b.place;
+  });
+  if (const Row* other = OtherMirror(rows)) {
+    complain(Name,
+             "%s and %s are tests of different mirrors (diameter %g and %g mm, radius of "
+             "curvature %g and %g mm)",
+             rows[0].path.c_str(), other->path.c_str(), rows[0].shown.D, other->shown.D, rows[0].R,
+             other->R);
+    return ExitFailed;
+  }
+  PrintTable(rows);
+  if (out.empty()) return status;
+
+  // The newest tests when there are more than one picture holds.
+  std::vector<ComparedTest> shown;
+  std::size_t skip = rows.size() > MaxCurves ? rows.size() - MaxCurves : 0;
+  for (std::size_t k = skip; k < rows.size(); k++) shown.push_back(rows[k].shown);
+  if (skip > 0) std::printf("The plot shows the %d newest of the %zu tests.\n", MaxCurves, rows.size());
+  std::string name = history.empty() ? std::to_string(rows.size()) + " tests" : stem;
+  if (!Draw(out, *t, shown, " Surface Error Comparison -- ", name, plot_comparison))
+    return ExitFailed;
+  if (history.empty()) return status;
+  std::vector<ComparedTest> all;
+  for (const Row& r : rows) all.push_back(r.shown);
+  if (!Draw(ProgressName(out), *t, all, " Figuring Progress -- ", name, plot_progress))
+    return ExitFailed;
+  return status;
+}

@@ -1,0 +1,8 @@
+// The subcommands of the velmar command line.
+#pragma once
+
+// velmar report FILE.vlm... [options]: reports and exports of each test.
+int report_command(int argc, char** argv);
+
+// velmar compare A.vlm B.vlm ... | --history NAME [-o FILE.png]
+int compare_command(int argc, char** argv);

@@ -1,0 +1,89 @@
+#include "app/test_files.h"
+
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "analysis/mask.h"
+#include "files/testfile.h"
+#include "files/testname.h"
+
+namespace {
+
+// Opens an ordinary file for reading without waiting on a pipe or device.
+std::FILE* OpenOrdinary(const std::string& path, std::time_t* date, std::string& reason) {
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    reason = std::string("cannot be read: ") + std::strerror(errno);
+    return nullptr;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    reason = "cannot be read: not an ordinary file";
+    return nullptr;
+  }
+  *date = st.st_mtime;
+  int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  std::FILE* in = fdopen(fd, "r");
+  if (in == nullptr) {
+    reason = std::string("cannot be read: ") + std::strerror(errno);
+    close(fd);
+  }
+  return in;
+}
+
+// The mask check's message without the blanks that pad it on the screen.
+std::string Trimmed(const char* message) {
+  std::string s = message;
+  std::size_t first = s.find_first_not_of(' '), last = s.find_last_not_of(' ');
+  return first == std::string::npos ? "" : s.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+bool NameTestFile(const std::string& path, TestFile& f) {
+  f.path = path;
+  std::size_t slash = path.rfind('/');
+  f.folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  f.name = slash == std::string::npos ? path : path.substr(slash + 1);
+  bool vlm = f.name.size() > 4 && strcasecmp(f.name.c_str() + f.name.size() - 4, ".vlm") == 0;
+  if (!vlm || f.name.size() >= NameLen || !IsPlainName(f.name.c_str())) return false;
+  f.stem = f.name.substr(0, f.name.size() - 4);
+  return true;
+}
+
+bool LoadTest(const std::string& path, TestRecord& t, TestFile& f, std::string& reason) {
+  if (!NameTestFile(path, f)) {
+    reason = "not a test file name (NAME.vlm)";
+    return false;
+  }
+  std::FILE* in = OpenOrdinary(path, &f.date, reason);
+  if (in == nullptr) return false;
+  std::string damage;
+  bool complete = ReadFile(t, in, 0, &damage);
+  bool read_error = std::ferror(in) != 0;
+  std::fclose(in);
+  if (read_error) {
+    reason = "cannot be read: a read error";
+    return false;
+  }
+  if (!complete) {
+    reason = "damaged: " + damage;
+    return false;
+  }
+  std::snprintf(t.Fname, sizeof t.Fname, "%s", f.name.c_str());
+  Effective(t);
+  int code = MaskError(t);
+  if (code != MaskValid) {
+    reason = Trimmed(MaskErrorText(code));
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,21 @@
+// The window and the test in hand: the title names the test and marks its
+// unsaved changes, and the mouse sends the keys of the screen shown.
+#pragma once
+
+#include <string>
+
+#include "core/record.h"
+
+// "Velmar" before a test is open, then "Velmar — NAME", with " *" added
+// while the test has changes that are not in its file.  Bytes of the name
+// that are not text are shown as '?'.
+std::string WindowTitle(const TestRecord& t);
+
+// Connects the window to t while it lives.
+class WindowLink {
+ public:
+  explicit WindowLink(const TestRecord& t);
+  ~WindowLink();
+  WindowLink(const WindowLink&) = delete;
+  WindowLink& operator=(const WindowLink&) = delete;
+};

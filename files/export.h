@@ -1,0 +1,34 @@
+// The results of a test as files for other programs: JSON and CSV.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "analysis/reduce.h"
+#include "analysis/uncertainty.h"
+#include "analysis/zone_table.h"
+#include "core/record.h"
+
+// A reduced test and what the exports show of it.
+struct TestResults {
+  const TestRecord* test = nullptr;  // reduced as `figures` says
+  Figures figures;
+  std::vector<ZoneRow> zones;
+  const Uncertainty* uncertainty = nullptr;  // null when not asked for
+};
+
+// The JSON text of the results (the keys are listed in the README); numbers
+// in the shortest form that reads back as the same value, null for a value
+// that is not finite.
+std::string JsonText(const TestResults& results);
+
+// NAME-zones.csv: zone, effective radius, each set's reading, the mean, the
+// ideal reading and the difference, in the test's unit.
+std::string ZonesCsv(const TestResults& results);
+
+// NAME-profile.csv: point, radius in per cent and in mm, surface error in
+// nm, normalised transverse error.
+std::string ProfileCsv(const TestResults& results);
+
+// Writes `text` to `path` whole; false when it could not be.
+bool WriteText(const std::string& path, const std::string& text);

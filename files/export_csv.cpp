@@ -1,0 +1,67 @@
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "files/export.h"
+
+namespace {
+
+// A number in the shortest form that reads back as the same value; an
+// empty field for one that is not finite.
+void Field(std::string& line, double v) {
+  line += ',';
+  if (!std::isfinite(v)) return;
+  char buf[32];
+  line.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+}  // namespace
+
+std::string ZonesCsv(const TestResults& results) {
+  const TestRecord& t = *results.test;
+  const char* unit = t.Unit != 0 ? "in" : "mm";
+  int sets = results.zones.empty() ? 0 : results.zones.front().sets;
+  char head[64];
+  std::string text = "zone";
+  std::snprintf(head, sizeof head, ",effective radius (%s)", unit);
+  text += head;
+  for (int k = 1; k <= sets; k++) {
+    std::snprintf(head, sizeof head, ",set %d (%s)", k, unit);
+    text += head;
+  }
+  std::snprintf(head, sizeof head, ",mean (%s),ideal (%s),difference (%s)\n", unit, unit, unit);
+  text += head;
+  for (const ZoneRow& z : results.zones) {
+    text += std::to_string(z.zone);
+    Field(text, z.radius);
+    for (int k = 0; k < z.sets; k++) Field(text, z.readings[k]);
+    Field(text, z.mean);
+    Field(text, z.ideal);
+    Field(text, z.difference);
+    text += '\n';
+  }
+  return text;
+}
+
+std::string ProfileCsv(const TestResults& results) {
+  const TestRecord& t = *results.test;
+  std::string text =
+      "point,radius (%),radius (mm),surface error (nm),transverse error (normalised)\n";
+  for (int i = 0; i <= Npoint; i++) {
+    text += std::to_string(i);
+    Field(text, 100.0 * i / Npoint);
+    Field(text, t.Xpoint[i]);
+    Field(text, t.dz[i] * 1e6);
+    Field(text, t.TE[i]);
+    text += '\n';
+  }
+  return text;
+}
+
+bool WriteText(const std::string& path, const std::string& text) {
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  if (f == nullptr) return false;
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  ok = !std::ferror(f) && ok;
+  return std::fclose(f) == 0 && ok;
+}

@@ -1,0 +1,124 @@
+// The velmar command line: help, version, wrong command lines, and the
+// statuses and messages of tests that cannot be reduced.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "tests/app/command_fixture.h"
+
+namespace {
+
+TEST(CommandLine, HelpListsTheSubcommandsAndVersionIsTheBuilds) {
+  std::string dir = make_temp_dir();
+  Ran help = RunVelmarIn(dir, "--help");
+  EXPECT_EQ(help.status, 0);
+  for (const char* word : {"velmar report FILE.vlm...", "velmar compare A.vlm", "--history NAME", "FILE.vlm",
+                           "velmar --desktop"})
+    EXPECT_NE(help.out.find(word), std::string::npos) << word << " not in:\n" << help.out;
+  Ran version = RunVelmarIn(dir, "--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "velmar " VELMAR_VERSION "\n");
+  for (const char* sub : {"report --help", "compare --help"}) {
+    Ran r = RunVelmarIn(dir, sub);
+    EXPECT_EQ(r.status, 0) << sub;
+    EXPECT_EQ(r.out.rfind("usage: velmar ", 0), 0u) << sub << ":\n" << r.out;
+  }
+}
+
+struct Wrong {
+  const char* args;
+  const char* says;
+};
+
+// Each wrong command line gets one line on the standard error stream and
+// status 2, and writes nothing.
+TEST(CommandLine, WrongCommandLinesSayWhatIsWrongInOneLine) {
+  const Wrong cases[] = {
+      {"--colour", "unknown option --colour"},
+      {"no-such-folder", "no such file or folder: no-such-folder"},
+      {"mirror8.res", "not a test file (NAME.vlm): mirror8.res"},
+      {"mirror8.vlm other.vlm", "one folder or test file at most"},
+      {"report", "no test file given"},
+      {"report mirror8.vlm --offset", "--offset needs a value"},
+      {"report mirror8.vlm --offset 0.12345", "at most 6 characters"},
+      {"report mirror8.vlm --offset 1e999", "--offset takes a number"},
+      {"report mirror8.vlm --offset x", "--offset takes a number"},
+      {"report mirror8.vlm --obstruction 81", "from 0 to 80"},
+      {"report mirror8.vlm --noise -1", "--noise takes a standard deviation"},
+      {"report mirror8.vlm --json=yes", "--json takes no value"},
+      {"report mirror8.vlm --fast", "unknown option --fast"},
+      {"compare mirror8.vlm", "two or more test files"},
+      {"compare -o", "-o needs a value"},
+      {"compare --history mirror8 mirror8.vlm", "--history takes one test name"},
+      {"--desktop mirror8.vlm", "--desktop takes no folder or test file"},
+  };
+  for (const Wrong& w : cases) {
+    SCOPED_TRACE(w.args);
+    std::string dir = FolderWith({"mirror8"});
+    WriteBytes(dir + "/mirror8.res", "kept\n");
+    Ran r = RunVelmarIn(dir, w.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind("velmar", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(w.says), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(ReadBytes(dir + "/mirror8.res"), "kept\n");
+  }
+}
+
+struct Refused {
+  const char* file;
+  const char* reason;
+};
+
+TEST(CommandLine, TestsThatCannotBeReducedAreNamedAndTheOthersAreStillDone) {
+  std::string dir = FolderWith({"mirror8", "effect10"});
+  std::string good = ReadBytes(dir + "/mirror8.vlm");
+  mkdir((dir + "/folder.vlm").c_str(), 0755);
+  WriteBytes(dir + "/damaged.vlm", "3 1 0\n96.5 eight -1\n");
+  std::string no_radius = good;
+  no_radius.replace(no_radius.find("96.500000"), 9, "-96.50000");
+  WriteBytes(dir + "/noroc.vlm", no_radius);
+  std::string bad_zones = "3 1 0\n96.500000 8.000000 -1.000000\n2.0 2.8 0.01\n1.0 1.6 0.02\n" +
+                          good.substr(good.find("2.800000 4.000000"));
+  WriteBytes(dir + "/order.vlm", bad_zones);
+
+  const Refused refused[] = {
+      {"missing.vlm", "missing.vlm: cannot be read: No such file or directory"},
+      {"folder.vlm", "folder.vlm: cannot be read: not an ordinary file"},
+      {"damaged.vlm", "damaged.vlm: damaged: number 5 (diameter) is not a number: eight"},
+      {"noroc.vlm", "noroc.vlm: Error: The mirror radius of curvature is zero or negative"},
+      {"order.vlm", "order.vlm: Error: The effective mask radii must be in increasing order"},
+  };
+  std::string args = "report --json";
+  for (const Refused& r : refused) args += std::string(" ") + r.file;
+  args += " mirror8.vlm effect10.vlm";
+  Ran r = RunVelmarIn(dir, args);
+  EXPECT_EQ(r.status, 1);
+  std::string expected;
+  for (const Refused& x : refused) expected += std::string("velmar report: ") + x.reason + "\n";
+  EXPECT_EQ(r.err, expected);
+  for (const char* done : {"mirror8", "effect10"}) {
+    EXPECT_GT(ReadBytes(dir + "/" + done + ".res").size(), 500u) << done;
+    EXPECT_EQ(ReadBytes(dir + "/" + done + ".json").rfind("{\"file\":", 0), 0u) << done;
+  }
+  for (const char* not_done : {"damaged", "noroc", "order"}) {
+    struct stat st;
+    EXPECT_NE(stat((dir + "/" + not_done + ".res").c_str(), &st), 0) << not_done;
+  }
+  // A damaged file that merely ends early says where.
+  WriteBytes(dir + "/short.vlm", good.substr(0, good.find("1 2\n")) + "1\n");
+  Ran shortened = RunVelmarIn(dir, "report short.vlm");
+  EXPECT_EQ(shortened.status, 1);
+  EXPECT_EQ(shortened.err, "velmar report: short.vlm: damaged: it ends after 52 of its 98 numbers\n");
+}
+
+TEST(CommandLine, OffsetThatTheFieldRefusesIsNamed) {
+  std::string dir = FolderWith({"mirror8", "effect10"});
+  Ran r = RunVelmarIn(dir, "report mirror8.vlm effect10.vlm --offset -9999");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("mirror8.vlm: the offset makes the reference radius zero or negative"),
+            std::string::npos) << r.err;
+}
+
+}  // namespace
