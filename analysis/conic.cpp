@@ -1,6 +1,7 @@
 #include "analysis/conic.h"
 
 #include <cmath>
+#include <limits>
 
 // Both functions give 0 beyond the conic's extent (det < 0), where it has no
 // real height.  The products are evaluated in the order written, so that the
@@ -24,4 +25,12 @@ double Dconic(double x, double b, double R) {
   double slope = 2 * x / ((1 + D) * R);
   if (D > 0) slope += alfa * x * x * x / ((1 + D) * D * (1 + D) * R * R * R);
   return slope;
+}
+
+// The closed form, not z + x / slope - R: a sphere's normals meet the axis
+// at exactly 0, as +0.
+double NormalAberration(double x, double b, double R) {
+  double det = 1 - ((1 + b) * x * x) / (R * R);
+  if (det < 0) return std::numeric_limits<double>::quiet_NaN();
+  return -b * conic(x, b, R) + 0.0;
 }

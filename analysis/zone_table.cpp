@@ -8,18 +8,6 @@
 #include "analysis/mask.h"
 #include "analysis/surface.h"
 
-namespace {
-
-// Distance from the reference centre of curvature to where the normal of
-// the conic at radius x meets the axis (mm); NaN where it has no slope.
-double NormalAberration(double x, double K, double R0) {
-  double slope = Dconic(x, K, R0);
-  if (!(slope != 0)) return std::numeric_limits<double>::quiet_NaN();
-  return conic(x, K, R0) + x / slope - R0;
-}
-
-}  // namespace
-
 std::vector<ZoneRow> ZoneTable(const TestDescription& d, const Reduction& r, const Figures& f) {
   int N = ZoneCount(d);
   int sets = std::clamp(d.NKE, 1, MaxSets);

@@ -22,6 +22,9 @@ const Subcommand Subcommands[] = {
      "report FILE.vlm... [--offset MM] [--obstruction PCT] [--png DIR] [--csv] [--json]\n"
      "                [--uncertainty [--noise MM]]"},
     {"compare", compare_command, "compare A.vlm B.vlm... [-o FILE.png] | compare --history NAME [-o FILE.png]"},
+    {"mask", mask_command,
+     "mask --diameter D --roc R [--unit mm|in] [--zones N] [--conic K] [--first-inner X]\n"
+     "              [--opening H] [-o FILE.svg] [--test NAME]"},
 };
 
 void print_help() {

@@ -14,93 +14,32 @@
 #include "analysis/mask.h"
 #include "analysis/metrics.h"
 #include "analysis/surface.h"
-#include "files/store.h"
+#include "files/whole_file.h"
 #include "ui/box.h"
 
 namespace {
 
-// The report being written: a temporary file beside the one it replaces.
-struct ReportFile {
-  std::FILE* f = nullptr;
-  std::string temp;    // the temporary file
-  std::string path;    // the report it becomes
-  std::string folder;  // the folder of both
-};
-
-// The folder part of a path: "." for a bare name.
-std::string FolderOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// True when the resolved path lies inside the folder `top` or below it.
-bool Inside(const std::string& path, const std::string& top) {
-  char* real = realpath(top.c_str(), nullptr);
-  if (real == nullptr) return false;
-  std::string root = real;
+// The path with every link and "." or ".." resolved; empty when it
+// cannot be.
+std::string Resolved(const std::string& path) {
+  char* real = realpath(path.c_str(), nullptr);
+  std::string r = real != nullptr ? real : "";
   std::free(real);
-  if (root == "/") return true;
-  return path.compare(0, root.size(), root) == 0 && path.size() > root.size() && path[root.size()] == '/';
+  return r;
 }
 
-// Finds the file the report replaces: `name`, or the file its symlink
-// points to inside the report's folder.  False, errno set, for anything
-// else (a pipe, a device, a folder, a link out of the folder or to
-// nothing), and for a report the user made read-only.
-bool FindReport(const char* name, ReportFile* r, mode_t* mode) {
+// True when `path` is a symlink to a file outside the path's own folder: a
+// report is never written elsewhere.  A link to nothing is left to the
+// writer, which refuses it.
+bool LinksOutOfItsFolder(const char* path) {
   struct stat st;
-  r->path = name;
-  r->folder = FolderOf(name);
-  *mode = NewFileMode();
-  if (lstat(name, &st) != 0) return errno == ENOENT;
-  if (S_ISLNK(st.st_mode)) {
-    char* real = realpath(name, nullptr);
-    if (real == nullptr) return false;
-    std::string target = real;
-    std::free(real);
-    if (!Inside(target, r->folder) || stat(target.c_str(), &st) != 0) {
-      errno = EINVAL;
-      return false;
-    }
-    r->path = target;
-    r->folder = FolderOf(target);
-  }
-  *mode = st.st_mode & 07777;
-  if (!S_ISREG(st.st_mode)) errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-  else if ((st.st_mode & 0222) == 0) errno = EACCES;
-  return S_ISREG(st.st_mode) && (st.st_mode & 0222) != 0;
-}
-
-bool OpenReport(const char* name, ReportFile* r) {
-  mode_t mode;
-  if (!FindReport(name, r, &mode)) return false;
-  r->temp = r->folder + "/" + TempPrefix + "XXXXXX";
-  int fd = mkstemp(r->temp.data());
-  if (fd < 0) return false;
-  if (fchmod(fd, mode) == 0) r->f = fdopen(fd, "w");
-  if (r->f != nullptr) return true;
-  int saved = errno;
-  close(fd);
-  unlink(r->temp.c_str());
-  errno = saved;
-  return false;
-}
-
-// Puts the complete report in place; a report that could not be written
-// whole leaves the previous one as it was.
-bool FinishReport(ReportFile* r) {
-  bool ok = std::fflush(r->f) == 0 && !std::ferror(r->f) && fsync(fileno(r->f)) == 0;
-  ok = std::fclose(r->f) == 0 && ok;
-  ok = ok && std::rename(r->temp.c_str(), r->path.c_str()) == 0;
-  if (!ok) {
-    int saved = errno;
-    unlink(r->temp.c_str());
-    errno = saved;
-    return false;
-  }
-  SyncFolder(r->folder.c_str());
-  return true;
+  if (lstat(path, &st) != 0 || !S_ISLNK(st.st_mode)) return false;
+  std::string name = path;
+  std::size_t slash = name.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
+  std::string target = Resolved(name), root = Resolved(folder);
+  if (target.empty() || root == "/") return false;
+  return root.empty() || target.compare(0, root.size() + 1, root + "/") != 0;
 }
 
 // Shown until a key is pressed; the screen F8 was pressed on then comes back.
@@ -169,25 +108,30 @@ bool ReportName(const TestRecord& t, char (&FnameEX)[NameLen]) {
 
 // Written to a temporary file that replaces the report only once it is
 // complete.
+// Written whole: a failed or killed write leaves the previous report.
 bool WriteReport(TestRecord& t, const char* path) {
-  ReportFile out;
-  if (!OpenReport(path, &out)) return false;
-  std::FILE* prn = out.f;
-  WriteSetup(prn, t);
-  Effective(t);
-  AverageReadings(t, t);
-  WriteMeasurements(prn, t);
+  if (LinksOutOfItsFolder(path)) {
+    errno = EXDEV;
+    return false;
+  }
+  auto body = [&t](std::FILE* prn) {
+    WriteSetup(prn, t);
+    Effective(t);
+    AverageReadings(t, t);
+    WriteMeasurements(prn, t);
 
-  double R = Calc_surface(t, t);
-  double D = LengthMm(t, t.Diam);
-  double R0 = MinError1(t, t, R);
-  double vol = Volume(t, t, R0);
-  Calc_WRMS(t, t, R0);
-  StrehlEER(t, D, 0.0);
+    double R = Calc_surface(t, t);
+    double D = LengthMm(t, t.Diam);
+    double R0 = MinError1(t, t, R);
+    double vol = Volume(t, t, R0);
+    Calc_WRMS(t, t, R0);
+    StrehlEER(t, D, 0.0);
 
-  WriteResults(prn, t, vol);
-  WriteProfile(prn, t);
-  return FinishReport(&out);  // false on a full disk, say
+    WriteResults(prn, t, vol);
+    WriteProfile(prn, t);
+    return !std::ferror(prn);  // false on a full disk, say
+  };
+  return WriteWholeFile(path, Existing::Replace, body) == WriteResult::Written;
 }
 
 // The report is always made at the best-fit reference radius, whatever

@@ -52,6 +52,18 @@ bool take_name(int dir, const std::string& temp, const std::string& name) {
   return renameat(dir, temp.c_str(), dir, name.c_str()) == 0;
 }
 
+// Writes all of `bytes` to the file descriptor; false on any failure.
+bool WriteAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 // Removes the stale temporary files of one open folder.
 void remove_stale_in(int dir, std::time_t now) {
   int fd = dup(dir);
@@ -131,16 +143,6 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 std::string WriteNewFile(int dir, const std::string& stem, const std::string& bytes, int first) {
   std::string temp = temp_name();

@@ -44,9 +44,6 @@ bool ReadRegularFile(int dir, const char* name, bool follow, std::string* bytes)
 // The permission bits a newly created file gets under the umask.
 mode_t NewFileMode();
 
-// Writes all of `bytes` to the file descriptor; false on any failure.
-bool WriteAll(int fd, const std::string& bytes);
-
 // Syncs the folder, so that a rename in it survives a power loss.
 void SyncFolder(const char* path);
 

@@ -13,21 +13,16 @@
 // ranges are brought into range.  Either makes the load "damaged".
 #include "files/testfile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "files/history.h"
-#include "files/store.h"
 
 namespace {
 
@@ -223,39 +218,9 @@ void ResetTest(TestDescription& t) {
   text += line;
 }
 
-// Where the new text goes: the test file, or the file its symlink points
-// to, so that the link stays a link.
-struct Target {
-  std::string path;    // the file to replace
-  std::string folder;  // its folder, where the temporary file is made
-  bool exists = false;
-  mode_t mode = 0;
-};
-
-// False when the name stands for something that is not a test file: a
-// folder, a pipe, a device, a dangling or looping link.
-bool find_target(const char* name, Target* target) {
-  struct stat st;
-  if (lstat(name, &st) != 0) {
-    target->path = name;
-    target->folder = ".";
-    return errno == ENOENT;
-  }
-  if (S_ISLNK(st.st_mode)) {
-    char* real = realpath(name, nullptr);
-    if (real == nullptr) return false;
-    target->path = real;
-    std::free(real);
-    target->folder = target->path.substr(0, target->path.rfind('/'));
-    if (target->folder.empty()) target->folder = "/";
-    if (stat(target->path.c_str(), &st) != 0) return false;
-  } else {
-    target->path = name;
-    target->folder = ".";
-  }
-  target->exists = true;
-  target->mode = st.st_mode & 07777;
-  return S_ISREG(st.st_mode);
+// The body of WriteWholeFile that writes `text`.
+std::function<bool(std::FILE*)> WholeText(const std::string& text) {
+  return [&text](std::FILE* f) { return std::fwrite(text.data(), 1, text.size(), f) == text.size(); };
 }
 
 }  // namespace
@@ -320,28 +285,18 @@ std::string TestFileText(const TestDescription& t) {
 
 bool WriteTestFile(const TestDescription& t, const char* name) {
   if (name[0] == '\0' || std::strchr(name, '/') != nullptr) return false;
-
-  // The new text goes to a file of its own beside the test file and takes
-  // the test file's name only once all of it is on the disk.
-  Target target;
-  if (!find_target(name, &target)) return false;
-  // A test file the user made read-only stays as it is.
-  if (target.exists && (target.mode & 0222) == 0) return false;
-  std::string temp = target.folder + "/" + TempPrefix + "XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
   const std::string text = TestFileText(t);
-  bool ok = fchmod(fd, target.exists ? target.mode : NewFileMode()) == 0;
-  ok = ok && WriteAll(fd, text);
-  ok = ok && fsync(fd) == 0;
-  ok = (close(fd) == 0) && ok;
-  if (ok && target.exists) KeepReplacedVersion(name, target.path.c_str());
-  ok = ok && std::rename(temp.c_str(), target.path.c_str()) == 0;
-  if (!ok) {
-    unlink(temp.c_str());
-    return false;
-  }
-  SyncFolder(target.folder.c_str());
+  // What the file holds is kept before the new text takes its place.
+  auto keep_old = [name](const char* replaced) { KeepReplacedVersion(name, replaced); };
+  if (WriteWholeFile(name, Existing::Replace, WholeText(text), keep_old) != WriteResult::Written) return false;
   KeepVersion(name, text);
   return true;
+}
+
+WriteResult WriteNewTestFile(const TestDescription& t, const char* name) {
+  if (name[0] == '\0' || std::strchr(name, '/') != nullptr) return WriteResult::Failed;
+  const std::string text = TestFileText(t);
+  WriteResult result = WriteWholeFile(name, Existing::Keep, WholeText(text));
+  if (result == WriteResult::Written) KeepVersion(name, text);
+  return result;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/record.h"
+#include "files/whole_file.h"
 
 // Resets the description to a new test; when NewFile is 0, then reads the
 // test from `in`.  Returns false when the file was damaged (entries kept at
@@ -24,3 +25,7 @@ std::string TestFileText(const TestDescription& d);
 // test file, a read-only one, or the disk refused); the old file is then
 // untouched.
 bool WriteTestFile(const TestDescription& d, const char* name);
+
+// Writes a new test to the file `name` of the current directory the same
+// way, but never over an existing file: Exists when there is one.
+WriteResult WriteNewTestFile(const TestDescription& d, const char* name);

@@ -1,0 +1,205 @@
+// The browser backend: the framebuffer on the page's canvas, the key events
+// of the page as the DOS byte stream, the page's title as the window's, and
+// the mouse on the canvas as in the window.
+//
+// The program keeps its blocking loops: a wait for a key suspends it
+// (emscripten's asyncify) until the page's next key press that gives bytes,
+// which resumes it.  The page side of this backend is backend_web.js.
+#include "platform/backend_web.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "platform/data_dir.h"
+#include "platform/graphics.h"
+#include "platform/pc_keys.h"
+#include "platform/window.h"
+
+namespace {
+
+// The palette indices of the frame shown at the last wait, and its pixels as
+// the canvas takes them: R, G, B, A bytes in memory order.
+std::uint8_t shown[ScreenH][ScreenW];
+std::uint8_t rgba[ScreenH][ScreenW][4];
+
+// Bytes of keys already read but not yet handed out.  A key press gives at
+// most two bytes, and presses arrive only while the program waits.
+constexpr int QueueSize = 64;
+unsigned char queue[QueueSize];
+int queue_head = 0;
+int queue_count = 0;
+
+// The page writes the key press being translated here: KeyboardEvent.code,
+// the key's place on the keyboard, and KeyboardEvent.key, what it means
+// under the layout and the locks.
+constexpr int KeyTextSize = 32;
+char key_code[KeyTextSize];
+char key_meaning[KeyTextSize];
+
+int push_byte(unsigned char b) {
+  if (queue_count == QueueSize) return 0;
+  queue[(queue_head + queue_count) % QueueSize] = b;
+  ++queue_count;
+  return 1;
+}
+
+unsigned char pop_byte() {
+  unsigned char b = queue[queue_head];
+  queue_head = (queue_head + 1) % QueueSize;
+  --queue_count;
+  return b;
+}
+
+int push_extended(int scan) {
+  return push_byte(0) + push_byte(static_cast<unsigned char>(scan));
+}
+
+// The bytes of a key the mouse stands for, whole or not at all.
+int push_key(const KeyBytes& k) {
+  if (queue_count + k.count > QueueSize) return 0;
+  for (int i = 0; i < k.count; ++i) push_byte(k.bytes[i]);
+  return k.count;
+}
+
+std::string shown_title;
+
+bool is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
+
+// The DOM codes of the PC's extended keys, by the names of the key table.
+// The cursor keys' codes are also the meanings (KeyboardEvent.key) that the
+// keypad keys take while NumLock is off.
+struct DomExtendedKey {
+  const char* code;
+  const char* name;
+};
+
+constexpr DomExtendedKey DomExtendedKeys[] = {
+    {"F1", "F1"},         {"F2", "F2"},           {"F3", "F3"},       {"F4", "F4"},
+    {"F5", "F5"},         {"F6", "F6"},           {"F7", "F7"},       {"F8", "F8"},
+    {"F9", "F9"},         {"F10", "F10"},         {"F11", "F11"},     {"F12", "F12"},
+    {"Home", "Home"},     {"ArrowUp", "Up"},      {"PageUp", "PgUp"}, {"ArrowLeft", "Left"},
+    {"ArrowRight", "Right"}, {"End", "End"},      {"ArrowDown", "Down"}, {"PageDown", "PgDn"},
+    {"Insert", "Ins"},    {"Delete", "Del"},
+};
+
+// The scan code of an extended key under the modifiers held, -1 for a key
+// that is not one.
+int dom_extended_scan(const char* code, int mods) {
+  for (const DomExtendedKey& k : DomExtendedKeys)
+    if (is(k.code, code)) return extended_scan(*extended_key_named(k.name), mods);
+  return -1;
+}
+
+// A keypad key stands for the key its meaning names (a cursor key while
+// NumLock is off, a digit while it is on); any other key for itself.
+const char* key_as_placed(const char* code, const char* meaning) {
+  return std::strncmp(code, "Numpad", 6) == 0 ? meaning : code;
+}
+
+// The scan code of Alt with a letter or digit key ("KeyA", "Digit1"), -1 for
+// another key.
+int dom_alt_scan(const char* code) {
+  if (std::strncmp(code, "Key", 3) == 0 && code[3] >= 'A' && code[3] <= 'Z' && code[4] == '\0')
+    return alt_scan(code[3]);
+  if (std::strncmp(code, "Digit", 5) == 0 && code[5] >= '0' && code[5] <= '9' && code[6] == '\0')
+    return alt_scan(code[5]);
+  return -1;
+}
+
+// Typed text: one printable ASCII character, which the font can show.
+int queue_text(const char* meaning) {
+  unsigned char c = static_cast<unsigned char>(meaning[0]);
+  if (meaning[1] != '\0' || c < 32 || c > 126) return 0;
+  return push_byte(c);
+}
+
+// Queues the bytes of a key press, as the window backend does; returns how
+// many.  Only Shift, Ctrl and Alt count; a press with the system key (Meta,
+// the Mac's Command) is the browser's.  Either Alt with a letter or a digit
+// is an extended key, also where the right one is AltGr.
+int queue_key(const char* code, const char* meaning, int mods, bool meta) {
+  if (meta) return 0;
+  int scan = dom_extended_scan(key_as_placed(code, meaning), mods);
+  if (scan >= 0) return push_extended(scan);
+  if (is(code, "Enter") || is(code, "NumpadEnter")) return push_byte(ByteEnter);
+  if (is(code, "Backspace")) return push_byte(ByteBackspace);
+  if (is(code, "Escape")) return push_byte(ByteEsc);
+  if (is(code, "Tab")) return (mods & ModShift) ? push_extended(scan::ShiftTab) : push_byte(ByteTab);
+  if (mods & ModAlt) {
+    int alt = dom_alt_scan(code);
+    if (alt >= 0) return push_extended(alt);
+  }
+  if (mods & (ModCtrl | ModAlt)) return 0;
+  return queue_text(meaning);
+}
+
+EM_JS(void, js_start, (char* code, char* meaning, int size), {
+  velmarBackend.start(code, meaning, size);
+});
+EM_JS(void, js_show, (const void* pixels, const void* indices, int w, int h), {
+  velmarBackend.show(pixels, indices, w, h);
+});
+EM_ASYNC_JS(void, js_wait_key, (), { await velmarBackend.waitKey(); });
+EM_JS(void, js_title, (const char* title), { document.title = UTF8ToString(title); });
+EM_JS(void, js_guard_unsaved, (const int* unsaved), { velmarBackend.unsaved = unsaved; });
+EM_JS(void, js_end, (), { velmarBackend.end(); });
+
+void present() {
+  // A key already read means the program does not wait yet; the frame is
+  // shown at the next wait.
+  if (queue_count > 0) return;
+  const Framebuffer& fb = framebuffer();
+  std::memcpy(shown, fb.px, sizeof shown);
+  for (int y = 0; y < ScreenH; ++y)
+    for (int x = 0; x < ScreenW; ++x) {
+      std::uint32_t c = Palette[shown[y][x] & 15];
+      rgba[y][x][0] = static_cast<std::uint8_t>(c >> 16);
+      rgba[y][x][1] = static_cast<std::uint8_t>(c >> 8);
+      rgba[y][x][2] = static_cast<std::uint8_t>(c);
+      rgba[y][x][3] = 255;
+    }
+  js_show(rgba, shown, ScreenW, ScreenH);
+  std::string title = window_title();
+  if (title != shown_title) js_title(title.c_str());
+  shown_title = std::move(title);
+}
+
+int next_byte() {
+  while (queue_count == 0) js_wait_key();
+  return pop_byte();
+}
+
+constexpr Backend WebBackend = {present, next_byte};
+
+}  // namespace
+
+// Called by the page for each key press, with its code and meaning written
+// to the buffers given at the start; returns the number of bytes it gave,
+// 0 for a key that is the browser's.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_key(int shift, int ctrl, int alt, int meta) {
+  int mods = (shift ? ModShift : 0) | (ctrl ? ModCtrl : 0) | (alt ? ModAlt : 0);
+  return queue_key(key_code, key_meaning, mods, meta != 0);
+}
+
+// Called by the page for a click of the main button at the logical pixel
+// (x, y) of the screen, and for one notch of the wheel (direction > 0 away
+// from the user); the number of bytes given.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_click(int x, int y) { return push_key(click_key(x, y)); }
+extern "C" EMSCRIPTEN_KEEPALIVE int web_wheel(int direction) { return push_key(wheel_key(direction)); }
+
+// The page's program is no installed one: the page lays its data (the Bessel
+// table) in its folder.
+std::string installed_data_dir() { return ""; }
+
+const Backend* web_open() {
+  queue_head = queue_count = 0;
+  js_start(key_code, key_meaning, KeyTextSize);
+  return &WebBackend;
+}
+
+void web_guard_unsaved(const int* unsaved) { js_guard_unsaved(unsaved); }
+
+void web_close() { js_end(); }

@@ -1,0 +1,97 @@
+// The page side of the browser backend (backend_web.cpp): the frame on the
+// canvas Module.canvas, the page's key presses and the mouse on the canvas
+// handed to the program, and the program's wait for a key, which the next
+// event that gives it bytes ends.
+//
+// The page sees the program through Module:
+//   onWait()                 called each time the program shows a frame and waits;
+//   onEnd()                  called once the program has ended;
+//   pressKey(code, key, mods) hands a key press to the program as a keydown
+//                            would (mods: {shiftKey, ctrlKey, altKey, metaKey});
+//                            true when it gave the program bytes;
+//   shownFrame()             the palette indices of the frame shown at the last wait;
+//   hasUnsavedChanges()      true while the program holds a test changed since its file.
+var velmarBackend = {
+  running: false,
+  wake: null,        // ends the program's wait for a key
+  code: 0,           // where a press's KeyboardEvent.code and .key are written
+  meaning: 0,
+  textSize: 0,
+  context: null,
+  frame: 0,          // the shown frame's palette indices
+  frameSize: 0,
+  unsaved: 0,        // the program's int that marks unsaved changes
+
+  start: function (code, meaning, size) {
+    this.code = code;
+    this.meaning = meaning;
+    this.textSize = size;
+    this.running = true;
+    document.addEventListener('keydown', function (e) {
+      if (e.isComposing) return;
+      if (velmarBackend.press(e.code, e.key, e)) e.preventDefault();
+    });
+    var canvas = Module['canvas'];
+    canvas.addEventListener('mousedown', function (e) {
+      if (e.button !== 0 || !velmarBackend.running) return;
+      var r = canvas.getBoundingClientRect();
+      var x = Math.floor((e.clientX - r.left) * canvas.width / r.width);
+      var y = Math.floor((e.clientY - r.top) * canvas.height / r.height);
+      if (velmarBackend.gave(Module['_web_click'](x, y))) e.preventDefault();
+    });
+    canvas.addEventListener('wheel', function (e) {
+      if (e.deltaY === 0 || !velmarBackend.running) return;
+      if (velmarBackend.gave(Module['_web_wheel'](e.deltaY < 0 ? 1 : -1))) e.preventDefault();
+    }, {passive: false});
+  },
+
+  // Ends the program's wait when an event gave it n bytes; true then.
+  gave: function (n) {
+    if (n > 0 && this.wake) {
+      var wake = this.wake;
+      this.wake = null;
+      wake();
+    }
+    return n > 0;
+  },
+
+  press: function (code, key, mods) {
+    if (!this.running) return false;
+    stringToUTF8(String(code), this.code, this.textSize);
+    stringToUTF8(String(key), this.meaning, this.textSize);
+    return this.gave(Module['_web_key'](mods.shiftKey ? 1 : 0, mods.ctrlKey ? 1 : 0,
+                                        mods.altKey ? 1 : 0, mods.metaKey ? 1 : 0));
+  },
+
+  show: function (pixels, indices, w, h) {
+    if (!this.context) this.context = Module['canvas'].getContext('2d', {alpha: false});
+    var data = new Uint8ClampedArray(HEAPU8.buffer, pixels, w * h * 4);
+    this.context.putImageData(new ImageData(data, w, h), 0, 0);
+    this.frame = indices;
+    this.frameSize = w * h;
+  },
+
+  waitKey: function () {
+    return new Promise(function (resolve) {
+      velmarBackend.wake = resolve;
+      if (Module['onWait']) Module['onWait']();
+    });
+  },
+
+  end: function () {
+    this.running = false;
+    if (Module['onEnd']) Module['onEnd']();
+  },
+};
+
+Module['pressKey'] = function (code, key, mods) {
+  return velmarBackend.press(code, key, mods || {});
+};
+
+Module['shownFrame'] = function () {
+  return HEAPU8.slice(velmarBackend.frame, velmarBackend.frame + velmarBackend.frameSize);
+};
+
+Module['hasUnsavedChanges'] = function () {
+  return velmarBackend.running && velmarBackend.unsaved !== 0 && HEAP32[velmarBackend.unsaved >> 2] !== 0;
+};

@@ -1,0 +1,139 @@
+// Every frame of the page is the native program's, pixel for pixel: the same
+// keys, pressed as real keys in the browser, are replayed by velmar-replay,
+// and at every wait the canvas and window.velmar.frame() are compared with
+// its shot.  Sessions cover every screen, the star images' redraws, the
+// saving of a test and the page's key bar.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import {after, before, describe, it} from 'node:test';
+
+import {canvasRgb, frame, hash, launch, openPage, readFile, serveEdition, shownHashes, waitAfter, waits} from './lib/browser.mjs';
+import {pressAll, stepAndWait} from './lib/keys.mjs';
+import {exampleFolder, PaletteIndex, parseScript, replay, shotAfterEveryKey} from './lib/native.mjs';
+import {readPng} from './lib/png.mjs';
+
+const Sessions = [
+  {name: 'the analysis screens of a test', keys: `
+    Space Up "mirror8" Enter        # the intro, the load panel, the test by name
+    F3 F4 Up Up Enter Down Enter    # readings; surface error at other offsets
+    F5 Up Enter F6 Right "20" Enter # transverse error; diffraction with an obstruction
+    F7 Enter Up Enter Down Down Enter  # the star images, redrawn
+    F8 F1 Esc`},
+  {name: 'changes saved under another name', keys: `
+    Space Up "four12" Enter
+    Down Down Down Down Backspace Backspace Backspace Backspace "88.5" Enter
+    F3 Down Down Right Backspace "0.25" Enter
+    F4 F7 Enter Esc                 # the save panel
+    Down Down "zcopy" Enter`,
+   saves: ['zcopy.vlm']},
+  {name: 'a new test typed in', keys: `
+    Space Up "znew" Enter
+    Backspace "2" Enter Space Enter Enter Enter "60" Enter "6" Enter "-1" Enter
+    "1.5" Enter "3" Enter
+    F3 "2" Enter "0.02" Enter "0.09" Enter "0.021" Enter "0.088" Enter
+    F4 F5 F6 F7 F2 F1 Esc`,
+   saves: ['znew.vlm']},
+  {name: 'the other examples', keys: `
+    Space Up "effect10" Enter F4 F6 F7 F1 Enter Down Down Enter
+    F3 F5 F7 Up Up Enter C-PgUp Esc`},
+  {name: 'the key bar clicked', bar: true, keys: `
+    Space Up "mirror6" Backspace "m" Left Right Enter PgDn PgUp Down Up Enter
+    F3 F4 Up Enter F5 F6 F7 Down Enter F8 F2 F1 Esc`},
+];
+
+describe('frames of the page and of velmar-replay', {concurrency: true}, () => {
+  let server, browser;
+  before(async () => {
+    server = await serveEdition();
+    browser = await launch();
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+
+  for (const session of Sessions) {
+    it(session.name, async () => {
+      const {script, shots} = shotAfterEveryKey(session.keys);
+      const dir = exampleFolder();
+      assert.equal(replay(dir, script), 'ended', 'velmar-replay ends the session');
+      const context = await browser.createBrowserContext();
+      const page = await openPage(context, server.url);
+      const steps = parseScript(script);
+      let shot = 0;
+      for (const step of steps) {
+        if (step.shot) {
+          const want = readPng(path.join(dir, 'shots', `${step.shot}.png`));
+          await sameFrame(page, want, `${session.name}: frame ${shot} (${step.shot})`);
+          shot++;
+        } else {
+          await stepAndWait(page, step, session.bar);
+        }
+      }
+      assert.equal(shot, shots.length);
+      assert.equal(await page.evaluate(() => window.velmar.ended), true, 'the program has ended');
+      for (const name of session.saves || [])
+        assert.deepEqual(await readFile(page, name), fs.readFileSync(path.join(dir, name)), `${name} as saved`);
+      assert.deepEqual(page.errors, []);
+      await context.close();
+    });
+  }
+
+  // As in the window: a click on an entry of the key menu is its key, a
+  // notch of the wheel on an analysis screen steps the focus offset, and
+  // the title names the test, marked while it has unsaved changes.
+  it('the mouse on the canvas and the title of the page', async () => {
+    const dir = exampleFolder();
+    assert.equal(replay(dir, 'Space Up "mirror8" Enter F4 shot f4 Up shot up Esc'), 'ended');
+    const context = await browser.createBrowserContext();
+    const page = await openPage(context, server.url);
+    assert.equal(await page.title(), 'Velmar');
+    await pressAll(page, 'Space Up "mirror8" Enter');
+    assert.equal(await page.title(), 'Velmar \u2014 mirror8.vlm');
+    const box = await page.$eval('#screen', (c) => {
+      const r = c.getBoundingClientRect();
+      return {left: r.left, top: r.top, scale: r.width / c.width};
+    });
+    const at = (x, y) => [box.left + (x + 0.5) * box.scale, box.top + (y + 0.5) * box.scale];
+    let n = await waits(page);
+    await page.mouse.click(...at(540, 460));  // "<F4>-Surface Error"
+    await waitAfter(page, n);
+    await sameFrame(page, readPng(path.join(dir, 'shots', 'f4.png')), 'a click on the menu\'s F4');
+    n = await waits(page);
+    await page.mouse.move(...at(320, 240));
+    await page.mouse.wheel({deltaY: -100});
+    await waitAfter(page, n);
+    await sameFrame(page, readPng(path.join(dir, 'shots', 'up.png')), 'a notch of the wheel away');
+    await pressAll(page, 'F2 Backspace "4" Enter');
+    assert.equal(await page.title(), 'Velmar \u2014 mirror8.vlm *');
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+});
+
+// The canvas shows the shot's pixels and frame() holds its palette indices.
+async function sameFrame(page, want, what) {
+  const wantRgb = new Uint32Array(640 * 480), wantIndices = new Uint8Array(640 * 480);
+  for (let i = 0; i < wantRgb.length; i++) {
+    wantRgb[i] = (want.rgb[3 * i] << 16) | (want.rgb[3 * i + 1] << 8) | want.rgb[3 * i + 2];
+    wantIndices[i] = PaletteIndex.get(wantRgb[i]) ?? 255;
+  }
+  const hashes = await shownHashes(page);
+  if (hashes.canvas === hash(wantRgb) && hashes.indices === hash(wantIndices)) return;
+  const rgb = await canvasRgb(page), indices = await frame(page);
+  assert.equal(indices.length, 640 * 480, `${what}: frame() holds 640 x 480 indices`);
+  let differ = 0, first = -1;
+  for (let i = 0; i < 640 * 480; i++) {
+    const r = want.rgb[3 * i], g = want.rgb[3 * i + 1], b = want.rgb[3 * i + 2];
+    const index = wantIndices[i];
+    if (rgb[3 * i] !== r || rgb[3 * i + 1] !== g || rgb[3 * i + 2] !== b || indices[i] !== index) {
+      differ++;
+      if (first < 0) first = i;
+    }
+  }
+  const x = first % 640, y = Math.floor(first / 640);
+  assert.equal(differ, 0, `${what}: ${differ} pixels differ, the first at (${x}, ${y}): ` +
+    `want rgb ${want.rgb.slice(3 * first, 3 * first + 3)}, the canvas shows ${rgb.slice(3 * first, 3 * first + 3)}, ` +
+    `frame() holds ${indices[first]}`);
+}
