@@ -38,12 +38,18 @@ std::string numbered(const std::string& stem, int n) {
   return n == 1 ? stem + ".vlm" : stem + "-" + std::to_string(n) + ".vlm";
 }
 
+// True for the errors of a file system that has no hard links (a fresh
+// file cannot have too many).
+bool no_hard_links(int error) {
+  return error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == EMLINK || error == ENOSYS;
+}
+
 // Gives the complete file `temp` the name `name` unless that is taken.  A
 // hard link does it in one step; where the file system has none, the name
 // is looked at first.
 bool take_name(int dir, const std::string& temp, const std::string& name) {
   if (linkat(dir, temp.c_str(), dir, name.c_str(), 0) == 0) return true;
-  if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP) return false;
+  if (!no_hard_links(errno)) return false;
   struct stat st;
   if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
     errno = EEXIST;
