@@ -7,9 +7,9 @@
 
 #include <cstring>
 
+#include "files/name_entry.h"
 #include "files/recovery.h"
 #include "files/testfile.h"
-#include "files/name_entry.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "ui/box.h"

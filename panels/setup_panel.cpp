@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "platform/graphics.h"
 #include "analysis/mask.h"
+#include "platform/graphics.h"
 #include "ui/box.h"
 #include "ui/fields.h"
 #include "ui/keys.h"

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "analysis/metrics.h"
-#include "app/main_loop.h"
 #include "analysis/surface.h"
+#include "app/main_loop.h"
 #include "files/report.h"
 #include "tests/support/files.h"
 #include "tests/support/harness.h"

@@ -10,8 +10,8 @@
 #include "tests/support/harness.h"
 #include "tests/support/names.h"
 #include "tests/support/records.h"
-#include "ui/numtext.h"
 #include "ui/keys.h"
+#include "ui/numtext.h"
 
 namespace {
 
