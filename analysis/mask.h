@@ -25,11 +25,24 @@ enum MaskCode {
   MaskNotIncreasing = 4,   // the effective radii do not increase
   MaskBeyondMirror = 5,    // an effective radius lies beyond the mirror
   MaskOutOfRange = 6,      // an entered radius is negative or beyond the mirror
+  MaskRoCUnreal = 7,       // the radius of curvature is below 1e-6 mm or beyond 1e6 mm
+  MaskDiamUnreal = 8,      // the diameter is below 1e-6 mm or beyond 1e6 mm
+  MaskReadingBeyondRoC = 9,  // a reading is larger than the radius of curvature
 };
 
+// The lengths a mirror can have, in millimetres.
+constexpr double ShortestLength = 1e-6;
+constexpr double LongestLength = 1e6;
+
 // MaskValid for a valid description, else the code of the last failing
-// check in the order of the codes 2, 3, 4, 1, 5, 6.
+// check in the order of the codes 2, 3, 4, 1, 5, 6.  A description that
+// passes those is then held to what a real mirror can be: the first
+// failing of the codes 7, 8, 9.
 int MaskError(const TestDescription& d);
+
+// The zone that a failing code 5, 6 or 9 is about (the first such zone);
+// 0 for the other codes.
+int MaskErrorZone(const TestDescription& d, int code);
 
 // The setup panel's message for a failing code.
 const char* MaskErrorText(int code);

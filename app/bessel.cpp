@@ -1,10 +1,13 @@
 #include "app/bessel.h"
 
+#include <fcntl.h>
+
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 #include <numbers>
 #include <string>
 
+#include "files/store.h"
 #include "platform/data_dir.h"
 
 namespace {
@@ -19,6 +22,31 @@ double J0(double x) {
 #endif
 }
 
+constexpr const char* TableName = "bessel.dat";
+
+// The largest difference from the computed table that rounding explains: a
+// file written with six significant digits is still taken as it is.
+constexpr double Rounding = 5e-6;
+
+// Takes the table of the file `path` when it is a regular file (a pipe of
+// that name is never opened, so it cannot hold the start) that holds the
+// computed table t.Bessel to its rounding: a damaged file never makes the
+// diffraction results wrong.  True when it was taken.
+bool ReadBessel(TestRecord& t, const std::string& path) {
+  std::string text;
+  if (!ReadRegularFile(AT_FDCWD, path.c_str(), true, &text)) return false;
+  double read[1001];
+  const char* p = text.c_str();
+  for (int n = 0; n <= 1000; n++) {
+    char* end = nullptr;
+    read[n] = std::strtod(p, &end);
+    if (end == p || !(std::fabs(read[n] - t.Bessel[n]) <= Rounding)) return false;
+    p = end;
+  }
+  for (int n = 0; n <= 1000; n++) t.Bessel[n] = read[n];
+  return true;
+}
+
 }  // namespace
 
 void ComputeBessel(TestRecord& t) {
@@ -26,28 +54,11 @@ void ComputeBessel(TestRecord& t) {
     t.Bessel[n] = std::numbers::pi * J0(2.0 * std::numbers::pi * n / 100.0);
 }
 
-namespace {
-
-constexpr const char* TableName = "bessel.dat";
-
-// True when the file holds the whole table.
-bool ReadBessel(TestRecord& t, const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "r");
-  if (!f) return false;
-  int got = 0;
-  while (got <= 1000 && std::fscanf(f, "%lf", &t.Bessel[got]) == 1 && std::isfinite(t.Bessel[got]))
-    got++;
-  std::fclose(f);
-  return got > 1000;
-}
-
-}  // namespace
-
 void LoadBessel(TestRecord& t) { LoadBesselFile(t, TableName); }
 
 void LoadBesselFile(TestRecord& t, const char* path) {
+  ComputeBessel(t);
   if (ReadBessel(t, path)) return;
   std::string installed = installed_data_dir();
-  if (!installed.empty() && ReadBessel(t, installed + "/" + TableName)) return;
-  ComputeBessel(t);
+  if (!installed.empty()) ReadBessel(t, installed + "/" + TableName);
 }

@@ -4,8 +4,9 @@
 #include "core/record.h"
 
 // Reads Bessel[0..1000] from bessel.dat in the current directory, else from
-// the one installed with the program; when neither holds the whole table
-// (missing, unreadable or short), computes the same table.
+// the one installed with the program, when it is a regular file holding the
+// table the program computes (to its rounding); otherwise, when neither
+// does (missing, unreadable, short, damaged), the computed table is used.
 void LoadBessel(TestRecord& t);
 
 // The same with the file `path` in place of the current directory's.

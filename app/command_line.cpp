@@ -10,9 +10,9 @@
 #include <cstring>
 #include <string>
 
-#include "core/record.h"
 #include "app/desktop_folder.h"
 #include "app/subcommands.h"
+#include "core/record.h"
 #include "files/testname.h"
 
 namespace {

@@ -1,16 +1,19 @@
 #include "app/main_loop.h"
 
+#include "analysis/mask.h"
 #include "app/bessel.h"
 #include "app/window_link.h"
 #include "files/load_panel.h"
-#include "panels/readings_panel.h"
+#include "files/recovery.h"
 #include "files/report.h"
 #include "files/save_panel.h"
+#include "files/store.h"
+#include "panels/readings_panel.h"
+#include "panels/setup_panel.h"
 #include "platform/graphics.h"
+#include "platform/keyboard.h"
 #include "screens/analysis_screens.h"
 #include "screens/spot_rings.h"
-#include "panels/setup_panel.h"
-#include "analysis/mask.h"
 #include "ui/box.h"
 #include "ui/keys.h"
 #include "ui/view.h"
@@ -38,6 +41,7 @@ void Intro() {
 namespace {
 
 void StartUp(TestRecord& t) {
+  RemoveStaleTempFiles();
   spot_rand_reset();  // every run draws the same star images
   LoadBessel(t);
   t.Fname[0] = 0;
@@ -61,9 +65,13 @@ void CheckMask(TestRecord& t) {
 }
 
 // A screen that returns with a higher number is followed by that screen in
-// the same pass; a lower one is reached through the next pass.
+// the same pass; a lower one is reached through the next pass.  The readings
+// panel leaves a description that passed the check, but for its readings.
 void ShowScreens(TestRecord& t) {
-  if (t.function == ScreenReadings) KEPanel(t);
+  if (t.function == ScreenReadings) {
+    KEPanel(t);
+    CheckMask(t);  // readings may be what no mirror can have
+  }
   if (t.function == ScreenSurface) Surface_analysis(t);
   if (t.function == ScreenTransverse) Transverse_analysis(t);
   if (t.function == ScreenDiffraction) Spot_analysis(t);
@@ -71,12 +79,7 @@ void ShowScreens(TestRecord& t) {
   if (t.function == ScreenReport) PrintRes(t);
 }
 
-}  // namespace
-
-void RunVelmar(TestRecord& t, const char* test) {
-  WindowLink window(t);
-  StartUp(t);
-  if (test != nullptr) OpenTest(t, test);
+void RunScreens(TestRecord& t) {
   int Done = 0;
   while (!Done) {
     if (t.function == ScreenLoad) LoadPanel(t);
@@ -91,6 +94,34 @@ void RunVelmar(TestRecord& t, const char* test) {
       SaveFile(t);
       t.function = t.CurFun;
     }
+  }
+}
+
+// An end asked for while a screen waited: after a close the save step runs
+// as after Esc, and asks where it must; after a signal or a lost display
+// nobody is there to ask, and a changed test becomes a recovery copy.  A
+// close is answered once the program has ended, so that a program run again
+// in the same process starts without it.
+void EndOnRequest(TestRecord& t) {
+  if (end_request() == EndRequest::Close) {
+    withdraw_close();
+    SaveBeforeClosing(t);
+    withdraw_close();
+  } else {
+    KeepUnsaved(t);
+  }
+}
+
+}  // namespace
+
+void RunVelmar(TestRecord& t, const char* test) {
+  WindowLink window(t);
+  try {
+    StartUp(t);
+    if (test != nullptr) OpenTest(t, test);
+    RunScreens(t);
+  } catch (const EndRequested&) {
+    EndOnRequest(t);
   }
   closegraph();
 }

@@ -3,6 +3,7 @@
 
 #include "app/command_line.h"
 #include "app/main_loop.h"
+#include "app/signals.h"
 #include "core/record.h"
 #include "platform/backend_sdl2.h"
 #include "platform/keyboard.h"
@@ -10,6 +11,7 @@
 namespace {
 
 int run_window(const char* test) {
+  CatchEndSignals();
   const Backend* window = sdl2_open();
   if (window == nullptr) {
     std::fputs("velmar: no display found; velmar-replay runs without one.\n", stderr);
@@ -19,7 +21,7 @@ int run_window(const char* test) {
   static TestRecord t;
   RunVelmar(t, test);
   sdl2_close();
-  return 0;
+  return EndStatus();
 }
 
 }  // namespace

@@ -57,7 +57,8 @@ void BM_ReadFile(benchmark::State& state) {
 BENCHMARK(BM_ReadFile)->Unit(benchmark::kMicrosecond);
 
 // The safe save over an existing file: a new file, flushed to the disk and
-// renamed over the old one.
+// renamed over the old one; the folder synced; the history already holds
+// the version, so nothing is added to it.
 void BM_WriteTestFile(benchmark::State& state) {
   Scratch scratch;
   static TestRecord t;
@@ -66,6 +67,30 @@ void BM_WriteTestFile(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(WriteTestFile(t, t.Fname));
 }
 BENCHMARK(BM_WriteTestFile)->Unit(benchmark::kMicrosecond);
+
+// The save as the history grows: each save alternates between two tests, so
+// that it keeps the version it replaces and adds its own to a history that
+// starts with n entries; the newest entry is found by name among them.
+void BM_WriteTestFileWithHistory(benchmark::State& state) {
+  Scratch scratch;
+  if (mkdir(".velmar", 0755) != 0 || mkdir(".velmar/history", 0755) != 0 ||
+      mkdir(".velmar/history/bench", 0755) != 0)
+    std::abort();
+  for (int i = 1; i <= state.range(0); ++i) {
+    char name[64];
+    std::snprintf(name, sizeof name, ".velmar/history/bench/20000101-000000-%d.vlm", i + 1);
+    std::FILE* f = std::fopen(name, "w");
+    std::fclose(f);
+  }
+  static TestRecord t;
+  ReadFile(t, nullptr, 1);
+  std::strcpy(t.Fname, "bench.vlm");
+  for (auto _ : state) {
+    t.RoC = t.RoC == 100 ? 200 : 100;
+    benchmark::DoNotOptimize(WriteTestFile(t, t.Fname));
+  }
+}
+BENCHMARK(BM_WriteTestFileWithHistory)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void MakeFiles(int n) {
   for (int i = 0; i < n; ++i) {

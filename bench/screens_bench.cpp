@@ -14,9 +14,9 @@
 #include "analysis/surface.h"
 #include "app/bessel.h"
 #include "app/main_loop.h"
+#include "files/testfile.h"
 #include "platform/backend_script.h"
 #include "platform/graphics.h"
-#include "files/testfile.h"
 #include "screens/plots.h"
 #include "tools/script.h"
 

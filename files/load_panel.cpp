@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "files/testfile.h"
 #include "files/name_entry.h"
+#include "files/testfile.h"
 #include "files/testname.h"
 #include "platform/dirsearch.h"
 #include "platform/graphics.h"

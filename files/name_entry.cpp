@@ -10,6 +10,7 @@ namespace {
 
 const char* const BadName = " Not a valid file name, please re-enter, do not use an extension ";
 const char* const UnreadableName = " Error: A file of that name exists but cannot be read ";
+const char* const FolderNotWritable = " Error: This folder cannot be written, the test cannot be saved here ";
 
 }  // namespace
 
@@ -28,6 +29,9 @@ bool EnterTestName(TestRecord& t, box B, char (&S)[NameLen], NameState* state) {
       break;
     case NameState::Invalid:
       Message(ErrorStyle, BadName, FileErrorLine, 1);
+      break;
+    case NameState::FolderUnwritable:
+      Message(ErrorStyle, FolderNotWritable, FileErrorLine, 1);
       break;
   }
   return false;

@@ -10,6 +10,7 @@ constexpr int FileErrorLine = 460;   // error row of the file panels
 // Edits a name of at most 8 characters, without extension, in box B from
 // empty.  On Enter the name gets ".vlm" and is checked: true when it stands
 // for a test file or a free name, *state telling which.  An invalid or
-// unreadable name is told on the error line; then, as after any key but
+// unreadable name, or a folder that takes no new file, is told on the error
+// line; then, as after any key but
 // Enter, the answer is false.
 bool EnterTestName(TestRecord& t, box B, char (&S)[NameLen], NameState* state);

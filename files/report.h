@@ -9,7 +9,10 @@
 bool ReportName(const TestRecord& t, char (&FnameEX)[NameLen]);
 
 // Writes the report of the test in memory to `path`, reduced at the best-fit
-// reference radius; false when it could not be written whole.
+// reference radius, written whole (WriteWholeFile): a failed or killed write
+// leaves the previous report as it was.  `path` must be a regular file, a
+// symlink to one in the same folder, or not exist.  False, errno set, when
+// the report could not be written whole.
 bool WriteReport(TestRecord& t, const char* path);
 
 // F8: the report beside the test file; a failure is shown until a key.

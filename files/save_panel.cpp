@@ -7,9 +7,11 @@
 
 #include <cstring>
 
-#include "files/testfile.h"
 #include "files/name_entry.h"
+#include "files/recovery.h"
+#include "files/testfile.h"
 #include "platform/graphics.h"
+#include "platform/keyboard.h"
 #include "ui/box.h"
 #include "ui/keys.h"
 #include "ui/view.h"
@@ -81,22 +83,35 @@ bool AskToSave(TestRecord& t) {
   return k != 1 && t.special != SpEsc;
 }
 
-}  // namespace
-
 // A write that fails replaces nothing: the old file stands as it was, and
 // the test keeps its name and its changes.  The user is told, and the panel
 // then offers again to retry, to save under another name or not to save, so
-// that a test is never dropped without the user choosing so.
-void SaveFile(TestRecord& t) {
+// that a test is never dropped without the user choosing so.  As the window
+// closes, a failed write ends the step at once.  A test left unsaved, by
+// the user's choice or by an end asked for in the panel, is kept as a
+// recovery copy.
+void RunSaveStep(TestRecord& t, bool closing) {
   if (t.Modified != 1) return;
   bool ask = NameExists(t.Fname);
-  for (;;) {
-    char previous[NameLen];
-    std::memcpy(previous, t.Fname, NameLen);
-    if (ask && !AskToSave(t)) return;
-    if (WriteTestFile(t, t.Fname)) return;
-    std::memcpy(t.Fname, previous, NameLen);
-    PressAnyKey(ErrorStyle, NotSaved, FileErrorLine);
-    ask = true;
+  try {
+    for (;;) {
+      char previous[NameLen];
+      std::memcpy(previous, t.Fname, NameLen);
+      if (ask && !AskToSave(t)) break;
+      if (WriteTestFile(t, t.Fname)) return;
+      std::memcpy(t.Fname, previous, NameLen);
+      if (closing) break;
+      PressAnyKey(ErrorStyle, NotSaved, FileErrorLine);
+      ask = true;
+    }
+  } catch (const EndRequested&) {
+    // The test is kept below; the caller's next wait ends the program.
   }
+  KeepUnsaved(t);
 }
+
+}  // namespace
+
+void SaveFile(TestRecord& t) { RunSaveStep(t, false); }
+
+void SaveBeforeClosing(TestRecord& t) { RunSaveStep(t, true); }

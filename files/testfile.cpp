@@ -15,10 +15,14 @@
 
 #include <climits>
 #include <cmath>
-#include <cstdlib>
+#include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
+
+#include "files/history.h"
 
 namespace {
 
@@ -204,15 +208,19 @@ void ResetTest(TestDescription& t) {
   }
 }
 
-bool write_sections(std::FILE* f, const TestDescription& t) {
-  bool ok = std::fprintf(f, "%d %d %d\n", t.Nmask, t.Unit, t.Moving) > 0;
-  ok = ok && std::fprintf(f, "%lf %lf %lf\n", t.RoC, t.Diam, t.Def) > 0;
-  for (int i = 1; ok && i <= Zones; ++i)
-    ok = std::fprintf(f, "%lf %lf %lf\n", t.Mask[i][0], t.Mask[i][1], t.KEdata[i][0]) > 0;
-  ok = ok && std::fprintf(f, "%d %d\n", t.Mtype2, t.NKE) > 0;
-  for (int i = 1; ok && i <= Zones; ++i)
-    for (int k = 1; ok && k <= FurtherSets; ++k) ok = std::fprintf(f, "%lf\n", t.KEdata[i][k]) > 0;
-  return ok;
+// Appends one formatted line to the text.
+[[gnu::format(printf, 2, 3)]] void add_line(std::string& text, const char* format, ...) {
+  char line[TokenMax * 3 + 8];
+  std::va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  text += line;
+}
+
+// The body of WriteWholeFile that writes `text`.
+std::function<bool(std::FILE*)> WholeText(const std::string& text) {
+  return [&text](std::FILE* f) { return std::fwrite(text.data(), 1, text.size(), f) == text.size(); };
 }
 
 }  // namespace
@@ -264,14 +272,31 @@ bool ReadFile(TestDescription& t, std::FILE* vlm, int NewFile, std::string* dama
   return !damaged;
 }
 
+std::string TestFileText(const TestDescription& t) {
+  std::string text;
+  add_line(text, "%d %d %d\n", t.Nmask, t.Unit, t.Moving);
+  add_line(text, "%lf %lf %lf\n", t.RoC, t.Diam, t.Def);
+  for (int i = 1; i <= Zones; ++i) add_line(text, "%lf %lf %lf\n", t.Mask[i][0], t.Mask[i][1], t.KEdata[i][0]);
+  add_line(text, "%d %d\n", t.Mtype2, t.NKE);
+  for (int i = 1; i <= Zones; ++i)
+    for (int k = 1; k <= FurtherSets; ++k) add_line(text, "%lf\n", t.KEdata[i][k]);
+  return text;
+}
+
 bool WriteTestFile(const TestDescription& t, const char* name) {
   if (name[0] == '\0' || std::strchr(name, '/') != nullptr) return false;
-  auto body = [&](std::FILE* f) { return write_sections(f, t); };
-  return WriteWholeFile(name, Existing::Replace, body) == WriteResult::Written;
+  const std::string text = TestFileText(t);
+  // What the file holds is kept before the new text takes its place.
+  auto keep_old = [name](const char* replaced) { KeepReplacedVersion(name, replaced); };
+  if (WriteWholeFile(name, Existing::Replace, WholeText(text), keep_old) != WriteResult::Written) return false;
+  KeepVersion(name, text);
+  return true;
 }
 
 WriteResult WriteNewTestFile(const TestDescription& t, const char* name) {
   if (name[0] == '\0' || std::strchr(name, '/') != nullptr) return WriteResult::Failed;
-  auto body = [&](std::FILE* f) { return write_sections(f, t); };
-  return WriteWholeFile(name, Existing::Keep, body);
+  const std::string text = TestFileText(t);
+  WriteResult result = WriteWholeFile(name, Existing::Keep, WholeText(text));
+  if (result == WriteResult::Written) KeepVersion(name, text);
+  return result;
 }

@@ -14,9 +14,16 @@
 // number: x").
 bool ReadFile(TestDescription& d, std::FILE* in, int NewFile, std::string* damage = nullptr);
 
+// The bytes of the test's file, as the writing step writes them.
+std::string TestFileText(const TestDescription& d);
+
 // The writing step: writes the test to the file `name` of the current
-// directory safely (a new file renamed over the old one).  False when the
-// test could not be written; the old file is then untouched.
+// directory safely (a new file renamed over the old one, the folder synced).
+// A name that is a symlink stays one: the file it points to is replaced, in
+// its own folder.  The old content and the new are added to the test's
+// history.  False when the test could not be written (the name stands for no
+// test file, a read-only one, or the disk refused); the old file is then
+// untouched.
 bool WriteTestFile(const TestDescription& d, const char* name);
 
 // Writes a new test to the file `name` of the current directory the same

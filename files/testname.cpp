@@ -55,6 +55,11 @@ void TakeSpellingOfFile(char* name) {
   if (found == 1) std::memcpy(name, spelling, n + 1);
 }
 
+// The errors of a file creation that the folder, not the name, causes.
+bool FolderRefused(int error) {
+  return error == EACCES || error == EPERM || error == EROFS || error == ENOSPC || error == EDQUOT;
+}
+
 }  // namespace
 
 NameState CheckTestName(char* name) {
@@ -71,7 +76,7 @@ NameState CheckTestName(char* name) {
   if (errno != ENOENT) return NameState::Invalid;
   // Only a file made here, never an existing one, is removed again.
   int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY, 0666);
-  if (fd < 0) return NameState::Invalid;
+  if (fd < 0) return FolderRefused(errno) ? NameState::FolderUnwritable : NameState::Invalid;
   close(fd);
   unlink(name);
   return NameState::Free;

@@ -10,6 +10,7 @@ enum class NameState {
   Free,        // no file yet, and one can be created under it
   Invalid,     // not a plain file name, or nothing can be created under it
   Unreadable,  // a file of that name exists but cannot be read
+  FolderUnwritable,  // no file yet, and the folder takes no new file (read-only, full)
 };
 
 // A name of the current directory: not empty, no path separator, drive colon,

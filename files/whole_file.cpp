@@ -5,23 +5,40 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "files/store.h"
+
 namespace {
 
-// The permission bits a newly created file would get.
-mode_t new_file_mode() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
+// The folder part of a path: "." for a bare name.
+std::string folder_of(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The new file's name: in the folder of `path`.
-std::string temp_template(const char* path) {
-  const char* slash = std::strrchr(path, '/');
-  std::string folder = slash != nullptr ? std::string(path, slash + 1) : std::string();
-  return folder + ".velmar-save-XXXXXX";
+// The file the new text replaces: `path`, or the file its symlink points
+// to, so that the link stays a link.  False, errno set, when path stands
+// for something that is no file to replace: a folder, a pipe, a device, a
+// link to nothing or a loop.
+bool find_target(const char* path, std::string* target, struct stat* st, bool* exists) {
+  *target = path;
+  *exists = false;
+  if (lstat(path, st) != 0) return errno == ENOENT;
+  if (S_ISLNK(st->st_mode)) {
+    char* real = realpath(path, nullptr);
+    if (real == nullptr) return false;
+    *target = real;
+    std::free(real);
+    if (stat(target->c_str(), st) != 0) return false;
+  }
+  *exists = true;
+  if (S_ISREG(st->st_mode)) return true;
+  errno = S_ISDIR(st->st_mode) ? EISDIR : EINVAL;
+  return false;
 }
 
 // Gives the complete new file the name `path`: over the old file, or only
@@ -39,14 +56,21 @@ WriteResult take_name(const char* temp, const char* path, Existing existing) {
 }  // namespace
 
 WriteResult WriteWholeFile(const char* path, Existing existing,
-                           const std::function<bool(std::FILE*)>& body) {
+                           const std::function<bool(std::FILE*)>& body,
+                           const std::function<void(const char* replaced)>& before_replace) {
   struct stat old;
   if (existing == Existing::Keep && lstat(path, &old) == 0) return WriteResult::Exists;
-  bool exists = existing == Existing::Replace && stat(path, &old) == 0;
+  std::string target;
+  bool exists = false;
+  if (!find_target(path, &target, &old, &exists)) return WriteResult::Failed;
   // A file the user made read-only stays as it is.
-  if (exists && (old.st_mode & 0222) == 0) return WriteResult::Failed;
-  mode_t mode = exists ? (old.st_mode & 07777) : new_file_mode();
-  std::string temp = temp_template(path);
+  if (exists && (old.st_mode & 0222) == 0) {
+    errno = EACCES;
+    return WriteResult::Failed;
+  }
+  mode_t mode = exists ? (old.st_mode & 07777) : NewFileMode();
+  const std::string folder = folder_of(target);
+  std::string temp = folder + "/" + TempPrefix + "XXXXXX";
   int fd = mkstemp(temp.data());
   if (fd < 0) return WriteResult::Failed;
   std::FILE* f = fdopen(fd, "w");
@@ -60,7 +84,11 @@ WriteResult WriteWholeFile(const char* path, Existing existing,
   ok = ok && std::fflush(f) == 0 && !std::ferror(f);
   ok = ok && fsync(fd) == 0;
   ok = (std::fclose(f) == 0) && ok;
-  WriteResult result = ok ? take_name(temp.c_str(), path, existing) : WriteResult::Failed;
+  if (ok && exists && before_replace) before_replace(target.c_str());
+  WriteResult result = ok ? take_name(temp.c_str(), target.c_str(), existing) : WriteResult::Failed;
+  int saved = errno;
   if (result != WriteResult::Written) unlink(temp.c_str());
+  if (result == WriteResult::Written) SyncFolder(folder.c_str());
+  errno = saved;
   return result;
 }

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "platform/graphics.h"
 #include "analysis/mask.h"
 #include "analysis/surface.h"
+#include "platform/graphics.h"
 #include "ui/box.h"
 #include "ui/fields.h"
 #include "ui/keys.h"

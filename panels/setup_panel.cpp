@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "platform/graphics.h"
 #include "analysis/mask.h"
+#include "platform/graphics.h"
 #include "ui/box.h"
 #include "ui/fields.h"
 #include "ui/keys.h"
@@ -78,10 +78,21 @@ void ShowRow(TestRecord& t, const Header& h, int row, int current) {
   BoxText(h.B[row][current], S);
 }
 
+// The message of a failing mask check; one about a zone names it.
+void ShowMaskError(const TestRecord& t, int Merror) {
+  char S[96];
+  int zone = MaskErrorZone(t, Merror);
+  if (zone != 0)
+    std::snprintf(S, sizeof S, "%s(zone %d) ", MaskErrorText(Merror), zone);
+  else
+    std::snprintf(S, sizeof S, "%s", MaskErrorText(Merror));
+  Message(ErrorStyle, S, mesloc - 20, 1);
+}
+
 void DrawFrame(TestRecord& t, int Merror) {
   cleardevice();
   Menu();
-  if (Merror != MaskValid) Message(ErrorStyle, MaskErrorText(Merror), mesloc - 20, 1);
+  if (Merror != MaskValid) ShowMaskError(t, Merror);
   setcolor(White);
   rectangle(98, 10, 542, 402);
   rectangle(100, 12, 540, 400);

@@ -1,10 +1,13 @@
 #include "platform/backend_script.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <deque>
+#include <thread>
 
 #include "platform/graphics.h"
+#include "platform/pc_keys.h"
 #include "platform/png_write.h"
 #include "platform/window.h"
 
@@ -14,6 +17,15 @@ std::deque<ScriptStep> steps;
 std::string shot_dir;
 std::atomic<long> keys_read = 0;  // read by a watchdog thread
 std::vector<std::string> titles;
+bool hold = false;
+
+// The wait of a user who stopped typing: it ends only with a request to
+// end.  "holding" on the standard output tells that it has begun.
+void wait_for_end() {
+  std::puts("holding");
+  std::fflush(stdout);
+  while (end_request() == EndRequest::NotAsked) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
 
 void present_title() {
   std::string title = window_title();
@@ -30,6 +42,10 @@ int next_scripted_byte() {
     }
     steps.pop_front();
   }
+  if (steps.empty() && hold) {
+    wait_for_end();
+    return ByteEsc;  // not taken: getch leaves the screen
+  }
   if (steps.empty()) throw KeysExhausted{};
   int b = steps.front().byte;
   steps.pop_front();
@@ -41,9 +57,10 @@ const Backend script = {present_title, next_scripted_byte};
 
 }  // namespace
 
-void script_backend_start(std::vector<ScriptStep> list, std::string dir) {
+void script_backend_start(std::vector<ScriptStep> list, std::string dir, bool hold_at_end) {
   steps.assign(list.begin(), list.end());
   shot_dir = std::move(dir);
+  hold = hold_at_end;
   keys_read = 0;
   titles.clear();
   set_backend(&script);

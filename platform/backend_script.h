@@ -20,8 +20,10 @@ struct ScriptStep {
 struct KeysExhausted {};
 
 // Makes `steps` the keys of getch; shots are written as shot_dir/NAME.png
-// (an empty shot_dir writes none).
-void script_backend_start(std::vector<ScriptStep> steps, std::string shot_dir = "");
+// (an empty shot_dir writes none).  With `hold`, a wait after the last byte
+// lasts, as a user's who stopped typing, until the program is asked to end
+// (a signal); it prints "holding" when it begins.
+void script_backend_start(std::vector<ScriptStep> steps, std::string shot_dir = "", bool hold = false);
 
 // Shots that the script still holds (asked for after the program ended).
 std::vector<std::string> script_pending_shots();

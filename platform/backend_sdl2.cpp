@@ -8,12 +8,12 @@
 #include "platform/backend_sdl2.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <langinfo.h>
 
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -234,8 +234,9 @@ void handle_event(const SDL_Event& e) {
       queue_wheel(e.wheel);
       break;
     case SDL_WINDOWEVENT:
-      // A close request is the user's Esc on the current screen.
-      if (e.window.event == SDL_WINDOWEVENT_CLOSE) push_byte(ByteEsc);
+      // A close request ends the program through the save step, from any
+      // screen, also one that Esc does not leave.
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) request_end(EndRequest::Close);
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
           e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         render();
@@ -245,24 +246,47 @@ void handle_event(const SDL_Event& e) {
   }
 }
 
-// A display that fails while the program waits is answered with Esc, which
-// leaves every screen; a field that does not take Esc would wait for ever,
-// so after a while of nothing but failures the program stops.
+// How long a wait sleeps before it looks again for a request to end (a
+// signal does not wake the wait for window events).
+constexpr int WaitSliceMs = 50;
+
+// A wait also ends when the program is asked to end; getch then leaves
+// the screen instead of taking the byte.
 int next_byte() {
-  static int failures = 0;
   while (queue_count == 0) {
+    if (end_request() != EndRequest::NotAsked) return ByteEsc;
     SDL_Event e;
-    if (!SDL_WaitEvent(&e)) {
-      if (++failures > 100) {
-        std::fprintf(stderr, "velmar: the display was lost\n");
-        std::exit(1);
-      }
-      return ByteEsc;
-    }
-    failures = 0;
-    handle_event(e);
+    if (SDL_WaitEventTimeout(&e, WaitSliceMs)) handle_event(e);
   }
   return pop_byte();
+}
+
+// The X connection broke: the server went away.  The X library would end
+// the program at once; these handlers return instead, and the program ends
+// in order at its next wait, keeping a changed test.
+bool display_lost = false;
+
+void lose_display() {
+  if (!display_lost) std::fprintf(stderr, "velmar: the display was lost\n");
+  display_lost = true;
+  request_end(EndRequest::DisplayLost);
+}
+
+int on_x_io_error(Display*) {
+  lose_display();
+  return 0;
+}
+
+void on_x_io_exit(Display*, void*) { lose_display(); }
+
+// Installs the handlers on the window's X connection; nothing for a
+// display of another kind.
+void watch_x_connection() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  XSetIOErrorHandler(on_x_io_error);
+  XSetIOErrorExitHandler(info.info.x11.display, on_x_io_exit, nullptr);
 }
 
 constexpr Backend Sdl2Backend = {present, next_byte};
@@ -352,12 +376,15 @@ const Backend* sdl2_open() {
   }
   queue_head = queue_count = 0;
   drop_text = false;
+  watch_x_connection();
   shown_title = ProgramName;
   SDL_StartTextInput();
   return &Sdl2Backend;
 }
 
+// After a lost display nothing of the window is left to take down.
 void sdl2_close() {
+  if (display_lost) return;
   if (texture != nullptr) SDL_DestroyTexture(texture);
   if (renderer != nullptr) SDL_DestroyRenderer(renderer);
   if (window != nullptr) SDL_DestroyWindow(window);

@@ -1,6 +1,7 @@
 // Directory search: the ordinary files of the current directory with one
 // extension, oldest first, so that the order matches the creation order in
-// which the files of a test folder used to be listed.
+// which the files of a test folder used to be listed.  Of more files than
+// the table holds, the newest are kept: those are the tests in use.
 #include "platform/dirsearch.h"
 
 #include <dirent.h>
@@ -39,7 +40,7 @@ int find_files_by_ext(const char* ext, char (*names)[NameLen], int max) {
   DIR* dir = opendir(".");
   if (dir == nullptr) return 0;
   // names[0..count) is kept in order; times[] runs beside it.  When the
-  // table is full, a newer name than its newest is left out.
+  // table is full, the oldest name gives way to a newer one.
   timespec times[MaxVlm];
   int count = 0;
   while (const dirent* e = readdir(dir)) {
@@ -49,8 +50,13 @@ int find_files_by_ext(const char* ext, char (*names)[NameLen], int max) {
     struct stat st;
     if (stat(name, &st) != 0 || !S_ISREG(st.st_mode)) continue;
     const timespec when = st.st_mtim;
-    if (count == max && !earlier(when, name, times[count - 1], names[count - 1])) continue;
-    int at = count < max ? count++ : count - 1;
+    if (count == max) {
+      if (!earlier(times[0], names[0], when, name)) continue;
+      std::memmove(times, times + 1, sizeof times[0] * (count - 1));
+      std::memmove(names, names + 1, sizeof names[0] * (count - 1));
+      --count;
+    }
+    int at = count++;
     while (at > 0 && earlier(when, name, times[at - 1], names[at - 1])) {
       times[at] = times[at - 1];
       std::memcpy(names[at], names[at - 1], NameLen);

@@ -1,5 +1,7 @@
 #include "screens/layout.h"
 
+#include <cmath>
+#include <cstring>
 
 #include "platform/graphics.h"
 #include "ui/box.h"
@@ -12,14 +14,39 @@ void frame_and_title(const TestRecord& t, const char* title) {
   NamedTitle(title, t.Fname, 4);
 }
 
+namespace {
+
+constexpr int LabelRight = LayoutU + 85;  // right end of the labels
+constexpr int LabelFits = 5;              // characters between the caption and LabelRight
+
+// The labels' texts, each value divided by `scale`; false when one of them
+// runs into the caption.
+bool label_texts(int first, double division, double scale, char (&S)[11][20]) {
+  bool fit = true;
+  for (int i = 0; i <= 10; i++) {
+    gcvt_text((i + first) * division / scale, 3, S[i], sizeof S[i]);
+    if (std::strlen(S[i]) > LabelFits) fit = false;
+  }
+  return fit;
+}
+
+}  // namespace
+
+// Labels too long for the room before the caption (a very large error) are
+// given in units of a power of ten, written above the top label: "x1e+03".
 void vertical_labels(int first, double division) {
   setcolor(White);
   settextjustify(RightText, BottomText);
-  char S1[20];
-  for (int i = 0; i <= 10; i++) {
-    gcvt_text((i + first) * division, 3, S1, sizeof S1);
-    outtextxy(LayoutU + 85, LayoutV + 234 - 20 * i, S1);
+  char S[11][20];
+  if (!label_texts(first, division, 1, S)) {
+    double largest = std::fabs(first) > std::fabs(first + 10) ? std::fabs(first) : std::fabs(first + 10);
+    double scale = std::pow(10.0, std::floor(std::log10(largest * division)));
+    label_texts(first, division, scale, S);
+    char factor[20] = "x";
+    gcvt_text(scale, 3, factor + 1, sizeof factor - 1);
+    outtextxy(LabelRight, LayoutV + 234 - 20 * 10 - 12, factor);
   }
+  for (int i = 0; i <= 10; i++) outtextxy(LabelRight, LayoutV + 234 - 20 * i, S[i]);
 }
 
 void vertical_caption(int x, int y, const char* caption) {

@@ -11,6 +11,8 @@ void frame_and_title(const TestRecord& t, const char* title);
 
 // Eleven labels, right and bottom justified, on the horizontal grid lines
 // from the bottom up: label i shows (i + first) * division with 3 digits.
+// Labels that would run into the axis caption are shown in units of a power
+// of ten instead, the power written above the top label ("x1e+03").
 void vertical_labels(int first, double division);
 
 // The vertical axis caption at (x, y), reading upward; leaves left and top

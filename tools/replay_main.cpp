@@ -1,5 +1,6 @@
-// velmar-replay SCRIPT [--shots DIR]: runs Velmar headless in the current
-// directory with its keys taken from SCRIPT.
+// velmar-replay SCRIPT [--shots DIR] [--hold]: runs Velmar headless in the
+// current directory with its keys taken from SCRIPT.  SIGTERM, SIGHUP and
+// SIGINT end it in order, as they end the window.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -7,13 +8,14 @@
 #include <vector>
 
 #include "app/main_loop.h"
+#include "app/signals.h"
 #include "platform/backend_script.h"
 #include "tools/script.h"
 
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: velmar-replay SCRIPT [--shots DIR]\n");
+  std::fprintf(stderr, "usage: velmar-replay SCRIPT [--shots DIR] [--hold]\n");
   return 2;
 }
 
@@ -23,9 +25,11 @@ TestRecord record;
 
 int main(int argc, char** argv) {
   std::string script_path, shots;
+  bool hold = false;
   for (int i = 1; i < argc; i++) {
     std::string a = argv[i];
     if (a == "--shots" && i + 1 < argc) shots = argv[++i];
+    else if (a == "--hold") hold = true;
     else if (script_path.empty() && a.rfind("--", 0) != 0) script_path = a;
     else return usage();
   }
@@ -43,7 +47,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "velmar-replay: unknown token: %s\n", bad.c_str());
     return 2;
   }
-  script_backend_start(std::move(steps), shots.empty() ? "." : shots);
+  CatchEndSignals();
+  script_backend_start(std::move(steps), shots.empty() ? "." : shots, hold);
   try {
     RunVelmar(record);
   } catch (const KeysExhausted&) {
@@ -53,5 +58,6 @@ int main(int argc, char** argv) {
   for (const std::string& name : script_pending_shots())
     std::fprintf(stderr, "velmar-replay: shot %s asked for after the end\n", name.c_str());
   std::printf("ended\n");
-  return 0;
+  std::fflush(stdout);
+  return EndStatus();
 }

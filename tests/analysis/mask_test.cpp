@@ -169,4 +169,58 @@ TEST(MaskCheck, AZoneCountPastTheTableStaysInsideIt) {
   EXPECT_EQ(ZoneCount(t), 15);
 }
 
+// Lengths no mirror can have and readings larger than the radius of
+// curvature, in either unit; they are looked at only once the checks of
+// codes 1 to 6 pass, so every description those refuse keeps its code.
+TEST(MaskCheck, ValuesNoMirrorCanHave) {
+  struct Case {
+    const char* what;
+    int Unit;
+    double RoC, Diam, reading;
+    int zone_of_reading;
+    int code, zone;
+  } cases[] = {
+      {"an ordinary mirror", 0, 1500, 200, 0.5, 2, MaskValid, 0},
+      {"the longest radius", 0, 1e6, 200, 0.5, 2, MaskValid, 0},
+      {"a radius beyond", 0, 1.0000001e6, 200, 0.5, 2, MaskRoCUnreal, 0},
+      {"a radius beyond, in inches", 1, 39370.1, 8, 0.5, 2, MaskRoCUnreal, 0},
+      {"the longest radius, in inches", 1, 39370, 8, 0.5, 2, MaskValid, 0},
+      {"the shortest radius", 0, 1e-6, 200, 0, 2, MaskValid, 0},
+      {"a radius below", 0, 0.9e-6, 200, 0, 2, MaskRoCUnreal, 0},
+      {"a diameter beyond", 0, 1500, 2e6, 0.5, 2, MaskDiamUnreal, 0},
+      {"a diameter beyond, in inches", 1, 100, 40000, 0.5, 2, MaskDiamUnreal, 0},
+      {"a reading as long as the radius", 0, 1500, 200, -1500, 2, MaskValid, 0},
+      {"a reading beyond the radius", 0, 1500, 200, 1500.01, 3, MaskReadingBeyondRoC, 3},
+      {"a negative reading beyond", 1, 96.5, 8, -97, 1, MaskReadingBeyondRoC, 1},
+      {"a radius beyond and 0 diameter: 6 stands", 0, 2e6, 0, 0.5, 2, MaskOutOfRange, 1},
+      {"a reading beyond and RoC 0: 2 stands", 0, 0, 200, 5, 2, MaskRoCNotPositive, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestRecord t = mirror(0, c.RoC, c.Diam, {{10, 0}, {20, 0}, {30, 0}});
+    t.Unit = c.Unit;
+    if (c.Unit != 0)
+      for (int z = 1; z <= 3; z++) t.Mask[z][0] = z;
+    t.NKE = 2;
+    t.KEdata[c.zone_of_reading][1] = c.reading;
+    // A value beyond the radius in a set not in use is not looked at.
+    t.KEdata[1][3] = 1e9;
+    EXPECT_EQ(MaskError(t), c.code);
+    EXPECT_EQ(MaskErrorZone(t, MaskError(t)), c.zone);
+    if (c.code >= MaskRoCUnreal) {
+      EXPECT_EQ(std::string(MaskErrorText(c.code)).rfind(" Error: ", 0), 0u);
+    }
+  }
+}
+
+// The zone a radius beyond the mirror belongs to: the first such zone.
+TEST(MaskCheck, TheZoneOfARadiusBeyondTheMirror) {
+  TestRecord t = mirror(1, 100, 6, {{0, 1}, {1, 2}, {2, 3.5}, {3, 4}});
+  EXPECT_EQ(MaskError(t), MaskOutOfRange);
+  EXPECT_EQ(MaskErrorZone(t, MaskOutOfRange), 3);
+  t.Mask[1][0] = -0.1;
+  EXPECT_EQ(MaskErrorZone(t, MaskOutOfRange), 1);
+  EXPECT_EQ(MaskErrorZone(t, MaskNotIncreasing), 0) << "no zone for the other codes";
+}
+
 }  // namespace

@@ -9,10 +9,10 @@
 #include <random>
 
 #include "analysis/diffraction.h"
+#include "analysis/mask.h"
 #include "analysis/metrics.h"
 #include "analysis/surface.h"
 #include "files/report.h"
-#include "analysis/mask.h"
 #include "tests/support/files.h"
 #include "tests/support/harness.h"
 

@@ -2,11 +2,16 @@
 
 #include "app/main_loop.h"
 
+#include <sys/stat.h>
+
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
 
+#include "app/bessel.h"
 #include "tests/support/files.h"
 #include "tests/support/harness.h"
 #include "ui/keys.h"
@@ -56,13 +61,35 @@ TEST_F(MainLoop, ComputesTheBesselTableWithoutTheFile) {
   EXPECT_EQ(t.Bessel[1001], 0);
 }
 
-TEST_F(MainLoop, ReadsTheBesselTableFromTheFile) {
-  std::FILE* f = std::fopen("bessel.dat", "w");
-  for (int n = 0; n <= 1000; n++) std::fprintf(f, "%d.5\n", n);
-  std::fclose(f);
+// The file is taken as it is when it holds the table to its rounding (here
+// six significant digits); one value off, and the computed table is used.
+TEST_F(MainLoop, ReadsTheBesselTableFromTheFileUnlessItIsOff) {
+  TestRecord computed;
+  ComputeBessel(computed);
+  struct Case {
+    int off_at;  // the entry written wrong, -1 for none
+    bool from_file;
+  } cases[] = {{-1, true}, {0, false}, {500, false}, {1000, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.off_at);
+    std::FILE* f = std::fopen("bessel.dat", "w");
+    for (int n = 0; n <= 1000; n++) std::fprintf(f, "%.6g\n", computed.Bessel[n] + (n == c.off_at ? 1e-4 : 0));
+    std::fclose(f);
+    ASSERT_FALSE(run(""));
+    char six[32];
+    std::snprintf(six, sizeof six, "%.6g", computed.Bessel[1]);
+    EXPECT_EQ(t.Bessel[1], c.from_file ? std::strtod(six, nullptr) : computed.Bessel[1]);
+    EXPECT_EQ(t.Bessel[c.off_at < 0 ? 0 : c.off_at], c.from_file ? 3.14159 : computed.Bessel[c.off_at]);
+  }
+}
+
+// A pipe named bessel.dat is not opened: the start does not wait on it.
+TEST_F(MainLoop, APipeNamedLikeTheBesselTableDoesNotHoldTheStart) {
+  ASSERT_EQ(mkfifo("bessel.dat", 0644), 0);
+  ASSERT_TRUE(finishes_within(10, [&] { run(""); })) << "the start hung";
   ASSERT_FALSE(run(""));
-  EXPECT_EQ(t.Bessel[0], 0.5);
-  EXPECT_EQ(t.Bessel[1000], 1000.5);
+  EXPECT_NEAR(t.Bessel[0], 3.14159265358979, 1e-12);
+  EXPECT_EQ(t.CurFun, 0) << "the intro waits for its key";
 }
 
 TEST_F(MainLoop, AShortBesselFileIsReplacedByTheComputedTable) {
@@ -138,10 +165,11 @@ TEST_F(WithTest, AChangedTestAsksBeforeEndingAndBeforeLoading) {
 }
 
 TEST_F(WithTest, AnInvalidMaskLeadsBackToTheSetupPanelWithItsMessage) {
-  // A diameter of 2 leaves the zones beyond the mirror's radius.
+  // A diameter of 2 leaves the zones beyond the mirror's radius; the message
+  // names the first of them.
   ASSERT_FALSE(run(std::string(Load) + "Down Down Down Down Down \"2\" Enter F4"));
   EXPECT_EQ(t.CurFun, ScreenSetup);
-  const std::string msg = " Error: A mask is less than zero or greater than mirror radius ";
+  const std::string msg = " Error: A mask is less than zero or greater than mirror radius (zone 1) ";
   EXPECT_TRUE(shows(322 - 4 * int(msg.size()), 414, msg, White));
   t = TestRecord{};
   ASSERT_FALSE(run(std::string(Load) + "Down Down Down Down Down \"2\" Enter F4 F1"));

@@ -1,6 +1,6 @@
 // Random-key soak: seeded streams of every kind of key through every screen,
-// starting from valid and from damaged test files.  Nothing may crash, hang
-// or lose a changed test.
+// starting from valid and from damaged test files.  Nothing may crash, hang,
+// lose a changed test or show a number that is none.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -170,17 +170,21 @@ std::string joined(const std::vector<std::string>& keys) {
 
 int ended_changed = 0, ended_declined = 0;  // sessions that ended with a changed test
 
+// True when a recovery copy holds exactly `bytes`.
+bool kept_as_copy(const std::string& bytes) {
+  std::error_code none;
+  for (const auto& e : fs::directory_iterator(".velmar/unsaved", none))
+    if (ReadBytes(e.path().string()) == bytes) return true;
+  return false;
+}
+
 // After a session that ended with a changed test, the test file holds the
 // test that was in memory, unless the user's last choice in the save panel
-// was Esc or "Do not save".
+// was Esc or "Do not save": a recovery copy then holds it.
 void expect_nothing_lost(const TestRecord& t, long seed, int session) {
   if (t.Modified != 1) return;
   ended_changed++;
-  TestRecord copy = t;
-  std::strcpy(copy.Fname, "soak-expected.txt");
-  ASSERT_TRUE(WriteTestFile(copy, copy.Fname));
-  const std::string expected = ReadBytes("soak-expected.txt");
-  std::remove("soak-expected.txt");
+  const std::string expected = TestFileText(t);
   if (ReadBytes(t.Fname) == expected) return;
   const std::vector<std::string> keys = key_names(walk.save_keys);
   SaveChoice choice = save_choice(keys);
@@ -188,6 +192,21 @@ void expect_nothing_lost(const TestRecord& t, long seed, int session) {
   ended_declined += declined;
   EXPECT_TRUE(declined) << "seed " << seed << " session " << session << ": " << t.Fname
                         << " lost the changes; the keys of the save step: " << joined(keys);
+  EXPECT_TRUE(kept_as_copy(expected)) << "seed " << seed << " session " << session << ": " << t.Fname
+                                      << " declined, and no recovery copy holds it";
+}
+
+// Whatever was typed, the screen and every report hold numbers only.
+void expect_no_nan(long seed, int session) {
+  for (const char* word : {"nan", "inf"})
+    EXPECT_FALSE(shows_anywhere(word)) << "seed " << seed << " session " << session << ": the screen shows " << word;
+  for (const auto& e : fs::directory_iterator("."))
+    if (e.path().extension() == ".res") {
+      const std::string report = ReadBytes(e.path().string());
+      for (const char* word : {"nan", "inf"})
+        EXPECT_EQ(report.find(word), std::string::npos)
+            << "seed " << seed << " session " << session << ": " << e.path() << " holds " << word;
+    }
 }
 
 // The screens of the program, 1..8; the report (F8) counts as reached when
@@ -230,9 +249,11 @@ int soak(long seed, int keys, std::set<int>& screens) {
     try {
       RunVelmar(t);
     } catch (const KeysExhausted&) {
+      expect_no_nan(seed, sessions);
       break;
     }
     expect_nothing_lost(t, seed, sessions);
+    expect_no_nan(seed, sessions);
   }
   screens = reached(dir);
   return sessions;

@@ -71,7 +71,8 @@ TEST_F(LoadPanelTest, FrameTitleAndPromptOnAFileEntry) {
   EXPECT_EQ(count_colour(0, 456, 639, 479, LightGray), 0) << "no key menu";
 }
 
-// Columns and rows for 0, 5, 12 and 120 files; only 99 are ever shown.
+// Columns and rows for 0, 5, 12, 120 and 250 files; only 99 are ever shown,
+// the newest, also when there are more than the name table's 199.
 TEST_F(LoadPanelTest, EntriesFillColumnsFromTheTop) {
   struct Case {
     int files, shown;
@@ -81,6 +82,7 @@ TEST_F(LoadPanelTest, EntriesFillColumnsFromTheTop) {
       {5, 5, {{0, {88, 30}}, {2, {88, 60}}, {3, {208, 30}}, {5, {208, 60}}}},
       {12, 12, {{3, {88, 75}}, {4, {208, 30}}, {11, {328, 75}}, {12, {448, 30}}}},
       {120, 99, {{24, {88, 390}}, {25, {208, 30}}, {99, {448, 390}}}},
+      {250, 99, {{24, {88, 390}}, {25, {208, 30}}, {99, {448, 390}}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.files);
@@ -113,7 +115,7 @@ TEST_F(LoadPanelTest, EntriesFillColumnsFromTheTop) {
       EXPECT_EQ(count_colour(after.x, after.y, after.x + 104, after.y + 14, Green), 0);
     }
     EXPECT_EQ(count_colour(560, 17, 569, 429, Green) + count_colour(560, 17, 569, 429, Cyan), 0);
-    EXPECT_EQ(t.Nvlmfiles, c.files);
+    EXPECT_EQ(t.Nvlmfiles, std::min(c.files, MaxVlm - 1));
   }
 }
 

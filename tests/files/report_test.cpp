@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <random>
 #include <string>
 
 #include "analysis/metrics.h"
-#include "app/main_loop.h"
 #include "analysis/surface.h"
+#include "app/main_loop.h"
 #include "files/report.h"
 #include "tests/support/files.h"
 #include "tests/support/harness.h"
@@ -290,6 +295,81 @@ TEST_F(ReportFromScreen, AReportThatCannotBeWrittenIsSaidAndTheScreenComesBack) 
     EXPECT_TRUE(ShowsTitle(c.title)) << c.title;
     EXPECT_FALSE(shows(xs + 4, mesloc + 4, msg, White)) << c.title;
   }
+}
+
+// F8 killed at any point leaves the previous report whole, and never an
+// empty one: the new report takes its name only once it is complete.
+TEST_F(Report, AKilledReportLeavesTheOldOneWhole) {
+  PerfectParaboloid();
+  ASSERT_TRUE(run_with_keys("", [&] { PrintRes(t); }));
+  const std::string old_text = ReadBytes("MIRROR.res");
+  TestRecord changed = t;
+  changed.RoC = 120;
+  ASSERT_TRUE(run_with_keys("", [&] { PrintRes(changed); }));
+  const std::string new_text = ReadBytes("MIRROR.res");
+  ASSERT_NE(old_text, new_text);
+  std::mt19937 rng(11);
+  int seen_old = 0, seen_new = 0;
+  for (int round = 0; round < 100; round++) {
+    ASSERT_TRUE(run_with_keys("", [&] { PrintRes(t); }));
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      for (;;) PrintRes(changed);
+    }
+    usleep(std::uniform_int_distribution<unsigned>(0, 20000)(rng));
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    const std::string text = ReadBytes("MIRROR.res");
+    ASSERT_TRUE(text == old_text || text == new_text) << "round " << round << ": " << text.size() << " bytes";
+    (text == old_text ? seen_old : seen_new)++;
+  }
+  EXPECT_GT(seen_old, 0);
+  EXPECT_GT(seen_new, 0);
+}
+
+// A report name that is no regular file of the folder is refused with the
+// report's message, nothing is written, and nothing waits on a pipe.
+TEST_F(Report, ANameThatIsNoReportOfTheFolderIsRefused) {
+  const char* msg = " Error: The report file could not be written. Press any key ";
+  int xs = 318 - 4 * static_cast<int>(std::strlen(msg));
+  std::string outside = make_temp_dir() + "/outside.res";
+  WriteBytes(outside, "theirs");
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  } cases[] = {
+      {"a pipe", [] { ASSERT_EQ(mkfifo("MIRROR.res", 0644), 0); }},
+      {"a device", [] { ASSERT_EQ(symlink("/dev/null", "MIRROR.res"), 0); }},
+      {"a link out of the folder", [&] { ASSERT_EQ(symlink(outside.c_str(), "MIRROR.res"), 0); }},
+      {"a link to nothing", [] { ASSERT_EQ(symlink("gone.res", "MIRROR.res"), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("MIRROR.res");
+    c.make();
+    PerfectParaboloid();
+    ASSERT_TRUE(finishes_within(10, [&] { run_with_keys("", [&] { PrintRes(t); }); })) << "F8 hung";
+    EXPECT_FALSE(run_with_keys("", [&] { PrintRes(t); })) << "it waits on the message";
+    EXPECT_TRUE(shows(xs + 4, mesloc + 4, msg, 15));
+    EXPECT_EQ(ReadBytes(outside), "theirs");
+    EXPECT_FALSE(FileExists("gone.res"));
+    for (const auto& e : std::filesystem::directory_iterator("."))
+      EXPECT_EQ(e.path().filename().string().rfind(".velmar-save-", 0), std::string::npos) << e.path();
+  }
+}
+
+// A report that is a link to a file of the folder stays a link.
+TEST_F(Report, ALinkInsideTheFolderStaysALink) {
+  ASSERT_EQ(mkdir("reports", 0755), 0);
+  WriteBytes("reports/mirror.txt", "old");
+  ASSERT_EQ(symlink("reports/mirror.txt", "MIRROR.res"), 0);
+  PerfectParaboloid();
+  ASSERT_TRUE(run_with_keys("", [&] { PrintRes(t); }));
+  struct stat st;
+  ASSERT_EQ(lstat("MIRROR.res", &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(ReadBytes("reports/mirror.txt"), kPerfectReport);
 }
 
 }  // namespace

@@ -40,14 +40,7 @@ class SaveStep : public InTempDir {
     return run_with_keys(keys, [&] { SaveFile(t); });
   }
   // The bytes the writer gives for this record.
-  std::string Written() {
-    TestRecord copy = t;
-    std::strcpy(copy.Fname, "expected");
-    EXPECT_TRUE(WriteTestFile(copy, copy.Fname));
-    std::string bytes = ReadBytes("expected");
-    unlink("expected");
-    return bytes;
-  }
+  std::string Written() { return TestFileText(t); }
 };
 
 TEST_F(SaveStep, AnUnchangedTestShowsAndWritesNothing) {
@@ -320,6 +313,23 @@ TEST_F(SaveStep, AFullDiskLeavesTheOldFile) {
   EXPECT_FALSE(fresh);
   EXPECT_TRUE(fresh_screen);
   EXPECT_EQ(listing, "filler\nmirror.vlm\n");
+}
+
+// Save As where no new file can be made says that the folder cannot be
+// written, not that the name is invalid; the name is typed again.  (On a
+// full disk the name is taken and the write is what fails, as told above.)
+TEST_F(SaveStep, SaveAsInALockedFolderSaysSo) {
+  const std::string folder = " Error: This folder cannot be written, the test cannot be saved here ";
+  WriteBytes("mirror.vlm", OldText);
+  if (!SetImmutable(".", true)) GTEST_SKIP() << "no immutable attribute here";
+  bool ended = Run("Up \"newname\" Enter");
+  bool created = FileExists("newname.vlm");
+  ASSERT_TRUE(SetImmutable(".", false));
+  EXPECT_FALSE(ended) << "the name is typed again";
+  EXPECT_TRUE(shows_message(460, folder, 15));
+  EXPECT_EQ(px(message_text_x(folder) - 2, 462), 4);
+  EXPECT_FALSE(created);
+  EXPECT_STREQ(t.Fname, "mirror.vlm");
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <vector>
 
-#include "tests/support/files.h"
 #include "analysis/mask.h"
+#include "tests/support/files.h"
 #include "tests/support/records.h"
 
 namespace {

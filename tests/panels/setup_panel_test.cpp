@@ -10,8 +10,8 @@
 #include "tests/support/harness.h"
 #include "tests/support/names.h"
 #include "tests/support/records.h"
-#include "ui/numtext.h"
 #include "ui/keys.h"
+#include "ui/numtext.h"
 
 namespace {
 
@@ -401,14 +401,15 @@ TEST(SetupPanel, NoErrorLineWithoutAnError) {
 }
 
 // The check between screens sends a failing description back here with
-// its code: the cursor is on the number of zones and the message shows.
+// its code: the cursor is on the number of zones and the message, naming the
+// zone at fault, shows.
 TEST(SetupPanel, AFailedCheckComesBackWithItsMessage) {
   TestRecord t = six_inch();
   t.Mask[2][1] = 3.25;
   int code = MaskError(t);
   ASSERT_EQ(code, 6);
   ASSERT_FALSE(run(t, "", code));
-  const std::string S = MaskErrorText(6);
+  const std::string S = std::string(MaskErrorText(6)) + "(zone 2) ";
   EXPECT_TRUE(shows(322 - 4 * int(S.size()), 414, S, White));
   EXPECT_TRUE(editing(374, header_y(0), "3"));
 }

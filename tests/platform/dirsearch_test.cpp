@@ -57,7 +57,9 @@ TEST_F(DirSearch, OnlyOrdinaryVisibleFilesWhoseNamesFit) {
   EXPECT_EQ(Search(), want);
 }
 
-TEST_F(DirSearch, AFullTableKeepsTheOldestNames) {
+// Of more files than the table holds, the newest are kept, still oldest
+// first.
+TEST_F(DirSearch, AFullTableKeepsTheNewestNames) {
   // Created newest first, so that the directory order is no help.
   for (int i = 250; i >= 1; --i) {
     char name[16];
@@ -66,10 +68,10 @@ TEST_F(DirSearch, AFullTableKeepsTheOldestNames) {
   }
   std::vector<std::string> got = Search(199);
   ASSERT_EQ(got.size(), 199u);
-  EXPECT_EQ(got.front(), "t001.vlm");
-  EXPECT_EQ(got[100], "t101.vlm");
-  EXPECT_EQ(got.back(), "t199.vlm");
-  EXPECT_EQ(Search(3), (std::vector<std::string>{"t001.vlm", "t002.vlm", "t003.vlm"}));
+  EXPECT_EQ(got.front(), "t052.vlm");
+  EXPECT_EQ(got[100], "t152.vlm");
+  EXPECT_EQ(got.back(), "t250.vlm");
+  EXPECT_EQ(Search(3), (std::vector<std::string>{"t248.vlm", "t249.vlm", "t250.vlm"}));
   EXPECT_TRUE(Search(0).empty());
 }
 

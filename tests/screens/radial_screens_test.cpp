@@ -163,6 +163,21 @@ TEST(TransverseScreen, PerfectMirrorAlongTheMiddleLine) {
   EXPECT_EQ(count_colour(93, 112, 593, 210, White) + count_colour(93, 213, 593, 312, White), 0);
 }
 
+// A large error: labels such as "-1.6e+03" would run into the caption, so
+// they are given in thousands, "x1e+03" standing above the top one and the
+// caption.  Beside the caption, the gap to the labels stays empty.
+TEST(TransverseScreen, LabelsOfALargeErrorKeepClearOfTheCaption) {
+  TestRecord t = mirror8();
+  t.KEdata[3][0] = t.KEdata[3][1] = 10;
+  ASSERT_FALSE(run_with_keys("", [&] { Transverse_analysis(t); }));
+  ASSERT_EQ(transverse_window(t.TEmax), 2000);
+  const char* labels[] = {"-2", "-1.6", "-1.2", "-0.8", "-0.4", "0", "0.4", "0.8", "1.2", "1.6", "2"};
+  for (int i = 0; i <= 10; i++) EXPECT_TRUE(shows_right_bottom(88, 316 - 20 * i, labels[i], 15)) << i;
+  EXPECT_TRUE(shows_right_bottom(88, 104, "x1e+03", 15));
+  EXPECT_TRUE(shows_upward(38, 117, "Normalized Transverse Error", 15));
+  EXPECT_EQ(count_colour(46, 108, 47, 340, 15), 0);
+}
+
 // The offset dialogue, the same on F4 and F5.
 using ScreenFn = void (*)(TestRecord&);
 const ScreenFn Radial[] = {Surface_analysis, Transverse_analysis};

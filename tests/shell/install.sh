@@ -5,7 +5,7 @@
 # Started from a shell Velmar works in the current folder, started from the
 # desktop menu in DOCUMENTS/Velmar, made on first start with the examples;
 # bessel.dat is taken from the current folder, else the installed one, else
-# computed.
+# computed, and a damaged one is never used.
 set -uo pipefail
 BUILD=$(cd "$1" && pwd)
 SOURCE=$(cd "$2" && pwd)
@@ -63,7 +63,8 @@ result=$(cd "$empty" && timeout 60 "$P/bin/velmar-replay" "$WORK/new-test.keys" 
 [ "$(ls "$empty")" = first.vlm ] || fail "the empty folder holds more than the test: $(ls "$empty")"
 
 # bessel.dat: the current folder's, else the installed one, else computed.
-# Tables that differ from the true one by a factor tell them apart on F6.
+# A table off the computed one beyond rounding (here scaled) is never used,
+# in the folder or installed: F6 is then drawn with the computed table.
 scaled_table() {
   awk -v f="$1" '{ printf "%.17g\n", $1 * f }' "$SOURCE/examples/bessel.dat"
 }
@@ -80,15 +81,14 @@ f6_shot() {
 same_picture() {
   [ "$(compare -metric AE "$WORK/$1/f6.png" "$WORK/$2/f6.png" null: 2>&1)" = 0 ]
 }
-scaled_table 2 >"$P/share/velmar/bessel.dat"
-f6_shot "$P/bin/velmar-replay" installed-table
-f6_shot "$BUILD/velmar-replay" local-table 2
 f6_shot "$BUILD/velmar-replay" computed
-same_picture installed-table local-table || fail "without a table in the folder the installed one was not read"
-same_picture installed-table computed && fail "a scaled table changes nothing on F6: the check cannot tell the tables apart"
-f6_shot "$P/bin/velmar-replay" local-beats-installed 3
-f6_shot "$BUILD/velmar-replay" local-table-3 3
-same_picture local-beats-installed local-table-3 || fail "the table in the current folder was not the one read"
+f6_shot "$P/bin/velmar-replay" installed-table
+same_picture installed-table computed || fail "the installed table did not give the computed picture"
+scaled_table 2 >"$P/share/velmar/bessel.dat"
+f6_shot "$P/bin/velmar-replay" installed-scaled
+same_picture installed-scaled computed || fail "a damaged installed table was used"
+f6_shot "$P/bin/velmar-replay" local-scaled 3
+same_picture local-scaled computed || fail "a damaged table in the current folder was used"
 rm "$P/share/velmar/bessel.dat"
 f6_shot "$P/bin/velmar-replay" no-table
 same_picture no-table computed || fail "without any table the installed program did not compute it"
@@ -160,4 +160,4 @@ window_load_panel "$shell_folder"
 cd "$WORK"
 [ "$(ls "$shell_folder")" = four12.vlm ] || fail "started from a shell velmar changed its folder: $(ls "$shell_folder")"
 
-echo "PASS: ${#EXPECTED[@]} files installed; installed programs run in an empty folder, from the desktop and from a shell; bessel.dat found in order"
+echo "PASS: ${#EXPECTED[@]} files installed; installed programs run in an empty folder, from the desktop and from a shell; a damaged bessel.dat never used"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Real key events in the real window reach getch as the bytes a DOS getch
 # gives.  Under Xvfb, xdotool presses keys in the window of build/tests/sdl-keys,
-# which prints every key getch returns by its name; a close request is one
-# more Esc.
+# which prints every key getch returns by its name; a close request ends the
+# wait.
 set -uo pipefail
 BUILD=$(cd "$1" && pwd)
 SOURCE=$(cd "$2" && pwd)
@@ -101,7 +101,7 @@ xdotool key --delay 30 "${keys[@]}"
 xdotool type --delay 30 "$TEXT"
 xdotool key --delay 30 Num_Lock Caps_Lock "${locked_keys[@]}" Num_Lock Caps_Lock
 xdotool key Escape
-# A held key repeats; then the close request gives the second Esc.
+# A held key repeats; then the close request ends the wait for keys.
 xdotool keydown Right
 sleep 1.5
 xdotool keyup Right
@@ -125,11 +125,11 @@ if [ "${got[*]:0:n}" != "${expected[*]}" ]; then
 fi
 held=("${got[@]:n}")
 last=$((${#held[@]} - 1))
-[ "$last" -ge 0 ] && [ "${held[last]}" = Esc ] || fail "the close request did not give Esc: ${held[*]}"
+[ "$last" -ge 0 ] && [ "${held[last]}" = close ] || fail "the close request did not end the wait: ${held[*]}"
 repeats=0
 for ((i = 0; i < last; i++)); do
   [ "${held[i]}" = Right ] || fail "a held Right gave ${held[*]}"
   repeats=$((repeats + 1))
 done
 [ "$repeats" -ge 3 ] || fail "a Right held for 1.5 s gave $repeats key presses, no repeats"
-echo "PASS: ${#CASES[@]} keys, typed text and locked keys as DOS bytes; $repeats presses of a held Right; close as Esc"
+echo "PASS: ${#CASES[@]} keys, typed text and locked keys as DOS bytes; $repeats presses of a held Right; close ends the wait"

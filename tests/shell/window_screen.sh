@@ -2,7 +2,8 @@
 # The real window shows what the headless run shows for the same keys, pixel
 # for pixel at the integer scale.  Under Xvfb with a 1280 x 1024 screen the
 # window opens at scale 2; resized it keeps the largest integer scale that
-# fits and letterboxes the picture on black.  Closing the window is Esc.
+# fits and letterboxes the picture on black.  Closing the window ends the
+# program.
 set -uo pipefail
 BUILD=$(cd "$1" && pwd)
 SOURCE=$(cd "$2" && pwd)
@@ -60,18 +61,21 @@ xdotool key Escape
 wait_exit "$pid" 10
 [ "$STATUS" -eq 0 ] || { cat "$WORK/velmar.out"; fail "velmar exited with status $STATUS after Esc"; }
 
-# A close request at the intro is its key; at the load panel it is Esc, which
-# ends the program.
-cd "$(example_copy closed)"
-launch "$WORK/closed.out" "$VELMAR"
-pid=$LAUNCHED
-cd "$WORK"
-find_window
-wait_shows "$shots/intro.png" 2
-"$CLOSE" "$WIN" || fail "x-close could not send the close request"
-wait_shows "$shots/load.png" 2
-"$CLOSE" "$WIN" || fail "x-close could not send the close request"
-wait_exit "$pid" 10
-[ "$STATUS" -eq 0 ] || { cat "$WORK/closed.out"; fail "velmar exited with status $STATUS after the close"; }
+# A close request ends the program from the intro and from the load panel.
+for at in intro load; do
+  cd "$(example_copy "closed-$at")"
+  launch "$WORK/closed.out" "$VELMAR"
+  pid=$LAUNCHED
+  cd "$WORK"
+  find_window
+  wait_shows "$shots/intro.png" 2
+  if [ "$at" = load ]; then
+    xdotool key space
+    wait_shows "$shots/load.png" 2
+  fi
+  "$CLOSE" "$WIN" || fail "x-close could not send the close request"
+  wait_exit "$pid" 10
+  [ "$STATUS" -eq 0 ] || { cat "$WORK/closed.out"; fail "velmar exited with status $STATUS after the close at the $at screen"; }
+done
 
-echo "PASS: ${#SHOTS[@]} screens equal the headless shots at scale 2, letterboxed when resized; close is Esc"
+echo "PASS: ${#SHOTS[@]} screens equal the headless shots at scale 2, letterboxed when resized; close ends the program"

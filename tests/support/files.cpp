@@ -32,6 +32,19 @@ struct TempDirs {
 
 TempDirs temp_dirs;
 
+// The home folder of the tests is a fresh folder of their own: a recovery
+// copy that cannot stay beside the tests goes there, not to the user's.
+struct OwnHome {
+  OwnHome() {
+    char tmpl[] = "/tmp/velmar-home-XXXXXX";
+    if (mkdtemp(tmpl) == nullptr) return;
+    temp_dirs.dirs.push_back(tmpl);
+    setenv("HOME", tmpl, 1);
+  }
+};
+
+OwnHome own_home;
+
 std::string current_dir() {
   char buf[4096];
   return getcwd(buf, sizeof buf) ? buf : ".";
@@ -92,7 +105,9 @@ std::string Listing(const std::string& dir) {
   std::vector<std::string> names;
   if (DIR* d = opendir(dir.c_str())) {
     while (dirent* e = readdir(d))
-      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0 &&
+          std::strcmp(e->d_name, ".velmar") != 0)
+        names.push_back(e->d_name);
     closedir(d);
   }
   std::sort(names.begin(), names.end());

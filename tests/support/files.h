@@ -33,7 +33,8 @@ void WriteBytes(const std::string& path, const std::string& bytes);
 
 bool FileExists(const std::string& path);
 
-// The names in the folder, sorted, one a line.
+// The names in the folder, sorted, one a line; the program's own folder
+// .velmar (the history and the recovery copies) is left out.
 std::string Listing(const std::string& dir = ".");
 
 // Sets or clears the immutable attribute, which stops even root (the tests

@@ -1,12 +1,17 @@
 #include "tests/support/harness.h"
 
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <deque>
 #include <sstream>
+#include <thread>
 #include <utility>
 
 #include "app/bessel.h"
@@ -71,7 +76,7 @@ TestRecord started_record() {
 
 std::string run_replay(const std::string& dir, const std::string& script, int* status) {
   WriteBytes(dir + "/keys.txt", script);
-  std::string cmd = "cd '" + dir + "' && '" VELMAR_BINARY_DIR "/velmar-replay' keys.txt --shots . 2>&1";
+  std::string cmd = "cd '" + dir + "' && timeout 60 '" VELMAR_BINARY_DIR "/velmar-replay' keys.txt --shots . 2>&1";
   std::FILE* p = popen(cmd.c_str(), "r");
   std::string out;
   std::array<char, 256> buf;
@@ -185,6 +190,26 @@ int message_text_x(const std::string& S) { return 322 - 4 * static_cast<int>(S.s
   return shows(message_text_x(S), y + 4, S, colour);
 }
 
+bool shows_anywhere(const std::string& S) {
+  if (S.empty()) return true;
+  // The first lit pixel of the first glyph gives the colour to try.
+  const std::uint8_t* glyph = font8x8_glyph(static_cast<unsigned char>(S[0]));
+  int fx = -1, fy = -1;
+  for (int gy = 0; gy < 8 && fx < 0; gy++)
+    for (int gx = 0; gx < 8 && fx < 0; gx++)
+      if (glyph[gy] & (0x80 >> gx)) fx = gx, fy = gy;
+  if (fx < 0) return false;
+  int n = static_cast<int>(S.size());
+  for (int y = 0; y + 8 <= ScreenH; y++)
+    for (int x = 0; x + 8 * n <= ScreenW; x++) {
+      int colour = getpixel(x + fx, y + fy);
+      int k = 0;
+      while (k < n && cell_is(x + 8 * k, y, static_cast<unsigned char>(S[k]), colour, Run::Across)) k++;
+      if (k == n) return true;
+    }
+  return false;
+}
+
 ::testing::AssertionResult shows_upward(int x, int y, const std::string& S, int colour) {
   return text_stands(x, y, S, colour, Run::Upward);
 }
@@ -200,6 +225,83 @@ int changed_outside(const Framebuffer& before, std::initializer_list<Rect> excep
       if (!skip) n += before.px[y][x] != framebuffer().px[y][x];
     }
   return n;
+}
+
+namespace {
+
+// Reads what is there of fd into out, waiting at most `ms` for the first
+// byte; false at the end of the output.
+bool read_some(int fd, std::string& out, int ms) {
+  pollfd p{fd, POLLIN, 0};
+  if (poll(&p, 1, ms) <= 0) return true;
+  char buf[512];
+  ssize_t n = read(fd, buf, sizeof buf);
+  if (n <= 0) return false;
+  out.append(buf, static_cast<std::size_t>(n));
+  return true;
+}
+
+}  // namespace
+
+bool finishes_within(int seconds, const std::function<void()>& fn) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    alarm(static_cast<unsigned>(seconds));
+    try {
+      fn();
+    } catch (...) {
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool HeldReplay::start(const std::string& dir, const std::string& script) {
+  WriteBytes(dir + "/keys.txt", script);
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  pid = fork();
+  if (pid == 0) {
+    dup2(fds[1], 1);
+    dup2(fds[1], 2);
+    close(fds[0]);
+    close(fds[1]);
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    execl(VELMAR_BINARY_DIR "/velmar-replay", "velmar-replay", "keys.txt", "--hold", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  out = fds[0];
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (output.find("holding\n") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+    if (!read_some(out, output, 100)) break;
+  return output.find("holding\n") != std::string::npos;
+}
+
+int HeldReplay::stop_with(int sig) {
+  kill(pid, sig);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      pid = -1;
+      while (std::chrono::steady_clock::now() < deadline && read_some(out, output, 100)) {
+      }
+      return status;
+    }
+    if (!read_some(out, output, 100)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return -1;
+}
+
+HeldReplay::~HeldReplay() {
+  if (pid > 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  if (out >= 0) close(out);
 }
 
 std::string g(double v, int N) {

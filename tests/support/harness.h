@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <functional>
 #include <initializer_list>
@@ -43,8 +44,29 @@ bool run_hooked(const std::vector<HookedStep>& steps, const std::function<void()
 TestRecord started_record();
 
 // Runs the program headless in `dir` with `script`, shots written there;
-// returns its output.
+// returns its output (standard output and error).  A run that has not
+// ended within a minute is stopped and reports status 124.
 std::string run_replay(const std::string& dir, const std::string& script, int* status = nullptr);
+
+// The program headless in the background, started with --hold: once its
+// script has run out it waits as a user who stopped typing.
+struct HeldReplay {
+  pid_t pid = -1;
+  int out = -1;        // its standard output and error
+  std::string output;  // what it wrote so far
+  // Starts it in `dir` and waits (10 s at most) until it holds; false when
+  // it did not get there.
+  bool start(const std::string& dir, const std::string& script);
+  // Sends `sig`, waits (10 s at most) for the end and reads the rest of the
+  // output; the wait status, or -1 when it did not end.
+  int stop_with(int sig);
+  ~HeldReplay();
+};
+
+// Runs fn in a child process; false when it has not returned within
+// `seconds` (it is then stopped), so that a wait that never ends fails the
+// test instead of holding it.
+bool finishes_within(int seconds, const std::function<void()>& fn);
 
 // The name of a palette colour, with its number: "Cyan (3)".
 std::string colour_name(int colour);
@@ -73,6 +95,9 @@ std::string text_at(int x, int y, int n, int colour);
 
 // The column where shows_message looks for S.
 int message_text_x(const std::string& S);
+
+// True when the text S stands anywhere on the screen, in any one colour.
+bool shows_anywhere(const std::string& S);
 
 // S as vertical text reading upward, (x, y) the top-left pixel of its box:
 // the last character on top, each glyph turned a quarter turn with its top

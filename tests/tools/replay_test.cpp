@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "tests/support/files.h"
 #include "platform/pc_keys.h"
+#include "tests/support/files.h"
 #include "tests/support/harness.h"
 #include "tests/support/key_names.h"
 #include "tests/support/png.h"

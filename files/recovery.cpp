@@ -1,0 +1,58 @@
+#include "files/recovery.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "files/store.h"
+#include "files/testfile.h"
+
+namespace {
+
+const std::string Unsaved = std::string(StoreFolder) + "/unsaved";
+
+// The absolute path of the folder `base` ("." or the home folder).
+std::string absolute(const char* base) {
+  if (base[0] == '/') return base;
+  char here[4096];
+  return getcwd(here, sizeof here) != nullptr ? here : base;
+}
+
+// Writes the copy below `base`; the path of the copy, or empty.
+std::string write_below(const char* base, const std::string& stem, const std::string& text) {
+  int top = open(base, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (top < 0) return "";
+  int dir = OpenFolder(top, Unsaved);
+  close(top);
+  if (dir < 0) return "";
+  std::string name = WriteNewFile(dir, stem + "-" + TimeStamp(std::time(nullptr)), text);
+  close(dir);
+  if (name.empty()) return "";
+  std::string where = absolute(base);
+  return (where == "/" ? "" : where) + "/" + Unsaved + "/" + name;
+}
+
+}  // namespace
+
+bool KeepUnsaved(const TestRecord& t) {
+  if (t.Modified != 1) return false;
+  std::string stem = t.Fname[0] != '\0' ? TestStem(t.Fname) : "unnamed";
+  std::string text = TestFileText(t);
+  std::string path = write_below(".", stem, text);
+  int why = errno;
+  const char* home = std::getenv("HOME");
+  if (path.empty() && home != nullptr && home[0] == '/') path = write_below(home, stem, text);
+  if (path.empty()) {
+    std::fprintf(stderr, "velmar: the changed test %s could not be kept anywhere (%s)\n", t.Fname,
+                 std::strerror(why));
+    return false;
+  }
+  std::fprintf(stderr, "velmar: the changed test %s was not saved; it is kept in %s\n", t.Fname,
+               path.c_str());
+  return true;
+}
