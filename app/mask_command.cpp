@@ -79,7 +79,7 @@ int write_drawing(const MaskOptions& r, const TestDescription& d) {
 int write_test(const MaskOptions& r, const TestDescription& d) {
   NewMaskTest result = WriteMaskTest(r, d);
   switch (result) {
-    case NewMaskTest::Written: return ExitDone;
+    case NewMaskTest::Made: return ExitDone;
     case NewMaskTest::TooNarrow: return bad_input(NewMaskTestMessage(result, r.test));
     case NewMaskTest::Exists:
     case NewMaskTest::Failed:

@@ -1,7 +1,6 @@
 #include "app/mask_options.h"
 
 #include <strings.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -194,30 +193,31 @@ std::string MaskDrawing(const MaskOptions& r, const TestDescription& d) {
   return MaskSvg(d, r.m.Opening, ZoneRule(r), today());
 }
 
+NewMaskTest CheckMaskTest(const std::string& text) {
+  std::string bytes = text;
+  std::FILE* in = fmemopen(bytes.data(), bytes.size(), "r");
+  if (in == nullptr) return NewMaskTest::Unreadable;
+  TestDescription back;
+  bool complete = ReadFile(back, in, 0);
+  std::fclose(in);
+  if (!complete) return NewMaskTest::Unreadable;
+  return MaskError(back) == MaskValid ? NewMaskTest::Made : NewMaskTest::TooNarrow;
+}
+
 NewMaskTest WriteMaskTest(const MaskOptions& r, const TestDescription& d) {
+  NewMaskTest checked = CheckMaskTest(TestFileText(d));
+  if (checked != NewMaskTest::Made) return checked;
   switch (WriteNewTestFile(d, r.test)) {
-    case WriteResult::Written: break;
+    case WriteResult::Written: return NewMaskTest::Made;
     case WriteResult::Exists: return NewMaskTest::Exists;
     case WriteResult::Failed: return NewMaskTest::Failed;
   }
-  return ReadBackMaskTest(r.test);
-}
-
-NewMaskTest ReadBackMaskTest(const char* name) {
-  TestDescription back;
-  std::FILE* in = OpenTestFile(name);
-  bool complete = in != nullptr && ReadFile(back, in, 0);
-  if (in != nullptr) std::fclose(in);
-  NewMaskTest result = !complete                      ? NewMaskTest::Unreadable
-                       : MaskError(back) != MaskValid ? NewMaskTest::TooNarrow
-                                                      : NewMaskTest::Written;
-  if (result != NewMaskTest::Written) unlink(name);
-  return result;
+  return NewMaskTest::Failed;
 }
 
 std::string NewMaskTestMessage(NewMaskTest result, const char* name) {
   switch (result) {
-    case NewMaskTest::Written: return "";
+    case NewMaskTest::Made: return "";
     case NewMaskTest::Exists:
       return std::string(name) + " exists and is never replaced; choose another --test name";
     case NewMaskTest::Failed: return std::string(name) + " could not be written";

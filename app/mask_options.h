@@ -33,22 +33,22 @@ std::string ZoneRule(const MaskOptions& r);
 // The drawing of the mask of d, described from r, dated today.
 std::string MaskDrawing(const MaskOptions& r, const TestDescription& d);
 
-// The outcome of writing the new test.
+// The outcome of making the new test.
 enum class NewMaskTest {
-  Written,
+  Made,        // its text passes the check (and, written, is in the folder)
   Exists,      // a file of that name is there; it was not touched
   Failed,      // it could not be written
-  Unreadable,  // it could not be read back whole; it was removed
-  TooNarrow,   // what was read back fails the mask check; it was removed
+  Unreadable,  // its text does not read back whole
+  TooNarrow,   // what its text reads back as fails the mask check
 };
 
-// Writes the new test r.test of d in the current folder where no file of
-// its name is, then checks it (ReadBackMaskTest).
-NewMaskTest WriteMaskTest(const MaskOptions& r, const TestDescription& d);
+// Checks the text of a new test: read as the program will read its file, it
+// passes the mask check (Made).
+NewMaskTest CheckMaskTest(const std::string& text);
 
-// Reads the new test `name` back as the program will and runs the mask
-// check on what it read; a file that fails is removed.
-NewMaskTest ReadBackMaskTest(const char* name);
+// Writes the new test r.test of d, once its text passes CheckMaskTest, in
+// the current folder where no file of its name is.
+NewMaskTest WriteMaskTest(const MaskOptions& r, const TestDescription& d);
 
 // What a failed outcome says.
 std::string NewMaskTestMessage(NewMaskTest result, const char* name);

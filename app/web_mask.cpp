@@ -2,10 +2,6 @@
 // `velmar mask`, so that the same fields give the same messages, the same
 // drawing and the same new test as the command line.  The page calls these
 // functions (the link exports them) while the program waits for a key.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <climits>
 #include <string>
 #include <vector>
 
@@ -14,15 +10,11 @@
 
 namespace {
 
-// The new test is written here, apart from the working folder: the page
-// reads it and puts it in the folder as it imports a file.
-const char* const ScratchFolder = "/mask";
-
 MaskOptions options;
 TestDescription test;
 std::string drawing;
+std::string test_text;
 std::string message;
-std::string test_path;
 
 // The form's fields as the command line's words; a null field is an option
 // not given.
@@ -57,24 +49,6 @@ bool design(std::vector<std::string> words) {
   return true;
 }
 
-// Writes the new test in the scratch folder and comes back to the working
-// folder.  The folder holds no other file, so the program's own save, which
-// replaces a file of the name, writes it: the browser's file system has no
-// hard links, on which the command line's write that never replaces rests.
-NewMaskTest write_scratch_test() {
-  char here[PATH_MAX];
-  if (getcwd(here, sizeof here) == nullptr) return NewMaskTest::Failed;
-  mkdir(ScratchFolder, 0755);
-  if (chdir(ScratchFolder) != 0) return NewMaskTest::Failed;
-  if (!test_path.empty()) unlink(test_path.c_str());
-  test_path.clear();
-  NewMaskTest result =
-      WriteTestFile(test, options.test) ? ReadBackMaskTest(options.test) : NewMaskTest::Failed;
-  if (chdir(here) != 0) return NewMaskTest::Failed;
-  if (result == NewMaskTest::Written) test_path = std::string(ScratchFolder) + "/" + options.test;
-  return result;
-}
-
 }  // namespace
 
 // Designs the mask of the form's fields, each as typed (unit "mm" or "in";
@@ -93,15 +67,22 @@ extern "C" const char* web_mask_svg() { return drawing.c_str(); }
 // Why the last design or new test failed.
 extern "C" const char* web_mask_message() { return message.c_str(); }
 
-// Writes the new test of the last design, which the page makes with a
-// name, and gives the path of its file, or "" when it could not be
-// written: web_mask_message() then says why.
+// The file of the new test of the last design, which the page makes with a
+// name, or "" when it cannot be made: web_mask_message() then says why.  The
+// page puts it in the folder as it imports a file.
 extern "C" const char* web_mask_test() {
+  test_text.clear();
   if (drawing.empty() || options.test[0] == '\0') {
     message = "the new test needs a name";
     return "";
   }
-  NewMaskTest result = write_scratch_test();
+  std::string text = TestFileText(test);
+  NewMaskTest result = CheckMaskTest(text);
   message = NewMaskTestMessage(result, options.test);
-  return test_path.c_str();
+  if (result == NewMaskTest::Made) test_text = std::move(text);
+  return test_text.c_str();
 }
+
+// The name of the new test's file: the name given, with ".vlm" when it has
+// no such ending.
+extern "C" const char* web_mask_test_name() { return options.test; }

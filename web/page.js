@@ -425,15 +425,15 @@
   // The new test goes into the folder as an imported one does: a test of
   // that name, in any case, is replaced only if the user agrees.
   async function putMaskTest() {
-    const made = M.textAt(M.callC('web_mask_test', []));
-    if (!made) {
+    const text = M.textAt(M.callC('web_mask_test', []));
+    if (!text) {
       const message = M.textAt(M.callC('web_mask_message', []));
       sayMask(message);
       markField(message);
       return;
     }
-    const name = made.slice(made.lastIndexOf('/') + 1);
-    const bytes = FS.readFile(made);
+    const name = M.textAt(M.callC('web_mask_test_name', []));
+    const bytes = new TextEncoder().encode(text);
     const old = sameNameIn(userFiles(), name);
     if (old && !window.confirm(`The folder already has ${old}. Replace it with the new test ${name}?`)) {
       sayMask(`${name} was not put in the folder.`);

@@ -344,6 +344,7 @@ TEST(MaskCommand, ZonesTooFineForTheFileAreRefusedAndLeaveNoFile) {
             "velmar mask: --test: these zones are too narrow for a test file, which keeps six "
             "decimals\n");
   EXPECT_FALSE(FileExists("tiny.vlm"));
+  EXPECT_FALSE(FileExists(".velmar")) << "a refused test has no history either";
 }
 
 // Through the program: the load panel opens the new test, the setup panel
