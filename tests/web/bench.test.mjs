@@ -5,10 +5,10 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import {after, before, describe, it} from 'node:test';
+import {describe, it} from 'node:test';
 import zlib from 'node:zlib';
 
-import {launch, openPage, serveEdition, waitAfter, waits, WebDir} from './lib/browser.mjs';
+import {editionInBrowser, openPage, waitAfter, waits, WebDir} from './lib/browser.mjs';
 import {pressAll, pressKey} from './lib/keys.mjs';
 
 // The program's wait after the latest one counted, and the key press's
@@ -32,29 +32,21 @@ function summary(values) {
 }
 
 describe('figures of the web edition', () => {
-  let server, browser;
-  before(async () => {
-    server = await serveEdition();
-    browser = await launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  const edition = editionInBrowser();
 
   it('load, keys, star images and size', async () => {
     const figures = [];
     const loads = [];
     for (let i = 0; i < 5; i++) {
-      const context = await browser.createBrowserContext();
-      const page = await openPage(context, server.url);
+      const context = await edition.browser.createBrowserContext();
+      const page = await openPage(context, edition.server.url);
       loads.push(await page.evaluate(() => performance.getEntriesByName('velmar-wait')[0].startTime));
       await context.close();
     }
     figures.push(`load to the first frame (first visit): ${summary(loads)}`);
 
-    const context = await browser.createBrowserContext();
-    const page = await openPage(context, server.url, (p) => p.evaluateOnNewDocument(TimingProbe));
+    const context = await edition.browser.createBrowserContext();
+    const page = await openPage(context, edition.server.url, (p) => p.evaluateOnNewDocument(TimingProbe));
     await pressAll(page, 'Space Up "mirror8" Enter');
     const keys = [];
     for (let i = 0; i < 40; i++) keys.push(await keyToWait(page, i % 2 ? 'Up' : 'Down'));

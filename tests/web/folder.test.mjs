@@ -9,9 +9,9 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import {after, before, describe, it} from 'node:test';
+import {describe, it} from 'node:test';
 
-import {files, launch, openPage, readFile, serveEdition, tempDir, writeFile} from './lib/browser.mjs';
+import {editionInBrowser, files, launch, openPage, readFile, tempDir, writeFile} from './lib/browser.mjs';
 import {pressAll} from './lib/keys.mjs';
 import {exampleFolder, ExamplesDir, ExampleTests, replay} from './lib/native.mjs';
 
@@ -43,20 +43,12 @@ function nativeFiles(scripts, names) {
 }
 
 describe('the folder in the browser', {concurrency: true}, () => {
-  let server, browser;
-  before(async () => {
-    server = await serveEdition();
-    browser = await launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  const edition = editionInBrowser();
 
   it('holds the examples at the first visit and a saved test after a reload and a restart', async () => {
     const profile = tempDir('velmar-profile-');
     let first = await launch(profile);
-    let page = await openPage(first, server.url);
+    let page = await openPage(first, edition.server.url);
     for (const name of ExampleTests)
       assert.deepEqual(await readFile(page, name), fs.readFileSync(path.join(ExamplesDir, name)), name);
     await pressAll(page, NewTest('keep'));
@@ -73,15 +65,15 @@ describe('the folder in the browser', {concurrency: true}, () => {
     await first.close();
 
     const again = await launch(profile);
-    page = await openPage(again, server.url);
+    page = await openPage(again, edition.server.url);
     assert.deepEqual(await readFile(page, 'keep.vlm'), want, 'keep.vlm after a restart of the browser');
     assert.deepEqual(await readFile(page, 'keep.res'), report, 'keep.res after a restart of the browser');
     await again.close();
   });
 
   it('asks before a page with a changed test goes, and only then', async () => {
-    const context = await browser.createBrowserContext();
-    const page = await openPage(context, server.url);
+    const context = await edition.browser.createBrowserContext();
+    const page = await openPage(context, edition.server.url);
     await pressAll(page, 'Space Up "mirror8" Enter F4');
     await page.evaluate(() => { window.notReloaded = true; });
     const asked = [];
@@ -102,8 +94,8 @@ describe('the folder in the browser', {concurrency: true}, () => {
   });
 
   it('imports with the picker and by dropping, and asks before replacing a name in any case', async () => {
-    const context = await browser.createBrowserContext();
-    const page = await openPage(context, server.url);
+    const context = await edition.browser.createBrowserContext();
+    const page = await openPage(context, edition.server.url);
     const dir = tempDir('velmar-import-');
     const mirror = fs.readFileSync(path.join(ExamplesDir, 'mirror8.vlm'));
     const other = fs.readFileSync(path.join(ExamplesDir, 'four12.vlm'));
@@ -164,8 +156,8 @@ describe('the folder in the browser', {concurrency: true}, () => {
   });
 
   it('downloads any file of the folder', async () => {
-    const context = await browser.createBrowserContext();
-    const page = await openPage(context, server.url);
+    const context = await edition.browser.createBrowserContext();
+    const page = await openPage(context, edition.server.url);
     assert.equal(await page.evaluate(() => document.activeElement.id), 'screen', 'the canvas has the focus at first');
     await page.click('#help');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'screen', 'a click on the page gives it back');
@@ -186,8 +178,8 @@ describe('the folder in the browser', {concurrency: true}, () => {
   });
 
   it('puts the examples back, asking before it replaces a changed one', async () => {
-    const context = await browser.createBrowserContext();
-    const page = await openPage(context, server.url);
+    const context = await edition.browser.createBrowserContext();
+    const page = await openPage(context, edition.server.url);
     const asked = answerDialogs(page, [false, true]);
     const changed = Buffer.from('3 1 0\n');
     await writeFile(page, 'Mirror8.vlm', changed);
@@ -212,8 +204,8 @@ describe('the folder in the browser', {concurrency: true}, () => {
   });
 
   it('refuses names the program cannot use, and keeps its own table', async () => {
-    const context = await browser.createBrowserContext();
-    const page = await openPage(context, server.url);
+    const context = await edition.browser.createBrowserContext();
+    const page = await openPage(context, edition.server.url);
     const table = await readFile(page, 'bessel.dat');
     for (const name of ['', '.hidden.vlm', 'a/b.vlm', 'a\\b.vlm', 'c:d.vlm', 'tab\t.vlm', 'x'.repeat(80) + '.vlm',
                         'bessel.dat', 'BESSEL.DAT']) {
@@ -227,16 +219,16 @@ describe('the folder in the browser', {concurrency: true}, () => {
   });
 
   it('keeps the saves of two tabs', async () => {
-    const context = await browser.createBrowserContext();
-    const a = await openPage(context, server.url);
-    const b = await openPage(context, server.url);
+    const context = await edition.browser.createBrowserContext();
+    const a = await openPage(context, edition.server.url);
+    const b = await openPage(context, edition.server.url);
     await a.waitForFunction(() => document.getElementById('status').textContent.includes('another tab'));
     assert.match(await text(b, '#status'), /another tab/);
     await pressAll(a, NewTest('tabone'));
     await pressAll(b, NewTest('tabtwo'));
     await b.waitForFunction(() => window.velmar.files().includes('tabone.vlm'));
     const want = nativeFiles(NewTest('tabone'), ['tabone.vlm'])['tabone.vlm'];
-    const c = await openPage(context, server.url);
+    const c = await openPage(context, edition.server.url);
     assert.deepEqual(await readFile(c, 'tabone.vlm'), want, 'the first tab\'s save');
     assert.deepEqual(await readFile(c, 'tabtwo.vlm'), want, 'the second tab\'s save');
 
@@ -248,7 +240,7 @@ describe('the folder in the browser', {concurrency: true}, () => {
     await writeFile(a, 'same.vlm', Buffer.from('first\n'));
     await writeFile(b, 'same.vlm', Buffer.from('second\n'));
     await a.waitForFunction(() => String.fromCharCode(...(window.velmar.readFile('same.vlm') || [])) === 'second\n');
-    const d = await openPage(context, server.url);
+    const d = await openPage(context, edition.server.url);
     assert.equal((await readFile(d, 'same.vlm')).toString(), 'second\n');
     await context.close();
   });
@@ -256,7 +248,7 @@ describe('the folder in the browser', {concurrency: true}, () => {
   // Each case in a browser context of its own: a store that exists already
   // has room for a small write whatever the quota.
   it('says when the browser refuses the storage, may clear it or has none left, and runs in memory', async () => {
-    const inContext = async (prepare) => openPage(await browser.createBrowserContext(), server.url, prepare);
+    const inContext = async (prepare) => openPage(await edition.browser.createBrowserContext(), edition.server.url, prepare);
     const refused = await inContext((page) => page.evaluateOnNewDocument(() => {
       Object.defineProperty(window, 'indexedDB', {value: undefined});
     }));
@@ -274,7 +266,7 @@ describe('the folder in the browser', {concurrency: true}, () => {
 
     const full = await inContext(async (page) => {
       const cdp = await page.createCDPSession();
-      await cdp.send('Storage.overrideQuotaForOrigin', {origin: server.url.replace(/\/$/, ''), quotaSize: 1});
+      await cdp.send('Storage.overrideQuotaForOrigin', {origin: edition.server.url.replace(/\/$/, ''), quotaSize: 1});
     });
     await pressAll(full, NewTest('nospace'));
     await full.waitForFunction(() => document.getElementById('storage').textContent.includes('full'));

@@ -6,9 +6,9 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import {after, before, describe, it} from 'node:test';
+import {describe, it} from 'node:test';
 
-import {canvasRgb, frame, hash, launch, openPage, readFile, serveEdition, shownHashes, waitAfter, waits} from './lib/browser.mjs';
+import {canvasRgb, editionInBrowser, frame, hash, openPage, readFile, shownHashes, waitAfter, waits} from './lib/browser.mjs';
 import {pressAll, stepAndWait} from './lib/keys.mjs';
 import {exampleFolder, PaletteIndex, parseScript, replay, shotAfterEveryKey} from './lib/native.mjs';
 import {readPng} from './lib/png.mjs';
@@ -43,23 +43,15 @@ const Sessions = [
 ];
 
 describe('frames of the page and of velmar-replay', {concurrency: true}, () => {
-  let server, browser;
-  before(async () => {
-    server = await serveEdition();
-    browser = await launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  const edition = editionInBrowser();
 
   for (const session of Sessions) {
     it(session.name, async () => {
       const {script, shots} = shotAfterEveryKey(session.keys);
       const dir = exampleFolder();
       assert.equal(replay(dir, script), 'ended', 'velmar-replay ends the session');
-      const context = await browser.createBrowserContext();
-      const page = await openPage(context, server.url);
+      const context = await edition.browser.createBrowserContext();
+      const page = await openPage(context, edition.server.url);
       const steps = parseScript(script);
       let shot = 0;
       for (const step of steps) {
@@ -86,8 +78,8 @@ describe('frames of the page and of velmar-replay', {concurrency: true}, () => {
   it('the mouse on the canvas and the title of the page', async () => {
     const dir = exampleFolder();
     assert.equal(replay(dir, 'Space Up "mirror8" Enter F4 shot f4 Up shot up Esc'), 'ended');
-    const context = await browser.createBrowserContext();
-    const page = await openPage(context, server.url);
+    const context = await edition.browser.createBrowserContext();
+    const page = await openPage(context, edition.server.url);
     assert.equal(await page.title(), 'Velmar');
     await pressAll(page, 'Space Up "mirror8" Enter');
     assert.equal(await page.title(), 'Velmar \u2014 mirror8.vlm');

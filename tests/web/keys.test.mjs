@@ -4,9 +4,9 @@
 // the program's own page the browser's defaults of the program's keys are
 // prevented: F5 shows the transverse error screen and does not reload.
 import assert from 'node:assert/strict';
-import {after, before, describe, it} from 'node:test';
+import {describe, it} from 'node:test';
 
-import {launch, serveEdition, waits} from './lib/browser.mjs';
+import {editionInBrowser, launch, waits} from './lib/browser.mjs';
 import {focusWindow, startXvfb, xdotoolKey} from './lib/xvfb.mjs';
 
 // A key as puppeteer presses it ("Shift+F1": Shift held), then the bytes.
@@ -47,19 +47,11 @@ async function sendRaw(cdp, event) {
 }
 
 describe('key events', () => {
-  let server, browser;
-  before(async () => {
-    server = await serveEdition();
-    browser = await launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  const edition = editionInBrowser();
 
   it('give the bytes of the window backend', async () => {
-    const page = await browser.newPage();
-    await page.goto(server.url + 'tests/keys.html');
+    const page = await edition.browser.newPage();
+    await page.goto(edition.server.url + 'tests/keys.html');
     await page.waitForFunction(() => window.keyWaits > 0);
     const cdp = await page.createCDPSession();
     const expected = [];
@@ -100,7 +92,7 @@ describe('key events', () => {
       xdotoolKey(x.display, 'F5');
       await page.waitForFunction(() => !window.notReloaded, {timeout: 10000});
 
-      await page.goto(server.url);
+      await page.goto(edition.server.url);
       await page.evaluate(() => window.velmar.ready);
       await page.evaluate(() => {
         window.notReloaded = true;

@@ -11,9 +11,9 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import {after, before, describe, it} from 'node:test';
+import {describe, it} from 'node:test';
 
-import {files, launch, openPage, readFile, serveEdition, tempDir, waits} from './lib/browser.mjs';
+import {editionInBrowser, files, openPage, readFile, tempDir, waits} from './lib/browser.mjs';
 import {pressAll, stepAndWait} from './lib/keys.mjs';
 import {exampleFolder, ExamplesDir, PaletteIndex, parseScript, replay, velmarMask} from './lib/native.mjs';
 import {readPng} from './lib/png.mjs';
@@ -182,19 +182,11 @@ async function sameFrame(page, shot, what) {
 }
 
 describe('the mask designer of the page', {concurrency: true}, () => {
-  let server, browser;
-  before(async () => {
-    server = await serveEdition();
-    browser = await launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  const edition = editionInBrowser();
 
   async function newPage() {
-    const context = await browser.createBrowserContext();
-    return openPage(context, server.url, countPrints);
+    const context = await edition.browser.createBrowserContext();
+    return openPage(context, edition.server.url, countPrints);
   }
 
   it('draws, prints and downloads the native drawing', async () => {

@@ -6,9 +6,9 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import {after, before, describe, it} from 'node:test';
+import {describe, it} from 'node:test';
 
-import {launch, openPage, readFile, serveEdition, writeFile} from './lib/browser.mjs';
+import {editionInBrowser, openPage, readFile, writeFile} from './lib/browser.mjs';
 import {stepAndWait} from './lib/keys.mjs';
 import {generator, randomMirror} from './lib/mirrors.mjs';
 import {exampleFolder, ExamplesDir, ExampleTests, parseScript, replay} from './lib/native.mjs';
@@ -24,7 +24,7 @@ function reportScript(names) {
 }
 
 describe('reports of the page and of velmar-replay', {concurrency: true}, () => {
-  let server, browser;
+  const edition = editionInBrowser();
   const random = generator(2026);
   const generated = Array.from({length: Generated}, (_, i) => ({
     name: `gen${String(i).padStart(2, '0')}.vlm`,
@@ -35,14 +35,6 @@ describe('reports of the page and of velmar-replay', {concurrency: true}, () => 
     text: fs.readFileSync(path.join(ExamplesDir, name), 'latin1'),
   }));
   const tests = [...examples, ...generated];
-  before(async () => {
-    server = await serveEdition();
-    browser = await launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
 
   for (let b = 0; b < Batches; b++) {
     const batch = tests.filter((_, i) => i % Batches === b);
@@ -51,8 +43,8 @@ describe('reports of the page and of velmar-replay', {concurrency: true}, () => 
       for (const t of batch) fs.writeFileSync(path.join(dir, t.name), t.text);
       const script = reportScript(batch.map((t) => t.name));
       assert.equal(replay(dir, script), 'ended');
-      const context = await browser.createBrowserContext();
-      const page = await openPage(context, server.url);
+      const context = await edition.browser.createBrowserContext();
+      const page = await openPage(context, edition.server.url);
       for (const t of batch) await writeFile(page, t.name, Buffer.from(t.text, 'latin1'));
       for (const step of parseScript(script)) await stepAndWait(page, step);
       const differ = [];

@@ -3,6 +3,7 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import {after, before} from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 import {serve} from './server.mjs';
@@ -48,6 +49,22 @@ export function serveEdition() {
   if (!fs.existsSync(path.join(WebDir, 'velmar.wasm')))
     throw new Error(`no web build in ${WebDir}: run scripts/web.sh --build-only`);
   return serve(WebDir);
+}
+
+// The edition served and a headless browser for the tests of the enclosing
+// describe block: both started before its first test and closed after its
+// last.  Read edition.server and edition.browser inside the tests.
+export function editionInBrowser() {
+  const edition = {server: null, browser: null};
+  before(async () => {
+    edition.server = await serveEdition();
+    edition.browser = await launch();
+  });
+  after(async () => {
+    await edition.browser?.close();
+    await edition.server?.close();
+  });
+  return edition;
 }
 
 // Opens `url` in a new page of `browser` (or of a browser context, which
