@@ -18,6 +18,7 @@
 #include <string>
 
 #include "platform/graphics.h"
+#include "platform/key_queue.h"
 #include "platform/pc_keys.h"
 #include "platform/window.h"
 
@@ -30,34 +31,13 @@ std::uint32_t pixels[ScreenH][ScreenW];
 
 // Bytes of keys already read but not yet handed out.  One event gives at
 // most 32 bytes and events are read only when this is empty.
-constexpr int QueueSize = 64;
-unsigned char queue[QueueSize];
-int queue_head = 0;
-int queue_count = 0;
+KeyQueue queue;
 
 // True after a key that was delivered as a code of its own, so that the
 // text the system sends for the same key (Alt+A also types "a") is dropped.
 bool drop_text = false;
 
 std::string shown_title;  // the title the window has
-
-void push_byte(unsigned char b) {
-  if (queue_count == QueueSize) return;
-  queue[(queue_head + queue_count) % QueueSize] = b;
-  ++queue_count;
-}
-
-unsigned char pop_byte() {
-  unsigned char b = queue[queue_head];
-  queue_head = (queue_head + 1) % QueueSize;
-  --queue_count;
-  return b;
-}
-
-void push_extended(int scan) {
-  push_byte(0);
-  push_byte(static_cast<unsigned char>(scan));
-}
 
 // The SDL keys of the PC's extended keys, by the names of the key table.
 struct SdlExtendedKey {
@@ -132,26 +112,26 @@ bool queue_key(const SDL_Keysym& ks) {
   SDL_Scancode key = keypad_as_cursor(ks.scancode, mod);
   int code = sdl_extended_scan(key, mod);
   if (code >= 0) {
-    push_extended(code);
+    queue.push_extended(code);
     return true;
   }
   switch (key) {
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_RETURN2:
     case SDL_SCANCODE_KP_ENTER:
-      push_byte(ByteEnter);
+      queue.push(ByteEnter);
       return true;
     case SDL_SCANCODE_BACKSPACE:
-      push_byte(ByteBackspace);
+      queue.push(ByteBackspace);
       return true;
     case SDL_SCANCODE_ESCAPE:
-      push_byte(ByteEsc);
+      queue.push(ByteEsc);
       return true;
     case SDL_SCANCODE_TAB:
       if (mod & KMOD_SHIFT)
-        push_extended(scan::ShiftTab);
+        queue.push_extended(scan::ShiftTab);
       else
-        push_byte(ByteTab);
+        queue.push(ByteTab);
       return true;
     default:
       break;
@@ -159,7 +139,7 @@ bool queue_key(const SDL_Keysym& ks) {
   if (mod & KMOD_ALT) {
     int alt = sdl_alt_scan(key);
     if (alt >= 0) {
-      push_extended(alt);
+      queue.push_extended(alt);
       return true;
     }
   }
@@ -170,20 +150,14 @@ bool queue_key(const SDL_Keysym& ks) {
 void queue_text(const char* text) {
   for (const char* p = text; *p; ++p) {
     unsigned char c = static_cast<unsigned char>(*p);
-    if (c >= 32 && c <= 126) push_byte(c);
+    if (c >= 32 && c <= 126) queue.push(c);
   }
-}
-
-// The bytes of a key the mouse stands for, whole or not at all.
-void push_key(const KeyBytes& k) {
-  if (queue_count + k.count > QueueSize) return;
-  for (int i = 0; i < k.count; ++i) push_byte(k.bytes[i]);
 }
 
 // One key per notch of the wheel, in the direction the user turned it.
 void queue_wheel(const SDL_MouseWheelEvent& w) {
   int notches = w.direction == SDL_MOUSEWHEEL_FLIPPED ? -w.y : w.y;
-  for (int n = notches; n != 0; n -= n > 0 ? 1 : -1) push_key(wheel_key(n));
+  for (int n = notches; n != 0; n -= n > 0 ? 1 : -1) queue.push_key(wheel_key(n));
 }
 
 // The title the program wants, set when it changed.
@@ -204,7 +178,7 @@ void render() {
 void present() {
   // A key already read means the program does not wait yet; the frame is
   // shown at the next wait.
-  if (queue_count > 0) return;
+  if (!queue.empty()) return;
   const Framebuffer& fb = framebuffer();
   for (int y = 0; y < ScreenH; ++y)
     for (int x = 0; x < ScreenW; ++x) pixels[y][x] = Palette[fb.px[y][x] & 15];
@@ -228,7 +202,7 @@ void handle_event(const SDL_Event& e) {
     // The renderer's logical size maps the pointer into the 640 x 480
     // picture: a point on the letterbox lies outside it.
     case SDL_MOUSEBUTTONDOWN:
-      if (e.button.button == SDL_BUTTON_LEFT) push_key(click_key(e.button.x, e.button.y));
+      if (e.button.button == SDL_BUTTON_LEFT) queue.push_key(click_key(e.button.x, e.button.y));
       break;
     case SDL_MOUSEWHEEL:
       queue_wheel(e.wheel);
@@ -253,12 +227,12 @@ constexpr int WaitSliceMs = 50;
 // A wait also ends when the program is asked to end; getch then leaves
 // the screen instead of taking the byte.
 int next_byte() {
-  while (queue_count == 0) {
+  while (queue.empty()) {
     if (end_request() != EndRequest::NotAsked) return ByteEsc;
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, WaitSliceMs)) handle_event(e);
   }
-  return pop_byte();
+  return queue.pop();
 }
 
 // The X connection broke: the server went away.  The X library would end
@@ -374,7 +348,7 @@ const Backend* sdl2_open() {
     sdl2_close();
     return nullptr;
   }
-  queue_head = queue_count = 0;
+  queue.clear();
   drop_text = false;
   watch_x_connection();
   shown_title = ProgramName;

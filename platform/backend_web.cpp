@@ -15,6 +15,7 @@
 
 #include "platform/data_dir.h"
 #include "platform/graphics.h"
+#include "platform/key_queue.h"
 #include "platform/pc_keys.h"
 #include "platform/window.h"
 
@@ -27,10 +28,7 @@ std::uint8_t rgba[ScreenH][ScreenW][4];
 
 // Bytes of keys already read but not yet handed out.  A key press gives at
 // most two bytes, and presses arrive only while the program waits.
-constexpr int QueueSize = 64;
-unsigned char queue[QueueSize];
-int queue_head = 0;
-int queue_count = 0;
+KeyQueue queue;
 
 // The page writes the key press being translated here: KeyboardEvent.code,
 // the key's place on the keyboard, and KeyboardEvent.key, what it means
@@ -38,31 +36,6 @@ int queue_count = 0;
 constexpr int KeyTextSize = 32;
 char key_code[KeyTextSize];
 char key_meaning[KeyTextSize];
-
-int push_byte(unsigned char b) {
-  if (queue_count == QueueSize) return 0;
-  queue[(queue_head + queue_count) % QueueSize] = b;
-  ++queue_count;
-  return 1;
-}
-
-unsigned char pop_byte() {
-  unsigned char b = queue[queue_head];
-  queue_head = (queue_head + 1) % QueueSize;
-  --queue_count;
-  return b;
-}
-
-int push_extended(int scan) {
-  return push_byte(0) + push_byte(static_cast<unsigned char>(scan));
-}
-
-// The bytes of a key the mouse stands for, whole or not at all.
-int push_key(const KeyBytes& k) {
-  if (queue_count + k.count > QueueSize) return 0;
-  for (int i = 0; i < k.count; ++i) push_byte(k.bytes[i]);
-  return k.count;
-}
 
 std::string shown_title;
 
@@ -113,7 +86,7 @@ int dom_alt_scan(const char* code) {
 int queue_text(const char* meaning) {
   unsigned char c = static_cast<unsigned char>(meaning[0]);
   if (meaning[1] != '\0' || c < 32 || c > 126) return 0;
-  return push_byte(c);
+  return queue.push(c);
 }
 
 // Queues the bytes of a key press, as the window backend does; returns how
@@ -123,14 +96,15 @@ int queue_text(const char* meaning) {
 int queue_key(const char* code, const char* meaning, int mods, bool meta) {
   if (meta) return 0;
   int scan = dom_extended_scan(key_as_placed(code, meaning), mods);
-  if (scan >= 0) return push_extended(scan);
-  if (is(code, "Enter") || is(code, "NumpadEnter")) return push_byte(ByteEnter);
-  if (is(code, "Backspace")) return push_byte(ByteBackspace);
-  if (is(code, "Escape")) return push_byte(ByteEsc);
-  if (is(code, "Tab")) return (mods & ModShift) ? push_extended(scan::ShiftTab) : push_byte(ByteTab);
+  if (scan >= 0) return queue.push_extended(scan);
+  if (is(code, "Enter") || is(code, "NumpadEnter")) return queue.push(ByteEnter);
+  if (is(code, "Backspace")) return queue.push(ByteBackspace);
+  if (is(code, "Escape")) return queue.push(ByteEsc);
+  if (is(code, "Tab"))
+    return (mods & ModShift) ? queue.push_extended(scan::ShiftTab) : queue.push(ByteTab);
   if (mods & ModAlt) {
     int alt = dom_alt_scan(code);
-    if (alt >= 0) return push_extended(alt);
+    if (alt >= 0) return queue.push_extended(alt);
   }
   if (mods & (ModCtrl | ModAlt)) return 0;
   return queue_text(meaning);
@@ -150,7 +124,7 @@ EM_JS(void, js_end, (), { velmarBackend.end(); });
 void present() {
   // A key already read means the program does not wait yet; the frame is
   // shown at the next wait.
-  if (queue_count > 0) return;
+  if (!queue.empty()) return;
   const Framebuffer& fb = framebuffer();
   std::memcpy(shown, fb.px, sizeof shown);
   for (int y = 0; y < ScreenH; ++y)
@@ -168,8 +142,8 @@ void present() {
 }
 
 int next_byte() {
-  while (queue_count == 0) js_wait_key();
-  return pop_byte();
+  while (queue.empty()) js_wait_key();
+  return queue.pop();
 }
 
 constexpr Backend WebBackend = {present, next_byte};
@@ -187,15 +161,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_key(int shift, int ctrl, int alt, int me
 // Called by the page for a click of the main button at the logical pixel
 // (x, y) of the screen, and for one notch of the wheel (direction > 0 away
 // from the user); the number of bytes given.
-extern "C" EMSCRIPTEN_KEEPALIVE int web_click(int x, int y) { return push_key(click_key(x, y)); }
-extern "C" EMSCRIPTEN_KEEPALIVE int web_wheel(int direction) { return push_key(wheel_key(direction)); }
+extern "C" EMSCRIPTEN_KEEPALIVE int web_click(int x, int y) {
+  return queue.push_key(click_key(x, y));
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int web_wheel(int direction) {
+  return queue.push_key(wheel_key(direction));
+}
 
 // The page's program is no installed one: the page lays its data (the Bessel
 // table) in its folder.
 std::string installed_data_dir() { return ""; }
 
 const Backend* web_open() {
-  queue_head = queue_count = 0;
+  queue.clear();
   js_start(key_code, key_meaning, KeyTextSize);
   return &WebBackend;
 }
