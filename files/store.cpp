@@ -70,8 +70,10 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
-// Removes the stale temporary files of one open folder.
-void remove_stale_in(int dir, std::time_t now) {
+// Calls fn with the name of every entry of the open folder `dir`, which
+// stays open.
+template <class F>
+void each_entry(int dir, F fn) {
   int fd = dup(dir);
   if (fd < 0) return;
   DIR* d = fdopendir(fd);
@@ -79,33 +81,30 @@ void remove_stale_in(int dir, std::time_t now) {
     close(fd);
     return;
   }
-  while (const dirent* e = readdir(d)) {
-    if (std::strncmp(e->d_name, TempPrefix, std::strlen(TempPrefix)) != 0) continue;
-    struct stat st;
-    if (fstatat(dir, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (now - st.st_mtime > StaleAfter) unlinkat(dir, e->d_name, 0);
-  }
+  while (const dirent* e = readdir(d)) fn(e->d_name);
   closedir(d);
+}
+
+// Removes the stale temporary files of one open folder.
+void remove_stale_in(int dir, std::time_t now) {
+  each_entry(dir, [&](const char* name) {
+    if (std::strncmp(name, TempPrefix, std::strlen(TempPrefix)) != 0) return;
+    struct stat st;
+    if (fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return;
+    if (now - st.st_mtime > StaleAfter) unlinkat(dir, name, 0);
+  });
 }
 
 // Calls fn with every sub-folder of the open folder `dir`.
 template <class F>
 void each_subfolder(int dir, F fn) {
-  int fd = dup(dir);
-  if (fd < 0) return;
-  DIR* d = fdopendir(fd);
-  if (d == nullptr) {
-    close(fd);
-    return;
-  }
-  while (const dirent* e = readdir(d)) {
-    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-    int sub = open_part(dir, e->d_name);
-    if (sub < 0) continue;
+  each_entry(dir, [&](const char* name) {
+    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return;
+    int sub = open_part(dir, name);
+    if (sub < 0) return;
     fn(sub);
     close(sub);
-  }
-  closedir(d);
+  });
 }
 
 }  // namespace
