@@ -1,9 +1,6 @@
 #include "app/test_files.h"
 
-#include <fcntl.h>
 #include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -17,25 +14,11 @@ namespace {
 
 // Opens an ordinary file for reading without waiting on a pipe or device.
 std::FILE* OpenOrdinary(const std::string& path, std::time_t* date, std::string& reason) {
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    reason = std::string("cannot be read: ") + std::strerror(errno);
-    return nullptr;
-  }
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    reason = "cannot be read: not an ordinary file";
-    return nullptr;
-  }
-  *date = st.st_mtime;
-  int flags = fcntl(fd, F_GETFL);
-  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  std::FILE* in = fdopen(fd, "r");
-  if (in == nullptr) {
-    reason = std::string("cannot be read: ") + std::strerror(errno);
-    close(fd);
-  }
+  bool irregular;
+  std::FILE* in = OpenOrdinaryFile(path.c_str(), &irregular, date);
+  if (in == nullptr)
+    reason = irregular ? "cannot be read: not an ordinary file"
+                       : std::string("cannot be read: ") + std::strerror(errno);
   return in;
 }
 

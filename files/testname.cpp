@@ -18,20 +18,33 @@ bool IsPlainName(const char* name) {
   return true;
 }
 
-std::FILE* OpenTestFile(const char* name) {
-  if (name[0] == '\0' || std::strchr(name, '/') != nullptr) return nullptr;
-  int fd = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+std::FILE* OpenOrdinaryFile(const char* path, bool* irregular, std::time_t* date) {
+  *irregular = false;
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    *irregular = true;
     close(fd);
     return nullptr;
   }
+  *date = st.st_mtime;
   int flags = fcntl(fd, F_GETFL);
   if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   std::FILE* f = fdopen(fd, "r");
-  if (f == nullptr) close(fd);
+  if (f == nullptr) {
+    int saved = errno;
+    close(fd);
+    errno = saved;
+  }
   return f;
+}
+
+std::FILE* OpenTestFile(const char* name) {
+  if (name[0] == '\0' || std::strchr(name, '/') != nullptr) return nullptr;
+  bool irregular;
+  std::time_t date;
+  return OpenOrdinaryFile(name, &irregular, &date);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <ctime>
 
 // A typed test name in the current directory, ".vlm" appended.
 enum class NameState {
@@ -23,6 +24,12 @@ bool IsPlainName(const char* name);
 // that file, as on the system the tests come from: `name` then takes the
 // file's own spelling.
 NameState CheckTestName(char* name);
+
+// Opens the file at `path` for reading when it is an ordinary file, never
+// waiting on a pipe or a device, and gives its modification time.  Null for
+// anything else: *irregular then tells a file that is there but is no
+// ordinary file from one that could not be opened (errno says why).
+std::FILE* OpenOrdinaryFile(const char* path, bool* irregular, std::time_t* date);
 
 // Opens the ordinary file `name` of the current directory for reading; null
 // for anything else (a missing file, a folder, a pipe, a path).  Never waits.
