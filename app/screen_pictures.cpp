@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "analysis/mask.h"
 #include "core/screen.h"
 #include "panels/readings_panel.h"
 #include "panels/setup_panel.h"
@@ -42,7 +43,7 @@ Keys KeysOf(int screen, const ScreenTyping& typing) {
 
 void Enter(TestRecord& t, int screen) {
   switch (screen) {
-    case ScreenSetup: SetupPanel(t, 0); break;
+    case ScreenSetup: SetupPanel(t, MaskValid); break;
     case ScreenReadings: KEPanel(t); break;
     case ScreenSurface: Surface_analysis(t); break;
     case ScreenTransverse: Transverse_analysis(t); break;
