@@ -4,13 +4,14 @@
 # UndefinedBehaviorSanitizer (build-asan/).  The normal build's run also
 # builds the Debian package, installs it on this machine with apt and
 # removes it again (as root, or with sudo that asks no password; skipped
-# otherwise, and refused where a velmar is installed already).
+# otherwise, and refused where a velmar is installed already;
+# VELMAR_PACKAGE_TEST=0 leaves it out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 jobs=$(nproc)
 
-(cd build && VELMAR_PACKAGE_TEST=1 ctest --output-on-failure -j"$jobs" --timeout 900)
+(cd build && VELMAR_PACKAGE_TEST=${VELMAR_PACKAGE_TEST:-1} ctest --output-on-failure -j"$jobs" --timeout 900)
 
 # The fuzz targets carry their own sanitizers and ran above.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVELMAR_SANITIZE=ON -DVELMAR_BENCH=OFF -DVELMAR_FUZZ_TESTS=OFF >/dev/null
