@@ -28,4 +28,4 @@ if [ ! tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json
 fi
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
+cmake --build build -j"${VELMAR_JOBS:-$(nproc)}"

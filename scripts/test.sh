@@ -5,11 +5,12 @@
 # builds the Debian package, installs it on this machine with apt and
 # removes it again (as root, or with sudo that asks no password; skipped
 # otherwise, and refused where a velmar is installed already;
-# VELMAR_PACKAGE_TEST=0 leaves it out).
+# VELMAR_PACKAGE_TEST=0 leaves it out).  VELMAR_JOBS sets how many jobs
+# build and test at once (default: the processors).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
-jobs=$(nproc)
+jobs=${VELMAR_JOBS:-$(nproc)}
 
 (cd build && VELMAR_PACKAGE_TEST=${VELMAR_PACKAGE_TEST:-1} ctest --output-on-failure -j"$jobs" --timeout 900)
 
