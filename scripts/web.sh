@@ -25,7 +25,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 emcmake cmake -S . -B build-web >/dev/null
-cmake --build build-web -j"$(nproc)"
+cmake --build build-web -j"${VELMAR_JOBS:-$(nproc)}"
 [ "$build_only" -eq 1 ] && exit 0
 
 echo "Velmar is at http://127.0.0.1:8000/ (Ctrl+C stops the server)"
