@@ -9,7 +9,7 @@
 # scripted backend and its PNG shots, and without the command line, its
 # subcommands and their exports, which the page does not offer.
 file(GLOB VELMAR_WEB_SOURCES CONFIGURE_DEPENDS
-  core/*.cpp platform/*.cpp ui/*.cpp panels/*.cpp files/*.cpp analysis/*.cpp
+  core/*.cpp platform/*.cpp ui/*.cpp panels/*.cpp files/*.cpp analysis/*.cpp optics/*.cpp photos/*.cpp
   screens/*.cpp app/*.cpp)
 list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*_main\\.cpp$")
 # The page's mask designer is the page program's own (below).
