@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <csetjmp>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -139,4 +140,33 @@ std::string EncodeStored(const LinearImage& stored, const Shot& shot) {
 
 std::string EncodeShot(const LinearImage& shown, const Shot& shot) {
   return EncodeStored(StoredFor(shown, shot.orientation), shot);
+}
+
+LinearImage Photograph(const LinearImage& view, const CameraFaults& f, double gain, unsigned seed) {
+  const int W = f.frame_width > 0 ? f.frame_width : view.width;
+  const int H = f.frame_height > 0 ? f.frame_height : view.height;
+  LinearImage out(W, H);
+  std::mt19937 random(seed);
+  std::normal_distribution<double> normal(0, 1);
+  const double a = f.rotation * 3.14159265358979323846 / 180, ca = std::cos(a), sa = std::sin(a);
+  const double fx = (W - 1) / 2.0, fy = (H - 1) / 2.0, vx = (view.width - 1) / 2.0, vy = (view.height - 1) / 2.0;
+  const double corner = std::hypot(fx, fy);
+  for (int y = 0; y < H; y++)
+    for (int x = 0; x < W; x++) {
+      // The view's point that the frame's pixel sees.
+      double dx = x - fx - f.offset_x, dy = y - fy - f.offset_y;
+      double sx = vx + ca * dx + sa * dy, sy = vy - sa * dx + ca * dy;
+      double light = 0;
+      if (sx >= 0 && sy >= 0 && sx <= view.width - 1 && sy <= view.height - 1) {
+        int ix = std::min(int(sx), view.width - 2), iy = std::min(int(sy), view.height - 2);
+        double tx = sx - ix, ty = sy - iy;
+        light = (view.at(ix, iy) * (1 - tx) + view.at(ix + 1, iy) * tx) * (1 - ty) +
+                (view.at(ix, iy + 1) * (1 - tx) + view.at(ix + 1, iy + 1) * tx) * ty;
+      }
+      double r = std::hypot(x - fx, y - fy) / corner;
+      light *= f.exposure * gain * (1 - f.vignetting * r * r);
+      if (f.noise > 0) light += f.noise * std::sqrt(std::max(light, 0.0) + 1e-3) * normal(random);
+      out.at(x, y) = float(light);
+    }
+  return out;
 }
