@@ -19,7 +19,7 @@ int usage() {
   return 2;
 }
 
-TestRecord record;
+Session session;
 
 }  // namespace
 
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
   CatchEndSignals();
   script_backend_start(std::move(steps), shots.empty() ? "." : shots, hold);
   try {
-    RunVelmar(record);
+    RunVelmar(session);
   } catch (const KeysExhausted&) {
     std::printf("waiting\n");
     return 0;
