@@ -2,7 +2,7 @@
 // folder, its module and file system for the rest of the page.
 import {attachFolder, FOLDER, keepFolder, layFolder, markExamplesWhenStored} from './folder.js';
 import {canvas} from './screen.js';
-import {said, say} from './status.js';
+import {said, say, sayForAWhile} from './status.js';
 
 export const program = {
   module: null,        // the program's module, once it runs
@@ -61,6 +61,7 @@ export function startProgram(folderRead, {ready, changed}) {
       changed();
       say('Velmar has ended; your files are kept in this browser. Reload the page to start again.');
     },
+    onNotice: sayForAWhile,
     print: (line) => console.log(line),
     printErr: (line) => { console.error(line); say(line); },
     onAbort: (what) => say(`Velmar stopped (${what}). Your stored files are kept: reload the page.`),

@@ -8,3 +8,12 @@ export function said() { return statusLine.textContent; }
 
 export function sayStorage(text) { storageLine.textContent = text; }
 export function saidStorage() { return storageLine.textContent; }
+
+// A passing notice: on the status line for a few seconds, unless something
+// else is said meanwhile.
+const NoticeTime = 5000;  // ms
+
+export function sayForAWhile(text) {
+  say(text);
+  setTimeout(() => { if (said() === text) say(''); }, NoticeTime);
+}
