@@ -15,6 +15,7 @@
 #include "analysis/metrics.h"
 #include "analysis/surface.h"
 #include "files/whole_file.h"
+#include "platform/window.h"
 #include "ui/box.h"
 #include "ui/input.h"
 
@@ -137,8 +138,13 @@ bool WriteReport(const TestDescription& test, Reduction& r, const char* Fname, c
 }
 
 // The report is always made at the best-fit reference radius, whatever
-// offset the screen F8 was pressed on shows.
+// offset the screen F8 was pressed on shows.  The screen is not changed by
+// a report written: the window says so beside it.
 void PrintRes(const TestDescription& d, Reduction& r, const char* Fname) {
   char FnameEX[NameLen];
-  if (!ReportName(Fname, FnameEX) || !WriteReport(d, r, Fname, FnameEX)) ReportFailed();
+  if (!ReportName(Fname, FnameEX) || !WriteReport(d, r, Fname, FnameEX)) {
+    ReportFailed();
+    return;
+  }
+  post_notice(std::string("report written: ") + FnameEX);
 }

@@ -38,7 +38,9 @@ TEST_P(NumberField, EditsAndStores) {
   EXPECT_EQ(x, c.stored);
   int n = static_cast<int>(std::strlen(c.shown));
   EXPECT_EQ(text_at(Rest.x1 + 4, Rest.y2 - 10, n, c.returns ? Green : Cyan), c.shown);
-  if (c.returns) EXPECT_EQ(ended, c.ended);
+  if (c.returns) {
+    EXPECT_EQ(ended, c.ended);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
