@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/subcommands.h"
+#include "app/command_line.h"
 #include "platform/graphics.h"
 #include "platform/png_write.h"
 
@@ -34,10 +34,11 @@ void BM_Report20TestsPng(benchmark::State& state) {
   std::string dir = mkdtemp(tmpl);
   std::vector<std::string> paths = MakeTests(dir);
   std::string shots = dir + "/shots";
-  std::vector<char*> argv = {const_cast<char*>("report"), const_cast<char*>("--png"), shots.data()};
+  std::vector<char*> argv = {const_cast<char*>("velmar"), const_cast<char*>("report"),
+                             const_cast<char*>("--png"), shots.data()};
   for (std::string& p : paths) argv.push_back(p.data());
   for (auto _ : state) {
-    int status = report_command(static_cast<int>(argv.size()), argv.data());
+    int status = run_command_line(static_cast<int>(argv.size()), argv.data(), nullptr);
     if (status != 0) state.SkipWithError("a test was not reduced");
   }
   state.counters["tests"] = Tests;
@@ -52,8 +53,9 @@ void BM_EncodeStarImagesScreen(benchmark::State& state) {
   std::filesystem::copy_file(VELMAR_SOURCE_DIR "/examples/bessel.dat", dir + "/bessel.dat");
   std::filesystem::copy_file(VELMAR_SOURCE_DIR "/examples/mirror8.vlm", dir + "/mirror8.vlm");
   std::string shots = dir + "/shots", test = dir + "/mirror8.vlm";
-  char* argv[] = {const_cast<char*>("report"), const_cast<char*>("--png"), shots.data(), test.data()};
-  if (report_command(4, argv) != 0) state.SkipWithError("mirror8.vlm was not reduced");
+  char* argv[] = {const_cast<char*>("velmar"), const_cast<char*>("report"), const_cast<char*>("--png"),
+                  shots.data(), test.data()};
+  if (run_command_line(5, argv, nullptr) != 0) state.SkipWithError("mirror8.vlm was not reduced");
   std::size_t bytes = 0;
   for (auto _ : state) bytes = png_of_screen(framebuffer()).size();
   state.counters["bytes"] = double(bytes);
