@@ -20,6 +20,7 @@
 #include "app/subcommands.h"
 #include "app/test_files.h"
 #include "core/session.h"
+#include "files/picture_file.h"
 #include "platform/graphics.h"
 #include "platform/png_write.h"
 #include "screens/compare_plot.h"
@@ -168,7 +169,7 @@ bool Draw(const std::string& path, ScreenState& s, const std::vector<ComparedTes
           const char* title, const std::string& name, Plot plot) {
   initgraph();
   plot(s, shown, title, name.c_str());
-  if (write_png(path.c_str(), framebuffer())) return true;
+  if (WritePicture(path, png_of_screen(framebuffer()))) return true;
   complain(Name, "cannot write %s", path.c_str());
   return false;
 }

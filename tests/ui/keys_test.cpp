@@ -63,8 +63,9 @@ TEST(KeyDecodingRanges, FunctionNumbersCoverBothRanges) {
                : code >= scan::ShiftF1 && code <= scan::AltF10 ? code - scan::ShiftF1 + 11
                                                                : 0;
     EXPECT_EQ(k.function(), want) << "scan code " << code;
-    if (want == 0 && k.kind != KeyKind::Motion && k.kind != KeyKind::Special && code != scan::F12)
+    if (want == 0 && k.kind != KeyKind::Motion && k.kind != KeyKind::Special && code != scan::F12) {
       EXPECT_EQ(k, extended_key(code)) << "scan code " << code;
+    }
   }
 }
 
