@@ -6,6 +6,7 @@ import {setUpFiles, showFolder} from './files.js';
 import {folderNames, folderReady, putFile, readFolderFile} from './folder.js';
 import {setUpKeys} from './keys.js';
 import {setUpMask} from './mask.js';
+import {keepForOffline} from './offline.js';
 import {hasUnsavedChanges, program, startProgram} from './program.js';
 import {focusScreen, keepCanvasFitted} from './screen.js';
 import {askToKeepStorage, Store, storageFailed} from './store.js';
@@ -23,6 +24,7 @@ window.velmar = {
 };
 
 function start() {
+  window.velmar.ready.then(keepForOffline);
   const folderRead = Store.open()
     .then(() => Store.readAll())
     .catch((err) => { Store.db = null; storageFailed(err); return null; });
