@@ -16,8 +16,11 @@
 #include "analysis/reduce.h"
 #include "app/bessel.h"
 #include "app/command_line.h"
+#include "app/command.h"
 #include "app/subcommands.h"
 #include "app/test_files.h"
+#include "core/session.h"
+#include "files/picture_file.h"
 #include "platform/graphics.h"
 #include "platform/png_write.h"
 #include "screens/compare_plot.h"
@@ -26,14 +29,6 @@
 namespace {
 
 constexpr const char* Name = "velmar compare";
-
-const char* const Usage =
-    "usage: velmar compare A.vlm B.vlm... [-o FILE.png]\n"
-    "       velmar compare --history NAME [-o FILE.png]\n"
-    "Prints name, date, weighted RMS, P-V, Strehl and encircled energy of each test,\n"
-    "oldest first; -o draws their surface errors on one plot.  --history takes the\n"
-    "versions of NAME.vlm kept in .velmar/history/NAME/ and the current file, and\n"
-    "also draws FILE-progress.png, their weighted RMS and Strehl against time.\n";
 
 // Tests whose diameter or radius of curvature differ by more than this
 // fraction are of different mirrors.
@@ -80,28 +75,29 @@ std::string DateText(std::time_t when) {
 }
 
 // Reads and reduces one test at its best focus; false with the reason.
-bool ReduceRow(const std::string& path, const std::string& label, TestRecord& t, Row& row,
+bool ReduceRow(const std::string& path, const std::string& label, Session& t, Row& row,
                std::string& reason) {
-  t = TestRecord{};
+  t = Session{};
   TestFile f;
-  if (!LoadTest(path, t, f, reason)) return false;
-  LoadBesselFile(t, (f.folder + "bessel.dat").c_str());
+  if (!LoadTest(path, t.test, t.screen, f, reason)) return false;
+  const Reduction& r = t.reduction;
+  LoadBesselFile(t.reduction, (f.folder + "bessel.dat").c_str());
   Figures fig;
-  ReduceTest(t, t, FocusChoice{}, &fig);
+  ReduceTest(t.test, t.reduction, FocusChoice{}, &fig);
   std::time_t when = f.date;
   VersionTime(f.stem, &when, &row.place);
   row.path = path;
   row.shown.name = label.empty() ? f.name : label;
   row.shown.date = DateText(when);
   row.shown.time = static_cast<double>(when);
-  row.shown.wrms = t.WRMS;
-  row.shown.strehl = t.Strehl;
+  row.shown.wrms = r.WRMS;
+  row.shown.strehl = r.Strehl;
   row.shown.D = fig.D;
-  std::copy(t.Xpoint, t.Xpoint + Npoint + 1, row.shown.Xpoint);
-  std::copy(t.dz, t.dz + Npoint + 1, row.shown.dz);
+  std::copy(r.Xpoint, r.Xpoint + Npoint + 1, row.shown.Xpoint);
+  std::copy(r.dz, r.dz + Npoint + 1, row.shown.dz);
   row.R = fig.R;
-  row.pv = PeakToValleyWaves(t);
-  row.eer = t.EER;
+  row.pv = PeakToValleyWaves(r);
+  row.eer = r.EER;
   return true;
 }
 
@@ -167,39 +163,34 @@ std::string ProgressName(const std::string& png) {
   return base + "-progress.png";
 }
 
-using Plot = void (*)(TestRecord&, const std::vector<ComparedTest>&, const char*, const char*);
+using Plot = void (*)(ScreenState&, const std::vector<ComparedTest>&, const char*, const char*);
 
-bool Draw(const std::string& path, TestRecord& t, const std::vector<ComparedTest>& shown,
+bool Draw(const std::string& path, ScreenState& s, const std::vector<ComparedTest>& shown,
           const char* title, const std::string& name, Plot plot) {
   initgraph();
-  plot(t, shown, title, name.c_str());
-  if (write_png(path.c_str(), framebuffer())) return true;
+  plot(s, shown, title, name.c_str());
+  if (WritePicture(path, png_of_screen(framebuffer()))) return true;
   complain(Name, "cannot write %s", path.c_str());
   return false;
 }
 
-}  // namespace
-
-int compare_command(int argc, char** argv) {
+// The command line as typed.
+struct CompareArgs {
   std::vector<std::string> files;
   std::string out, history;
-  for (int i = 1; i < argc; i++) {
-    std::string a = argv[i];
-    if (a == "--help" || a == "-h") {
-      std::fputs(Usage, stdout);
-      return ExitDone;
-    }
-    bool takes_value = a == "-o" || a == "--history";
-    if (takes_value && i + 1 >= argc) {
-      complain(Name, "%s needs a value", a.c_str());
-      return ExitUsage;
-    }
-    if (a == "-o") out = argv[++i];
-    else if (a == "--history") history = argv[++i];
-    else if (a.size() > 1 && a[0] == '-') {
-      complain(Name, "unknown option %s (velmar compare --help lists them)", a.c_str());
-      return ExitUsage;
-    } else files.push_back(a);
+};
+
+int RunCompare(const Command& c, const CompareArgs& a) {
+  std::vector<std::string> files = a.files;
+  const std::string& out = a.out;
+  std::string history = a.history;
+  if (c.given("--history") && history.empty()) {
+    complain(Name, "--history needs a test name");
+    return ExitUsage;
+  }
+  if (c.given("-o") && out.empty()) {
+    complain(Name, "-o needs a file name");
+    return ExitUsage;
   }
   if (!history.empty() && !files.empty()) {
     complain(Name, "--history takes one test name and no other files");
@@ -218,7 +209,7 @@ int compare_command(int argc, char** argv) {
     return ExitUsage;
   }
 
-  auto t = std::make_unique<TestRecord>();
+  auto t = std::make_unique<Session>();
   std::vector<Row> rows;
   int status = ExitDone;
   for (const std::string& path : files) {
@@ -252,12 +243,27 @@ int compare_command(int argc, char** argv) {
   for (std::size_t k = skip; k < rows.size(); k++) shown.push_back(rows[k].shown);
   if (skip > 0) std::printf("The plot shows the %d newest of the %zu tests.\n", MaxCurves, rows.size());
   std::string name = history.empty() ? std::to_string(rows.size()) + " tests" : stem;
-  if (!Draw(out, *t, shown, " Surface Error Comparison -- ", name, plot_comparison))
+  if (!Draw(out, t->screen, shown, " Surface Error Comparison -- ", name, plot_comparison))
     return ExitFailed;
   if (history.empty()) return status;
   std::vector<ComparedTest> all;
   for (const Row& r : rows) all.push_back(r.shown);
-  if (!Draw(ProgressName(out), *t, all, " Figuring Progress -- ", name, plot_progress))
+  if (!Draw(ProgressName(out), t->screen, all, " Figuring Progress -- ", name, plot_progress))
     return ExitFailed;
   return status;
+}
+
+}  // namespace
+
+SubcommandRun compare_command(Command& c) {
+  auto a = std::make_shared<CompareArgs>();
+  c.usage("velmar compare A.vlm B.vlm... [-o FILE.png]\nvelmar compare --history NAME [-o FILE.png]",
+          "Prints name, date, weighted RMS, P-V, Strehl and encircled energy of each test,\n"
+          "oldest first; -o draws their surface errors on one plot.  --history takes the\n"
+          "versions of NAME.vlm kept in .velmar/history/NAME/ and the current file, and\n"
+          "also draws FILE-progress.png, their weighted RMS and Strehl against time.");
+  c.operands(&a->files);
+  c.value("-o", "FILE.png", "the plot of the surface errors", &a->out);
+  c.value("--history", "NAME", "the kept versions of NAME.vlm and the current file", &a->history);
+  return [&c, a] { return RunCompare(c, *a); };
 }

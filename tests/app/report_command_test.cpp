@@ -12,6 +12,8 @@
 #include "panels/readings_panel.h"
 #include "tests/app/command_fixture.h"
 #include "ui/numtext.h"
+#include "app/screen_pictures.h"
+#include "tests/support/record.h"
 
 namespace {
 
@@ -70,25 +72,28 @@ struct PictureCase {
   const char* test;
   const char* offset;
   const char* obstruction;
+  const char* typed = nullptr;  // the offset as the user types it, when not as given
 };
 
 TEST(ReportCommand, PicturesAreTheReplayShotsWithTheSameKeysTyped) {
   const PictureCase cases[] = {
       {"mirror8", "", ""}, {"mirror8", "0.05", "25"}, {"mirror6mm", "-0.5", ""},
-      {"effect10", "", "33"}, {"four12", "1e-2", "12.5"}};
+      {"effect10", "", "33"}, {"four12", "1e-2", "12.5"},
+      // Longer than the field: typed in its shortest form.
+      {"mirror8", "-0.3847", "", "-.3847"}, {"four12", "0.000012", "12.5", "1.2e-5"}};
   for (const PictureCase& c : cases) {
     SCOPED_TRACE(std::string(c.test) + " offset '" + c.offset + "' obstruction '" + c.obstruction + "'");
     std::string dir = FolderWith({c.test});
-    ASSERT_EQ(run_replay(dir, VisitScript(c.offset, c.obstruction)), "ended\n");
+    ASSERT_EQ(run_replay(dir, VisitScript(c.typed ? c.typed : c.offset, c.obstruction)), "ended\n");
     std::string args = std::string("report ") + c.test + ".vlm --png pics";
     if (*c.offset) args += std::string(" --offset ") + c.offset;
     if (*c.obstruction) args += std::string(" --obstruction ") + c.obstruction;
     Ran r = RunVelmarIn(dir, args);
     ASSERT_EQ(r.status, 0) << r.err;
-    for (int screen = ScreenSetup; screen <= ScreenStars; screen++) {
-      std::string shot = dir + "/F" + std::to_string(screen) + ".png";
-      std::string made = dir + "/pics/" + c.test + "-F" + std::to_string(screen) + ".png";
-      EXPECT_EQ(DifferingPixels(shot, made), 0) << "F" << screen << ": " << made << " against " << shot;
+    for (const ScreenPicture& p : ScreenPictures) {
+      std::string shot = dir + "/" + p.name + ".png";
+      std::string made = dir + "/pics/" + c.test + "-" + p.name + ".png";
+      EXPECT_EQ(DifferingPixels(shot, made), 0) << p.name << ": " << made << " against " << shot;
     }
   }
 }
@@ -141,7 +146,7 @@ TEST(ReportCommand, CsvHoldsTheRadiiOfF3AndTheProfileOfTheReport) {
   std::FILE* in = std::fopen((dir + "/four12.vlm").c_str(), "r");
   ASSERT_TRUE(ReadFile(t, in, 0));
   std::fclose(in);
-  run_with_keys("", [&] { KEPanel(t); });
+  run_with_keys("", [&] { KEPanel(t, t, t); });
   ASSERT_TRUE(ShowPng(dir + "/pics/four12-F3.png"));
   std::istringstream rows(zones);
   std::string line;
