@@ -642,3 +642,53 @@ SeriesReading NullReader::finish_openings(const std::vector<StationSums>& sums, 
   }
   return out;
 }
+
+std::string SeriesProblem(const SeriesReading& r, const std::vector<double>& positions) {
+  for (const ZoneReading& z : r.zones)
+    if (z.status != ZoneStatus::Read && z.status != ZoneStatus::IllDetermined)
+      return "zone " + std::to_string(z.zone) + ": " + ZoneStatusText(z, positions);
+  return "";
+}
+
+SeriesResult ReadSeries(const TestDescription& test, const DecodedSeries& series) {
+  SeriesResult out;
+  auto name = [&](std::size_t k) {
+    return k < series.names.size() ? series.names[k] : "photograph " + std::to_string(k + 1);
+  };
+  if (series.photos.size() != series.positions.size()) {
+    out.error = "the series gives " + std::to_string(series.photos.size()) + " photographs but " +
+                std::to_string(series.positions.size()) + " positions";
+    return out;
+  }
+  if (series.photos.size() < 2) {
+    out.error = "a series needs two stations at least";
+    return out;
+  }
+  const int W = series.open.width, H = series.open.height;
+  for (std::size_t k = 0; k < series.photos.size(); k++) {
+    const LinearImage& p = series.photos[k];
+    if (p.width != W || p.height != H) {
+      out.error = name(k) + " is " + std::to_string(p.width) + " x " + std::to_string(p.height) +
+                  " pixels, the open photograph " + std::to_string(W) + " x " + std::to_string(H) +
+                  ": the photographs of a series are all of one size";
+      return out;
+    }
+  }
+  NullReader reader;
+  if (!reader.Begin(test, series.open, &out.error)) {
+    if (out.error.empty()) out.error = "the open photograph could not be read";
+    return out;
+  }
+  const PixelBox box = reader.Box();
+  std::vector<StationSums> sums;
+  sums.reserve(series.photos.size());
+  LinearImage part(box.width(), box.height());
+  for (const LinearImage& p : series.photos) {
+    for (int y = 0; y < box.height(); y++)
+      std::copy_n(&p.pixels[std::size_t(box.y0 + y) * W + box.x0], box.width(), &part.pixels[std::size_t(y) * box.width()]);
+    sums.push_back(reader.Reduce(part));
+  }
+  out.reading = reader.Finish(sums, series.positions, series.resolution);
+  out.error = SeriesProblem(out.reading, series.positions);
+  return out;
+}

@@ -8,6 +8,8 @@
 //   sums.push_back(reader.Reduce(station_box));    //   in any order, on any thread
 //   SeriesReading r = reader.Finish(sums, positions, resolution);
 //
+// or, with every photograph decoded whole, the one call ReadSeries below.
+//
 // Every photograph is divided by the open one pixel by pixel, which takes out
 // vignetting and uneven light; the left-right balance of the light is then
 // measured against the same level's mean, so that the exposure of a station
@@ -122,3 +124,34 @@ class NullReader {
   double knife_angle_ = 0;      // radians, of the card's openings
   bool card_ = false;
 };
+
+// A series decoded into linear light, as the reader takes it whole: the open
+// photograph and one per station, all of one size, shown the right way up.
+struct DecodedSeries {
+  LinearImage open;
+  std::vector<LinearImage> photos;   // one per station
+  std::vector<double> positions;     // of each photograph, the test's unit
+  std::vector<std::string> names;    // of each photograph, for the messages (may be empty)
+  double resolution = 0;             // the finest step the positions are written to
+};
+
+// What the reader made of a series.  `error` is empty when every zone was
+// read; otherwise it names what is wrong (a photograph of another size, no
+// disc, the test's mask, the first zone whose null the stations miss), and
+// `reading` holds as much as was read (its zones, when it got so far).
+struct SeriesResult {
+  SeriesReading reading;
+  std::string error;
+  bool ok() const { return error.empty(); }
+};
+
+// Reads a decoded series against test `test` (its mirror, source, unit and
+// zones): the one entry point of the command line and the web edition, which
+// decodes the photographs with the browser and hands the linear pixels over.
+// No I/O, no drawing; the same numbers as the NullReader steps above.
+SeriesResult ReadSeries(const TestDescription& test, const DecodedSeries& series);
+
+// The sentence of the first zone the reader could not read ("zone 3: its
+// null lies below the lowest station (12.30)"), or "" when all were read.
+// Ill-determined readings are read: they are for the table to flag.
+std::string SeriesProblem(const SeriesReading& r, const std::vector<double>& positions);

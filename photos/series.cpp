@@ -1,6 +1,6 @@
 #include "photos/series.h"
 
-#include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <algorithm>
 #include <map>
@@ -67,14 +67,30 @@ bool parse_number(const std::string& text, double* value, double* step) {
   std::string t = text;
   if (!t.empty() && t[0] == '+') t.erase(0, 1);
   if (t.empty() || t[0] == '+') return false;
-  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), *value);
-  if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(*value)) return false;
-  std::size_t e = t.find_first_of("eE");
-  std::string mantissa = t.substr(0, e);
-  std::size_t dot = mantissa.find('.');
-  int decimals = dot == std::string::npos ? 0 : int(mantissa.size() - dot - 1);
+  // [-]digits[.digits][e[+-]digits], a digit at least before the exponent.
+  std::size_t i = t[0] == '-' ? 1 : 0, digits = 0, dot = std::string::npos;
+  auto digit = [&](std::size_t k) { return k < t.size() && t[k] >= '0' && t[k] <= '9'; };
+  for (; i < t.size() && (digit(i) || (t[i] == '.' && dot == std::string::npos)); i++)
+    if (t[i] == '.') dot = i;
+    else digits++;
+  if (digits == 0) return false;
+  const std::size_t e = i;
   int exponent = 0;
-  if (e != std::string::npos) std::from_chars(t.data() + e + 1 + (t[e + 1] == '+'), t.data() + t.size(), exponent);
+  if (i < t.size()) {
+    if (t[i] != 'e' && t[i] != 'E') return false;
+    i++;
+    bool negative = i < t.size() && t[i] == '-';
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) i++;
+    if (!digit(i)) return false;
+    for (; digit(i); i++) exponent = std::min(exponent * 10 + (t[i] - '0'), 100000);
+    if (i != t.size()) return false;
+    if (negative) exponent = -exponent;
+  }
+  // The syntax is checked: strtod, which the C locale reads with a point,
+  // gives the nearest double.
+  *value = std::strtod(t.c_str(), nullptr);
+  if (!std::isfinite(*value)) return false;
+  int decimals = dot == std::string::npos ? 0 : int(e - dot - 1);
   *step = std::pow(10.0, exponent - decimals);
   return true;
 }
