@@ -15,5 +15,6 @@ bool ReportName(const char* Fname, char (&FnameEX)[NameLen]);
 // the report could not be written whole.
 bool WriteReport(const TestDescription& d, Reduction& r, const char* Fname, const char* path);
 
-// F8: the report beside the test file; a failure is shown until a key.
-void PrintRes(const TestDescription& d, Reduction& r, const char* Fname);
+// F8: the report of d beside its file s.Fname; a failure is shown until a
+// key.
+void PrintRes(const TestDescription& d, Reduction& r, ScreenState& s);
