@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr const char* NameSeparator = " \u2014 ";  // an em dash between spaces
 constexpr const char* UnsavedMark = " *";
 
 // Length of the UTF-8 sequence of a printable character at p, before end;
@@ -45,7 +44,7 @@ std::string Printable(const char* name) {
 std::string WindowTitle(const TestRecord& t) {
   std::string title = ProgramName;
   if (t.Fname[0] == '\0') return title;
-  title += NameSeparator + Printable(t.Fname);
+  title += TitleSeparator + Printable(t.Fname);
   if (t.Modified != 0) title += UnsavedMark;
   return title;
 }
