@@ -191,15 +191,26 @@ bool ReportTest(const std::string& path, const ReportOptions& o, BesselTables& t
   tables.fill(t, f.folder);
   t.Nprec = 5;
 
+  // One search for the best focus: the report is made there without an
+  // obstruction, as F8 makes it, and the exports at the chosen focus from
+  // the same surface.
+  const char* const Refused = "the offset makes the reference radius zero or negative";
+  Figures best;
+  if (!ReduceTest(t, t, FocusChoice{}, &best)) {
+    reason = Refused;
+    return false;
+  }
   std::string res = f.folder + f.stem + ".res";
-  if (!WriteReport(t, res.c_str())) {
+  if (!WriteReducedReport(t, best.volume, res.c_str())) {
     reason = "cannot write " + res + ": " + std::strerror(errno);
     return false;
   }
   TestResults results;
   results.test = &t;
-  if (!ReduceTest(t, t, o.focus, &results.figures)) {
-    reason = "the offset makes the reference radius zero or negative";
+  results.figures = best;
+  bool at_best = o.focus.at_best && o.focus.cob == 0;
+  if (!at_best && !RefocusTest(t, t, best, o.focus, &results.figures)) {
+    reason = Refused;
     return false;
   }
   std::unique_ptr<Uncertainty> u;

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 
 #include "analysis/diffraction.h"
 #include "analysis/metrics.h"
@@ -61,5 +62,15 @@ void IntensityProfile(benchmark::State& state) {
   }
 }
 BENCHMARK(IntensityProfile)->Unit(benchmark::kMicrosecond);
+
+// The Bessel table that every start without bessel.dat computes.
+void BesselTable(benchmark::State& state) {
+  auto t = std::make_unique<TestRecord>();
+  for (auto _ : state) {
+    ComputeBessel(*t);
+    benchmark::DoNotOptimize(t->Bessel[1000]);
+  }
+}
+BENCHMARK(BesselTable)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "analysis/diffraction.h"
@@ -107,32 +108,47 @@ bool ReportName(const TestRecord& t, char (&FnameEX)[NameLen]) {
   return true;
 }
 
-// Written to a temporary file that replaces the report only once it is
-// complete.
+namespace {
+
+// The report of t as it stands reduced, with `vol` of glass remaining;
+// false when it could not be written (a full disk, say).
+bool WriteText(std::FILE* prn, const TestRecord& t, double vol) {
+  WriteSetup(prn, t);
+  WriteMeasurements(prn, t);
+  WriteResults(prn, t, vol);
+  WriteProfile(prn, t);
+  return !std::ferror(prn);
+}
+
 // Written whole: a failed or killed write leaves the previous report.
-bool WriteReport(TestRecord& t, const char* path) {
+bool WriteWhole(const char* path, const std::function<bool(std::FILE*)>& body) {
   if (LinksOutOfItsFolder(path)) {
     errno = EXDEV;
     return false;
   }
-  auto body = [&t](std::FILE* prn) {
-    WriteSetup(prn, t);
+  return WriteWholeFile(path, Existing::Replace, body) == WriteResult::Written;
+}
+
+}  // namespace
+
+// The test is reduced only once its file is open, as F8 always did: a
+// report that cannot be begun leaves the screen's reduction in place.
+bool WriteReport(TestRecord& t, const char* path) {
+  return WriteWhole(path, [&t](std::FILE* prn) {
     Effective(t);
     AverageReadings(t, t);
-    WriteMeasurements(prn, t);
-
     double R = Calc_surface(t, t);
     double D = LengthMm(t, t.Diam);
     double R0 = MinError1(t, t, R);
     double vol = Volume(t, t, R0);
     Calc_WRMS(t, t, R0);
     StrehlEER(t, D, 0.0);
+    return WriteText(prn, t, vol);
+  });
+}
 
-    WriteResults(prn, t, vol);
-    WriteProfile(prn, t);
-    return !std::ferror(prn);  // false on a full disk, say
-  };
-  return WriteWholeFile(path, Existing::Replace, body) == WriteResult::Written;
+bool WriteReducedReport(const TestRecord& t, double vol, const char* path) {
+  return WriteWhole(path, [&t, vol](std::FILE* prn) { return WriteText(prn, t, vol); });
 }
 
 // The report is always made at the best-fit reference radius, whatever

@@ -15,5 +15,10 @@ bool ReportName(const TestRecord& t, char (&FnameEX)[NameLen]);
 // the report could not be written whole.
 bool WriteReport(TestRecord& t, const char* path);
 
+// The same for a test already reduced at its best focus without an
+// obstruction (ReduceTest at the default FocusChoice), `vol` its glass
+// remaining: the bytes WriteReport writes, without reducing again.
+bool WriteReducedReport(const TestRecord& t, double vol, const char* path);
+
 // F8: the report beside the test file; a failure is shown until a key.
 void PrintRes(TestRecord& t);
