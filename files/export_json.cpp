@@ -163,11 +163,11 @@ Json SpreadObject(const Spread& s) {
 
 Json IntervalObject(const Interval& i) { return {{"low", Number(i.low)}, {"high", Number(i.high)}}; }
 
-const char* ResamplingName(Resampling r) {
-  switch (r) {
-    case Resampling::Bootstrap: return "bootstrap";
-    case Resampling::Noise: return "noise";
-    case Resampling::None: break;
+const char* NoiseName(NoiseSource n) {
+  switch (n) {
+    case NoiseSource::Pooled: return "pooled";
+    case NoiseSource::Given: return "given";
+    case NoiseSource::None: break;
   }
   return "none";
 }
@@ -185,12 +185,16 @@ Json UncertaintyObject(const Uncertainty* u) {
     interval = {{"weighted_rms_waves", IntervalObject(u->wrms90)},
                 {"peak_to_valley_waves", IntervalObject(u->pv90)},
                 {"strehl", IntervalObject(u->strehl90)}};
+  bool pooled = u->degrees_of_freedom > 0;
   return {{"sets", u->sets},
           {"all_sets", Figures3(u->all)},
           {"per_set", per_set},
           {"spread", spread},
-          {"resampling", ResamplingName(u->resampling)},
-          {"noise_mm", u->resampling == Resampling::Noise ? Number(u->noise_mm) : Json(nullptr)},
+          {"method", "bias_corrected_replicates"},
+          {"noise", NoiseName(u->noise)},
+          {"reading_sd_mm", pooled ? Number(u->pooled_sd_mm) : Json(nullptr)},
+          {"degrees_of_freedom", pooled ? Json(u->degrees_of_freedom) : Json(nullptr)},
+          {"noise_mm", u->noise == NoiseSource::Given ? Number(u->noise_mm) : Json(nullptr)},
           {"draws", u->draws},
           {"seed", u->seed},
           {"interval90", interval}};
