@@ -6,7 +6,7 @@
 
 #include "app/main_loop.h"
 #include "app/signals.h"
-#include "core/record.h"
+#include "core/session.h"
 #include "platform/backend_sdl2.h"
 #include "platform/keyboard.h"
 
@@ -22,8 +22,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   set_backend(window);
-  static TestRecord t;
-  RunVelmar(t, argc == 2 ? argv[1] : nullptr);
+  static Session s;
+  RunVelmar(s, argc == 2 ? argv[1] : nullptr);
   sdl2_close();
   return EndStatus();
 }

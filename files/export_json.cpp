@@ -203,13 +203,13 @@ Json UncertaintyObject(const Uncertainty* u) {
 }  // namespace
 
 std::string JsonText(const TestResults& results) {
-  const TestRecord& t = *results.test;
-  Json j = {{"file", Utf8Name(t.Fname)},
-            {"description", Description(t)},
+  const Reduction& r = *results.reduction;
+  Json j = {{"file", Utf8Name(results.name)},
+            {"description", Description(*results.test)},
             {"focus", Focus(results.figures)},
-            {"results", Results(t, results.figures)},
+            {"results", Results(r, results.figures)},
             {"zones", Zones(results.zones)},
-            {"profile", Profile(t)},
+            {"profile", Profile(r)},
             {"uncertainty", UncertaintyObject(results.uncertainty)}};
   std::string text;
   text.reserve(16384);
