@@ -22,3 +22,7 @@ SubcommandRun compare_command(Command& command);
 // mirror, its table of zones and perfect readings, its drawing at true size
 // and the new test.
 SubcommandRun mask_command(Command& command);
+
+// velmar photos DIR --test FILE.vlm [options]: the readings of a test's
+// zones from a series of photographs taken at knife stations.
+SubcommandRun photos_command(Command& command);

@@ -475,6 +475,8 @@ SeriesReading NullReader::finish_rings(const std::vector<StationSums>& sums, con
     NullSide side = NullSide::Unknown;
     double h = 0, z0 = 0, var = 0, slope = 0;
     std::vector<std::pair<int, double>> weights;
+    std::vector<std::pair<double, double>> balance;
+    std::vector<BalancePoint> points;
   };
   std::vector<RingNull> nulls(nrings);
   for (std::size_t i = 0; i < nrings; i++) {
@@ -497,6 +499,8 @@ SeriesReading NullReader::finish_rings(const std::vector<StationSums>& sums, con
     n.side = f.side;
     n.z0 = f.z0, n.var = f.var_noise, n.slope = f.slope;
     n.weights = std::move(f.weights);
+    for (const BalancePoint& p : points) n.balance.emplace_back(p.z, p.v);
+    n.points = std::move(points);
   }
   // The sign the balance's slope has on most rings, for the rings that
   // never change sign.
@@ -504,6 +508,11 @@ SeriesReading NullReader::finish_rings(const std::vector<StationSums>& sums, con
   for (const RingNull& n : nulls)
     if (n.found) rising += sign(n.slope);
   rising = sign(rising);
+  // A ring whose balance stays saturated (all its stations far to one side
+  // of its null) lies below or above them as the balance's slope says.
+  for (RingNull& n : nulls)
+    if (!n.found && n.side == NullSide::Unknown && n.points.size() >= 2)
+      n.side = FitNull(n.points, sigma_z, RingSaturated, MostStations, rising).side;
   // Each zone: the rings' nulls within a few millimetres of its radius,
   // fitted against radius and evaluated there.
   const int zones = ZoneCount(test_);
@@ -576,6 +585,12 @@ SeriesReading NullReader::finish_rings(const std::vector<StationSums>& sums, con
     }
     var_pos *= sigma_z * sigma_z;
     for (double x : dz) zr.stations += std::fabs(x) > 0.02 * largest;
+    std::size_t nearest = used[0];
+    for (std::size_t i : used)
+      if (std::fabs(nulls[i].h - zr.radius) < std::fabs(nulls[nearest].h - zr.radius)) nearest = i;
+    zr.balance = nulls[nearest].balance;
+    zr.line_null = nulls[nearest].z0;
+    zr.line_slope = nulls[nearest].slope;
     zr.reading = reading;
     zr.sigma = std::sqrt(var_noise + var_pos + var_rim);
     zr.status = std::isfinite(reading) && std::isfinite(zr.sigma) ? ZoneStatus::Read : ZoneStatus::NotFound;
@@ -616,6 +631,9 @@ SeriesReading NullReader::finish_openings(const std::vector<StationSums>& sums, 
       if (cl + cr > 0) core.push_back(BalancePoint{j, z[j], (cl - cr) / (cl + cr), sv});
     }
     NullFit f = FitNull(points, sigma_z, OpeningSaturated, MostStations, 0);
+    for (const BalancePoint& p : points) zr.balance.emplace_back(p.z, p.v);
+    zr.line_null = f.z0;
+    zr.line_slope = f.slope;
     if (!f.found) {
       zr.status = status_of(f.side);
       out.zones.push_back(zr);

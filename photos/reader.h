@@ -48,6 +48,11 @@ struct ZoneReading {
   double sigma = 0;    // its standard error, test's unit
   int stations = 0;    // stations that took part
   ZoneStatus status = ZoneStatus::NotFound;
+  // For the diagnostics: the zone's balance at each station (position, left
+  // against right; maskless, of the ring nearest the zone's radius), and
+  // the line fitted through it, balance = line_slope (z - line_null).
+  std::vector<std::pair<double, double>> balance;
+  double line_null = 0, line_slope = 0;
 };
 
 struct SeriesReading {

@@ -17,9 +17,9 @@ list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*_main\\.cpp$")
 # The page's mask designer is the page program's own (below).
 list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*/web_mask\\.cpp$")
 list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*/(backend_sdl2|backend_script|png_write)\\.cpp$")
-# The photographs' decoders: the page decodes them in the browser and hands
-# the reader their pixels.
-list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*/photos/(decode|series_files)\\.cpp$")
+# The photographs' decoders and the reader's PNG diagnostics: the page
+# decodes the photographs in the browser and hands the reader their pixels.
+list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*/photos/(decode|series_files|diagnostics)\\.cpp$")
 # An installed program's data folder: the web backend says there is none.
 list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*/data_dir\\.cpp$")
 list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*/(command|command_line|[a-z]+_command|screen_pictures|export_[a-z]+)\\.cpp$")
