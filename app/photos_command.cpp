@@ -137,7 +137,7 @@ void PrintTable(const PhotosOptions& o, const TestDescription& d, const FolderSe
     if (z.status != ZoneStatus::Read) std::printf("  %s", status_word(z.status).c_str());
     std::printf("\n");
   }
-  std::printf("\nReadings in %s, the carriage's own scale; sigma, each reading's standard error.\n", u);
+  std::printf("\nReadings in %s, on the carriage's own scale; sigma, each reading's standard error.\n", d.Unit != 0 ? "inches" : "millimetres");
 }
 
 void PrintJson(const TestDescription& d, const FolderSeries& s) {

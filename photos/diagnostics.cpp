@@ -11,7 +11,7 @@
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
-constexpr int MostOpenSide = 1024;
+constexpr int MostOpenSide = 1024, LeastOpenSide = 512;
 
 // A grey picture to draw on, 0 black to 255 white.
 struct Canvas {
@@ -80,7 +80,7 @@ std::vector<std::uint8_t> BalancePicture(const ZoneReading& z, const TestDescrip
   else
     title += "no reading";
   c.text(left, 12, title, 0);
-  c.text(left, H - 20, std::string("station, ") + u + "     (o: balance, left against right; line: the fit; dashes: the null)", 0);
+  c.text(left, H - 20, std::string("station (") + u + "); squares: balance, left against right; line: fit", 0);
   double x0 = INFINITY, x1 = -INFINITY, vmax = 0.05;
   for (auto [x, v] : z.balance) {
     x0 = std::min(x0, x), x1 = std::max(x1, x);
@@ -118,9 +118,12 @@ std::vector<std::uint8_t> BalancePicture(const ZoneReading& z, const TestDescrip
 }
 
 std::vector<std::uint8_t> OpenPicture(const LinearImage& open, const TestDescription& test, const SeriesReading& r) {
+  // Scaled to between LeastOpenSide and MostOpenSide pixels a side, each
+  // pixel the mean of the photograph's pixels it covers.
   const int side = std::max(open.width, open.height);
-  const int step = std::max(1, (side + MostOpenSide - 1) / MostOpenSide);
-  const int W = std::max(1, open.width / step), H = std::max(1, open.height / step);
+  const double f = side > MostOpenSide ? double(MostOpenSide) / side
+                   : side < LeastOpenSide ? double(LeastOpenSide) / side : 1.0;
+  const int W = std::max(1, int(open.width * f)), H = std::max(1, int(open.height * f));
   Canvas c(W, H, 0);
   // The brightest light of the face to white.
   std::vector<float> sample;
@@ -131,14 +134,23 @@ std::vector<std::uint8_t> OpenPicture(const LinearImage& open, const TestDescrip
     std::nth_element(sample.begin(), sample.begin() + at, sample.end());
     white = std::max(sample[at], 1e-6f);
   }
-  for (int y = 0; y < H; y++)
+  auto span = [&](int i, int n, int* a, int* b) {
+    *a = std::min(n - 1, int(i / f));
+    *b = std::max(*a + 1, std::min(n, int((i + 1) / f)));
+  };
+  for (int y = 0; y < H; y++) {
+    int y0, y1;
+    span(y, open.height, &y0, &y1);
     for (int x = 0; x < W; x++) {
+      int x0, x1;
+      span(x, open.width, &x0, &x1);
       double sum = 0;
-      for (int j = 0; j < step; j++)
-        for (int i = 0; i < step; i++) sum += open.at(x * step + i, y * step + j);
-      c.grey[std::size_t(y) * W + x] = LinearToSrgb8(sum / (step * step) / white * 0.9);
+      for (int j = y0; j < y1; j++)
+        for (int i = x0; i < x1; i++) sum += open.at(i, j);
+      c.grey[std::size_t(y) * W + x] = LinearToSrgb8(sum / ((y1 - y0) * (x1 - x0)) / white * 0.9);
     }
-  const double cx = (r.disc.cx + 0.5) / step - 0.5, cy = (r.disc.cy + 0.5) / step - 0.5, R = r.disc.radius / step;
+  }
+  const double cx = (r.disc.cx + 0.5) * f - 0.5, cy = (r.disc.cy + 0.5) * f - 0.5, R = r.disc.radius * f;
   c.circle(cx, cy, R, -1);
   c.line(cx - 6, cy, cx + 6, cy, -1);
   c.line(cx, cy - 6, cx, cy + 6, -1);

@@ -15,7 +15,7 @@
 // and the reading with its sigma marked.
 std::vector<std::uint8_t> BalancePicture(const ZoneReading& zone, const TestDescription& test);
 
-// The open photograph (scaled to at most 1024 pixels a side) with the disc's
+// The open photograph (scaled to 512 to 1024 pixels a side) with the disc's
 // rim, its centre and each zone's effective radius drawn over it.
 std::vector<std::uint8_t> OpenPicture(const LinearImage& open, const TestDescription& test,
                                       const SeriesReading& reading);

@@ -15,55 +15,6 @@
 
 namespace {
 
-// What the simulated views show.  Maskless, each zone balances at the
-// station where its effective radius sends its light to the axis at the
-// knife.  Through a card, where the light of the zone's left opening
-// equals its right one's: a plain reader of the views without any camera,
-// the line through the two stations either side of the change of sign and
-// their outer neighbours.
-std::vector<double> ViewNulls(const SeriesCase& c) {
-  const TestRecord t = c.test();
-  OpticalTest o;
-  EXPECT_EQ(PrepareOptics(t, SurfaceChoice{}, &o), OpticsFault::None);
-  std::vector<double> nulls;
-  for (int z = 1; z <= o.zones; z++) nulls.push_back(ZoneNull(o, z));
-  if (!c.card) return nulls;
-  ViewSettings v;
-  v.size = 1024;
-  v.mask = true;
-  Series s = RenderSeries(o, v);
-  const double centre = v.size / 2.0, mm_per_pixel = o.rim / (0.45 * v.size);
-  // Each pixel's zone, by the side it lies on: 2 z for the left, 2 z + 1 the right.
-  std::vector<int> side_of(s.open.pixels.size(), -1);
-  for (int j = 0; j < v.size; j++)
-    for (int i = 0; i < v.size; i++) {
-      double x = i + 0.5 - centre, y = centre - j - 0.5, h = std::hypot(x, y) * mm_per_pixel;
-      for (int z = 1; z <= o.zones; z++)
-        if (h >= o.inner[z] && h < o.outer[z] && s.open.at(i, j) >= 0.5f) side_of[std::size_t(j) * v.size + i] = 2 * z + (x >= 0);
-    }
-  std::vector<std::vector<double>> light(s.views.size(), std::vector<double>(2 * o.zones + 2, 0));
-  for (std::size_t k = 0; k < s.views.size(); k++)
-    for (std::size_t p = 0; p < side_of.size(); p++)
-      if (side_of[p] >= 0) light[k][side_of[p]] += s.views[k].image.pixels[p];
-  for (int z = 1; z <= o.zones; z++) {
-    std::vector<double> balance;
-    for (std::size_t k = 0; k < s.views.size(); k++) balance.push_back(light[k][2 * z] - light[k][2 * z + 1]);
-    double null = NAN, nearest = INFINITY;
-    for (std::size_t k = 2; k + 1 < balance.size(); k++) {
-      if ((balance[k - 1] < 0) == (balance[k] < 0)) continue;
-      double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
-      for (std::size_t i = k - 2; i <= k + 1; i++) {
-        double x = s.views[i].position;
-        n += 1, sx += x, sy += balance[i], sxx += x * x, sxy += x * balance[i];
-      }
-      double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx), at = (sx - sy / slope) / n;
-      if (std::fabs(at - nulls[z - 1]) < nearest) nearest = std::fabs(at - nulls[z - 1]), null = at;
-    }
-    nulls[z - 1] = null;
-  }
-  return nulls;
-}
-
 class ReadsSeries : public ::testing::TestWithParam<SeriesCase> {};
 
 // Every zone within a few thousandths of a millimetre of the views' null

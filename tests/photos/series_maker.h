@@ -41,6 +41,11 @@ MadeSeries MakeSeries(const SeriesCase& c);
 // both units, maskless and through a card.
 std::vector<SeriesCase> SeriesCases();
 
+// The stations at which the views balance, zone by zone: maskless, where
+// each zone's effective radius sends its light to the axis at the knife;
+// through the card, where its left opening is as bright as its right one.
+std::vector<double> ViewNulls(const SeriesCase& c);
+
 // Writes the series' files and positions.csv into folder `dir` (made if need be).
 void WriteSeries(const MadeSeries& s, const std::string& dir);
 
