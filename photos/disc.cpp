@@ -250,9 +250,18 @@ double rim_on_ray(const LinearImage& img, const RaySearch& s, double threshold, 
   auto at = [&](double t) { return double(Bilinear(img, s.x0 + t * dx, s.y0 + t * dy)); };
   auto inside = [&](double t) { return t >= 0 && s.x0 + t * dx >= 0 && s.y0 + t * dy >= 0 &&
                                        s.x0 + t * dx <= img.width - 1 && s.y0 + t * dy <= img.height - 1; };
-  double end = s.to;
-  while (end > s.from && !inside(end)) end -= 1;
-  if (end <= s.from) return NaN;
+  // The last whole step back from the search's end that lies in the
+  // frame: where the ray leaves the frame, found at once (a circle far
+  // larger than the frame must not cost a step per pixel of its radius).
+  double exit = s.to;
+  for (double d : {dx, dy}) {
+    double start = d == dx ? s.x0 : s.y0, last = d == dx ? img.width - 1 : img.height - 1;
+    if (d > 0) exit = std::min(exit, (last - start) / d);
+    else if (d < 0) exit = std::min(exit, -start / d);
+  }
+  double end = s.to - std::max(0.0, std::ceil(s.to - exit) - 1);
+  for (int tries = 0; tries < 4 && end > s.from && !inside(end); tries++) end -= 1;
+  if (end <= s.from || !inside(end)) return NaN;
   // The face reaching the frame at the end of the search: the rim is cut.
   if (end < s.to && at(end) > threshold) return NaN;
   double fall = NaN;
@@ -332,7 +341,7 @@ bool FindDisc(const LinearImage& open, Disc* disc, std::string* error) {
   RaySearch s{L.cx, L.cy, 0, 2 * size, edge, 2 * edge, 60 * Pi / 180, (L.face - L.ground) / 3};
   Disc c;
   std::vector<Point> p = consensus(rim_points(open, s, L.threshold, 720), L.lit, size);
-  if (p.size() < 12 || !robust_circle(p, &c)) {
+  if (p.size() < 12 || !robust_circle(p, &c) || c.radius > size) {
     *error = "no mirror found: no round rim around the lit face";
     return false;
   }
