@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
   for (const std::string& name : script_pending_shots())
     std::fprintf(stderr, "velmar-replay: shot %s asked for after the end\n", name.c_str());
   std::printf("ended\n");
+  int written = Finished(shots_lost ? 1 : 0);  // before a signal ends the program
   int status = EndStatus();
-  return Finished(status == 0 && shots_lost ? 1 : status);
+  return status != 0 ? status : written;
 }
