@@ -2,7 +2,8 @@
 // `velmar mask` (app/web_mask.cpp), which gives the drawing, the new test or
 // the command line's message.
 import {offer} from './files.js';
-import {folderReady, putFile, sameNameIn, userFiles} from './folder.js';
+import {folderReady, sameNameIn, userFiles} from './folder.js';
+import {putFile} from './keeping.js';
 import {program} from './program.js';
 import {focusScreen} from './screen.js';
 
@@ -23,8 +24,35 @@ const MaskFields = [
 ];
 const NameField = {id: 'name', option: '--test'};
 // The printed page holds the drawing alone, at its own size, from the
-// paper's edge: the printer's margins are the only ones.
-const PrintStyle = '@page { margin: 0 } html, body { margin: 0 } svg { display: block }';
+// paper's edge: the printer's margins are the only ones.  The page is the
+// paper the user most likely has, A4 or US letter, in the orientation that
+// holds the drawing, or the drawing's own size when neither does: a page
+// the drawing fits is never shrunk to fit, so the scale bar prints true.
+const Papers = {A4: [210, 297], letter: [215.9, 279.4]};  // mm
+const MmPer = {mm: 1, in: 25.4};
+// The regions whose paper is US letter.
+const LetterRegions = new Set(['US', 'CA', 'MX', 'PH', 'CL', 'CO', 'VE', 'GT', 'CR', 'PA', 'DO', 'PR', 'SV']);
+
+function usersPapers() {
+  let region = '';
+  try { region = new Intl.Locale(navigator.language).maximize().region || ''; } catch (e) { region = ''; }
+  return LetterRegions.has(region) ? ['letter', 'A4'] : ['A4', 'letter'];
+}
+
+function pageSize(svg) {
+  const size = /<svg[^>]*\swidth="([0-9.]+)(mm|in)"[^>]*\sheight="([0-9.]+)(mm|in)"/.exec(svg);
+  if (!size) return 'auto';
+  const w = Number(size[1]) * MmPer[size[2]], h = Number(size[3]) * MmPer[size[4]];
+  for (const paper of usersPapers()) {
+    const [pw, ph] = Papers[paper];
+    if (w <= pw && h <= ph) return `${paper} portrait`;
+    if (w <= ph && h <= pw) return `${paper} landscape`;
+  }
+  return `${size[1]}${size[2]} ${size[3]}${size[4]}`;
+}
+
+const printStyle = (svg) =>
+  `@page { size: ${pageSize(svg)}; margin: 0 } html, body { margin: 0 } svg { display: block }`;
 
 function sayMask(text) { maskMessage.textContent = text; }
 
@@ -82,7 +110,7 @@ function printDrawing(svg) {
     focusScreen();
   };
   printFrame.srcdoc = '<!doctype html><html><head><meta charset="utf-8"><title>Couder mask</title>' +
-    `<style>${PrintStyle}</style></head><body>${svg}</body></html>`;
+    `<style>${printStyle(svg)}</style></head><body>${svg}</body></html>`;
 }
 
 function downloadDrawing(svg) {
