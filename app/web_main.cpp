@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/main_loop.h"
-#include "core/record.h"
+#include "core/session.h"
 #include "files/recovery.h"
 #include "files/testfile.h"
 #include "platform/backend_web.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-TestRecord* in_hand = nullptr;  // the test of the running program
+Session* in_hand = nullptr;  // the test of the running program
 std::string unsaved_text;
 
 }  // namespace
@@ -27,11 +27,11 @@ std::string unsaved_text;
 // are not in its file, "" otherwise; and to keep those changes as a recovery
 // copy, as a declined save does (1 when one was written).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* web_unsaved_text() {
-  unsaved_text = in_hand != nullptr && in_hand->Modified == 1 ? TestFileText(*in_hand) : "";
+  unsaved_text = in_hand != nullptr && in_hand->screen.Modified == 1 ? TestFileText(in_hand->test) : "";
   return unsaved_text.c_str();
 }
 extern "C" EMSCRIPTEN_KEEPALIVE int web_keep_unsaved() {
-  return in_hand != nullptr && KeepUnsaved(*in_hand) ? 1 : 0;
+  return in_hand != nullptr && KeepUnsaved(in_hand->test, in_hand->screen) ? 1 : 0;
 }
 
 int main(int argc, char** argv) {
@@ -43,10 +43,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   set_backend(web_open());
-  static TestRecord t;
-  in_hand = &t;
-  web_guard_unsaved(&t.Modified);
-  RunVelmar(t);
+  static Session s;
+  in_hand = &s;
+  web_guard_unsaved(&s.screen.Modified);
+  RunVelmar(s);
   in_hand = nullptr;
   web_close();
   return 0;
