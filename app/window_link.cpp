@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr const char* NameSeparator = " \u2014 ";  // an em dash between spaces
 constexpr const char* UnsavedMark = " *";
 
 // Length of the UTF-8 sequence of a printable character at p, before end;
@@ -45,7 +44,7 @@ std::string Printable(const char* name) {
 std::string WindowTitle(const ScreenState& s) {
   std::string title = ProgramName;
   if (s.Fname[0] == '\0') return title;
-  title += NameSeparator + Printable(s.Fname);
+  title += TitleSeparator + Printable(s.Fname);
   if (s.Modified != 0) title += UnsavedMark;
   return title;
 }

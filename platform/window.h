@@ -12,6 +12,9 @@
 // The program's name, the window's title before a test is open.
 constexpr const char* ProgramName = "Velmar";
 
+// Between the parts of a title: an em dash between spaces.
+constexpr const char* TitleSeparator = " \u2014 ";
+
 // A key as the bytes it puts into the stream: one plain byte, or 0 and a
 // scan code; `count` 0 for no key.
 struct KeyBytes {

@@ -1,6 +1,6 @@
 // The mask designer: the form's fields go to the program as the options of
-// `velmar mask` (app/web_mask.cpp), which gives the drawing, the new test or
-// the command line's message.
+// `velmar mask` (app/web_mask.cpp), which gives the drawing's pages, the new
+// test or the command line's message.
 import {offer} from './files.js';
 import {folderReady, sameNameIn, userFiles} from './folder.js';
 import {putFile} from './keeping.js';
@@ -21,38 +21,18 @@ const MaskFields = [
   {id: 'unit', option: '--unit', required: true},
   {id: 'zones', option: '--zones'},
   {id: 'first-inner', option: '--first-inner'},
+  {id: 'paper', option: '--paper', required: true},
 ];
 const NameField = {id: 'name', option: '--test'};
-// The printed page holds the drawing alone, at its own size, from the
-// paper's edge: the printer's margins are the only ones.  The page is the
-// paper the user most likely has, A4 or US letter, in the orientation that
-// holds the drawing, or the drawing's own size when neither does: a page
-// the drawing fits is never shrunk to fit, so the scale bar prints true.
-const Papers = {A4: [210, 297], letter: [215.9, 279.4]};  // mm
-const MmPer = {mm: 1, in: 25.4};
-// The regions whose paper is US letter.
-const LetterRegions = new Set(['US', 'CA', 'MX', 'PH', 'CL', 'CO', 'VE', 'GT', 'CR', 'PA', 'DO', 'PR', 'SV']);
-
-function usersPapers() {
-  let region = '';
-  try { region = new Intl.Locale(navigator.language).maximize().region || ''; } catch (e) { region = ''; }
-  return LetterRegions.has(region) ? ['letter', 'A4'] : ['A4', 'letter'];
+// The printed pages hold the drawing's pages alone, each at its own size
+// (the sheet's), from the paper's edge: the printer's margins are the only
+// ones.  The page size is the sheet's, so that the browser has no cause to
+// scale the drawing: the scale bar prints true.
+function printStyle(pages) {
+  const size = /<svg[^>]*\swidth="([0-9.]+(?:mm|in))"[^>]*\sheight="([0-9.]+(?:mm|in))"/.exec(pages[0]);
+  return `@page { size: ${size ? `${size[1]} ${size[2]}` : 'auto'}; margin: 0 } html, body { margin: 0 } ` +
+    'svg { display: block } svg + svg { break-before: page }';
 }
-
-function pageSize(svg) {
-  const size = /<svg[^>]*\swidth="([0-9.]+)(mm|in)"[^>]*\sheight="([0-9.]+)(mm|in)"/.exec(svg);
-  if (!size) return 'auto';
-  const w = Number(size[1]) * MmPer[size[2]], h = Number(size[3]) * MmPer[size[4]];
-  for (const paper of usersPapers()) {
-    const [pw, ph] = Papers[paper];
-    if (w <= pw && h <= ph) return `${paper} portrait`;
-    if (w <= ph && h <= pw) return `${paper} landscape`;
-  }
-  return `${size[1]}${size[2]} ${size[3]}${size[4]}`;
-}
-
-const printStyle = (svg) =>
-  `@page { size: ${pageSize(svg)}; margin: 0 } html, body { margin: 0 } svg { display: block }`;
 
 function sayMask(text) { maskMessage.textContent = text; }
 
@@ -75,8 +55,8 @@ function markField(message) {
 }
 
 // Designs the mask of the form, the test name among the options when
-// `named`; shows and gives the drawing, or says what is wrong and gives
-// null.
+// `named`; shows its first page and gives its pages, or says what is wrong
+// and gives null.
 function designMask(named) {
   for (const f of [...MaskFields, NameField]) maskField(f.id).removeAttribute('aria-invalid');
   if (!folderReady()) {
@@ -97,25 +77,31 @@ function designMask(named) {
     showDrawing(null);
     return null;
   }
-  const svg = M.textAt(M.callC('web_mask_svg', []));
-  sayMask('');
-  showDrawing(svg);
-  return svg;
+  const count = M.callC('web_mask_pages', []);
+  const pages = [];
+  for (let k = 1; k <= count; k++) pages.push(M.textAt(M.callC('web_mask_page', [String(k)])));
+  sayMask(count > 1 ? `The mask takes ${count} pages, joined at their marks; the first is shown.` : '');
+  showDrawing(pages[0]);
+  return pages;
 }
 
-function printDrawing(svg) {
+function printDrawing(pages) {
   printFrame.onload = () => {
     printFrame.onload = null;
     printFrame.contentWindow.print();
     focusScreen();
   };
   printFrame.srcdoc = '<!doctype html><html><head><meta charset="utf-8"><title>Couder mask</title>' +
-    `<style>${printStyle(svg)}</style></head><body>${svg}</body></html>`;
+    `<style>${printStyle(pages)}</style></head><body>${pages.join('')}</body></html>`;
 }
 
-function downloadDrawing(svg) {
+// NAME.svg, or NAME-1.svg, NAME-2.svg ... for several pages, as velmar mask -o names them.
+function downloadDrawing(pages) {
   const stem = maskField(NameField.id).value.trim().replace(/\.vlm$/i, '');
-  offer(`${stem}.svg`, new Blob([svg], {type: 'image/svg+xml'}));
+  pages.forEach((svg, k) => {
+    const name = pages.length > 1 ? `${stem}-${k + 1}.svg` : `${stem}.svg`;
+    offer(name, new Blob([svg], {type: 'image/svg+xml'}));
+  });
 }
 
 // The new test goes into the folder as an imported one does: a test of
@@ -151,13 +137,13 @@ export function setUpMask() {
     focusScreen();
   });
   document.getElementById('mask-print').addEventListener('click', () => {
-    const svg = designMask(false);
-    if (svg !== null) printDrawing(svg);
+    const pages = designMask(false);
+    if (pages !== null) printDrawing(pages);
     focusScreen();
   });
   document.getElementById('mask-download').addEventListener('click', () => {
-    const svg = designMask(true);
-    if (svg !== null) downloadDrawing(svg);
+    const pages = designMask(true);
+    if (pages !== null) downloadDrawing(pages);
     focusScreen();
   });
   document.getElementById('mask-test').addEventListener('click', async () => {

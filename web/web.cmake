@@ -53,7 +53,7 @@ velmar_web_program(velmar app/web_main.cpp ${CMAKE_BINARY_DIR})
 target_sources(velmar PRIVATE ${CMAKE_SOURCE_DIR}/app/web_mask.cpp ${CMAKE_SOURCE_DIR}/app/web_files.cpp)
 target_link_options(velmar PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
-  "-sEXPORTED_FUNCTIONS=['_main','_web_mask_design','_web_mask_svg','_web_mask_message','_web_mask_test','_web_mask_test_name','_web_mask_readings','_web_keep_version']")
+  "-sEXPORTED_FUNCTIONS=['_main','_web_mask_design','_web_mask_pages','_web_mask_page','_web_mask_message','_web_mask_test','_web_mask_test_name','_web_mask_readings','_web_keep_version']")
 
 # The program's own files, read-only under /program: the Bessel table and
 # the example tests that a first visit finds in the folder.
