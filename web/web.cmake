@@ -17,6 +17,9 @@ list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*_main\\.cpp$")
 # The page's mask designer and history are the page program's own (below).
 list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*/web_[a-z]+\\.cpp$")
 list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*/(backend_sdl2|backend_script|png_write)\\.cpp$")
+# The photographs' decoders: the page decodes them in the browser and hands
+# the reader their pixels.
+list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*/photos/(decode|series_files)\\.cpp$")
 # An installed program's data folder: the web backend says there is none.
 list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*/data_dir\\.cpp$")
 list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*/(command|command_line|[a-z]+_command|screen_pictures|export_[a-z]+)\\.cpp$")
