@@ -11,7 +11,6 @@
 #include "ui/input.h"
 #include "ui/numtext.h"
 #include "ui/summary.h"
-#include "ui/view.h"
 
 namespace {
 
@@ -94,11 +93,10 @@ void KEPanel(TestDescription& d, Reduction& r, ScreenState& s) {
   cleardevice();
   Menu();
   s.nav.shown = ScreenId::Readings;
-  enter_view(ScreenId::Readings);
   setcolor(White);
   rectangle(48, 10, 592, 402);
   rectangle(50, 12, 590, 400);
-  NamedTitle(" <F3> KE Readings -- ", s.Fname, 4);
+  NamedTitle(" <F3> KE Readings -- ", s.Fname, TitleLine);
   DrawSetupSummary(d, s.Nprec, 12);
   setcolor(White);
   outtextxy(212, 115, "Number of Data Sets");

@@ -27,7 +27,7 @@ void frame(const char* title, const char* name) {
   setcolor(White);
   rectangle(10, 10, 630, 420);
   rectangle(12, 12, 628, 418);
-  NamedTitle(title, name, 4);
+  NamedTitle(title, name, TitleLine);
 }
 
 // Legend entry k of the two columns of six rows above the plot.
