@@ -6,9 +6,23 @@
 
 #include "platform/font8x8.h"
 
-const std::uint32_t Palette[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+namespace {
+
+constexpr std::array<std::uint32_t, PaletteSize> MakePalette() {
+  std::array<std::uint32_t, PaletteSize> p = {
+      0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+      0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+  constexpr int steps = PaletteSize - 1 - FirstGrey;
+  for (int k = 0; k <= steps; k++) {
+    std::uint32_t v = static_cast<std::uint32_t>((k * 255 + steps / 2) / steps);
+    p[FirstGrey + k] = v << 16 | v << 8 | v;
+  }
+  return p;
+}
+
+}  // namespace
+
+constexpr std::array<std::uint32_t, PaletteSize> Palette = MakePalette();
 
 namespace {
 
@@ -162,4 +176,12 @@ void putpixel(int x, int y, int color) { plot(x, y, colour_index(color)); }
 int getpixel(int x, int y) {
   if (x < 0 || x >= ScreenW || y < 0 || y >= ScreenH) return 0;
   return fb.px[y][x];
+}
+
+void put_picture(int x, int y, int w, int h, const std::uint8_t* entries) {
+  int left = std::max(x, 0), right = std::min(x + w, ScreenW);
+  int top = std::max(y, 0), bottom = std::min(y + h, ScreenH);
+  if (left >= right) return;
+  for (int row = top; row < bottom; row++)
+    std::memcpy(&fb.px[row][left], entries + static_cast<std::size_t>(row - y) * w + (left - x), right - left);
 }

@@ -18,7 +18,7 @@ bool write_png(const char* path, const Framebuffer& fb) {
     static png_byte row[ScreenW * 3];
     for (int y = 0; y < ScreenH; y++) {
       for (int x = 0; x < ScreenW; x++) {
-        std::uint32_t rgb = Palette[fb.px[y][x] & 15];
+        std::uint32_t rgb = Palette[fb.px[y][x]];
         row[3 * x] = png_byte(rgb >> 16);
         row[3 * x + 1] = png_byte(rgb >> 8);
         row[3 * x + 2] = png_byte(rgb);
