@@ -17,7 +17,7 @@ list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*/web_mask\\.cpp$")
 list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*/(backend_sdl2|backend_script|png_write)\\.cpp$")
 # An installed program's data folder: the web backend says there is none.
 list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*/data_dir\\.cpp$")
-list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*/(command_line|[a-z]+_command|screen_pictures|export_[a-z]+)\\.cpp$")
+list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*/(command|command_line|[a-z]+_command|screen_pictures|export_[a-z]+)\\.cpp$")
 
 # Optimised and without debug information whatever the build type: the
 # edition is downloaded at every first visit.
