@@ -31,3 +31,34 @@ bool write_png(const char* path, const Framebuffer& fb) {
   png_destroy_write_struct(&png, info ? &info : nullptr);
   return std::fclose(f) == 0 && ok;
 }
+
+namespace {
+
+void append(png_structp png, png_bytep data, png_size_t n) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + n);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> png_of_grey(const std::uint8_t* grey, int width, int height) {
+  std::vector<std::uint8_t> bytes;
+  if (width <= 0 || height <= 0) return bytes;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    return {};
+  }
+  png_set_write_fn(png, &bytes, append, nullptr);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_filter(png, 0, PNG_FILTER_UP);
+  png_set_compression_level(png, 1);
+  png_write_info(png, info);
+  for (int y = 0; y < height; y++)
+    png_write_row(png, const_cast<png_bytep>(grey + static_cast<std::size_t>(y) * width));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return bytes;
+}
