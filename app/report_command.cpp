@@ -49,7 +49,7 @@ struct ReportOptions {
   std::vector<std::string> files;
 };
 
-// The most noise --noise draws with, mm: ten times the scatter of a
+// The most reading noise --noise takes, mm: ten times the scatter of a
 // careless tester's readings.
 constexpr double MostNoiseMm = 1;
 
@@ -149,16 +149,17 @@ void PrintFigureRow(const char* label, const Uncertainty& u, double all, const S
 }
 
 void PrintUncertainty(const std::string& path, const Uncertainty& u) {
-  if (u.resampling == Resampling::None) {
-    std::printf("%s: one set of readings gives no uncertainty (--noise MM draws with noise)\n",
+  if (u.noise == NoiseSource::None) {
+    std::printf("%s: one set of readings cannot tell their noise: no interval (--noise MM gives it)\n",
                 path.c_str());
     return;
   }
   std::printf("%s: %d set%s of readings", path.c_str(), u.sets, u.sets > 1 ? "s" : "");
-  if (u.resampling == Resampling::Noise)
-    std::printf(", %d draws with noise of %g mm\n", u.draws, u.noise_mm);
+  if (u.noise == NoiseSource::Given)
+    std::printf(", %d replicates with noise of %g mm\n", u.draws, u.noise_mm);
   else
-    std::printf(", %d bootstrap draws of the sets\n", u.draws);
+    std::printf(", %d replicates with the reading noise of the sets, %.3g mm (%d degrees of freedom)\n",
+                u.draws, u.pooled_sd_mm, u.degrees_of_freedom);
   std::printf("  %-22s %10s", "", "all sets");
   if (!u.per_set.empty()) std::printf(" %10s %10s %10s %10s", "mean", "sd", "min", "max");
   std::printf("   90 %% interval\n");
@@ -270,9 +271,9 @@ SubcommandRun report_command(Command& c) {
   c.value("--png", "DIR", "DIR/NAME-F2.png .. DIR/NAME-F7.png, the screens on entry", &a->png);
   c.flag("--csv", "NAME-zones.csv and NAME-profile.csv", &a->csv);
   c.flag("--json", "NAME.json", &a->json);
-  c.flag("--uncertainty", "the figures of each set alone and a bootstrap of the sets",
+  c.flag("--uncertainty", "the figures of each set alone and 90 % intervals from the sets' scatter",
          &a->uncertainty);
-  c.value("--noise", "MM", "with --uncertainty: draws with normal noise on every reading",
+  c.value("--noise", "MM", "with --uncertainty: the reading noise, standard deviation in mm",
           &a->noise);
   return [&c, a] { return RunReport(c, *a); };
 }
