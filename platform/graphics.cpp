@@ -8,10 +8,15 @@
 
 namespace {
 
+// The 16 colours of the PC, as the specified screens draw them.
+constexpr std::uint32_t PcColours[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+// The colours, then grey k of the ramp at (k * 255 + steps / 2) / steps.
 constexpr std::array<std::uint32_t, PaletteSize> MakePalette() {
-  std::array<std::uint32_t, PaletteSize> p = {
-      0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-      0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+  std::array<std::uint32_t, PaletteSize> p = {};
+  for (int k = 0; k < 16; k++) p[k] = PcColours[k];
   constexpr int steps = PaletteSize - 1 - FirstGrey;
   for (int k = 0; k <= steps; k++) {
     std::uint32_t v = static_cast<std::uint32_t>((k * 255 + steps / 2) / steps);
