@@ -19,6 +19,7 @@
 #include "app/command.h"
 #include "app/subcommands.h"
 #include "app/test_files.h"
+#include "files/picture_file.h"
 #include "platform/graphics.h"
 #include "platform/png_write.h"
 #include "screens/compare_plot.h"
@@ -166,7 +167,7 @@ bool Draw(const std::string& path, TestRecord& t, const std::vector<ComparedTest
           const char* title, const std::string& name, Plot plot) {
   initgraph();
   plot(t, shown, title, name.c_str());
-  if (write_png(path.c_str(), framebuffer())) return true;
+  if (WritePicture(path, png_of_screen(framebuffer()))) return true;
   complain(Name, "cannot write %s", path.c_str());
   return false;
 }

@@ -24,6 +24,7 @@
 #include "app/test_files.h"
 #include "core/screen.h"
 #include "files/export.h"
+#include "files/picture_file.h"
 #include "files/report.h"
 #include "platform/graphics.h"
 #include "platform/png_write.h"
@@ -174,7 +175,7 @@ bool WritePictures(TestRecord& t, const TestFile& f, const ReportOptions& o, std
   for (int screen = ScreenSetup; screen <= ScreenStars; screen++) {
     DrawScreen(t, screen, o.typing);
     std::string png = o.png_dir + "/" + f.stem + "-F" + std::to_string(screen) + ".png";
-    if (!write_png(png.c_str(), framebuffer())) {
+    if (!WritePicture(png, png_of_screen(framebuffer()))) {
       reason = "cannot write " + png;
       return false;
     }

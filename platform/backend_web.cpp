@@ -130,6 +130,7 @@ int queue_key(const char* code, const char* meaning, int mods, bool meta) {
   return queue_text(meaning);
 }
 
+EM_JS(int, js_red_screen, (), { return Module['redScreen'] ? 1 : 0; });
 EM_JS(void, js_start, (char* code, char* meaning, int size), {
   velmarBackend.start(code, meaning, size);
 });
@@ -229,7 +230,7 @@ std::string installed_data_dir() { return ""; }
 
 const Backend* web_open() {
   queue.clear();
-  pack_palette(false);
+  pack_palette(js_red_screen() != 0);
   js_start(key_code, key_meaning, KeyTextSize);
   return &WebBackend;
 }

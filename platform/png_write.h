@@ -1,5 +1,5 @@
-// PNG pictures: files of the framebuffer in its palette, and grey images
-// encoded in memory.
+// PNG pictures, encoded in memory: the screen in its palette, and grey
+// images.  The caller writes the bytes where they belong.
 #pragma once
 
 #include <cstdint>
@@ -7,9 +7,11 @@
 
 #include "platform/graphics.h"
 
-// Writes fb as a 640 x 480 RGB PNG; false when the file cannot be written.
-bool write_png(const char* path, const Framebuffer& fb);
+// The framebuffer as a 640 x 480 PNG of 8-bit palette indices, its palette
+// the whole of Palette: decoded, each pixel has the colour of its index.
+std::vector<std::uint8_t> png_of_screen(const Framebuffer& fb);
 
 // `grey` (width * height bytes, row by row, 0 black to 255 white) as an
-// 8-bit greyscale PNG; empty when width or height is not positive.
+// 8-bit greyscale PNG; empty when width or height is not positive or the
+// image is beyond 2 GB.
 std::vector<std::uint8_t> png_of_grey(const std::uint8_t* grey, int width, int height);

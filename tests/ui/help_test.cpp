@@ -5,6 +5,7 @@
 #include <set>
 
 #include "app/main_loop.h"
+#include "files/picture_file.h"
 #include "platform/png_write.h"
 #include "tests/support/files.h"
 #include "tests/support/harness.h"
@@ -84,7 +85,7 @@ TEST_P(HelpKey, ShowsThePageAndLeavesTheScreenAsItWas) {
       << c.name << ": the screen changed across F12 and " << c.back;
   draw_page(c.view);
   std::string page = dir + "/page.png";
-  ASSERT_TRUE(write_png(page.c_str(), framebuffer()));
+  ASSERT_TRUE(WritePicture(page, png_of_screen(framebuffer())));
   EXPECT_TRUE(same_pixels(page, dir + "/help.png")) << c.name << ": not the page " << help_page(c.view).title;
 }
 
