@@ -19,6 +19,7 @@
 #include "app/command.h"
 #include "app/subcommands.h"
 #include "app/test_files.h"
+#include "core/session.h"
 #include "files/picture_file.h"
 #include "platform/graphics.h"
 #include "platform/png_write.h"
@@ -74,28 +75,29 @@ std::string DateText(std::time_t when) {
 }
 
 // Reads and reduces one test at its best focus; false with the reason.
-bool ReduceRow(const std::string& path, const std::string& label, TestRecord& t, Row& row,
+bool ReduceRow(const std::string& path, const std::string& label, Session& t, Row& row,
                std::string& reason) {
-  t = TestRecord{};
+  t = Session{};
   TestFile f;
-  if (!LoadTest(path, t, f, reason)) return false;
-  LoadBesselFile(t, (f.folder + "bessel.dat").c_str());
+  if (!LoadTest(path, t.test, t.screen, f, reason)) return false;
+  const Reduction& r = t.reduction;
+  LoadBesselFile(t.reduction, (f.folder + "bessel.dat").c_str());
   Figures fig;
-  ReduceTest(t, t, FocusChoice{}, &fig);
+  ReduceTest(t.test, t.reduction, FocusChoice{}, &fig);
   std::time_t when = f.date;
   VersionTime(f.stem, &when, &row.place);
   row.path = path;
   row.shown.name = label.empty() ? f.name : label;
   row.shown.date = DateText(when);
   row.shown.time = static_cast<double>(when);
-  row.shown.wrms = t.WRMS;
-  row.shown.strehl = t.Strehl;
+  row.shown.wrms = r.WRMS;
+  row.shown.strehl = r.Strehl;
   row.shown.D = fig.D;
-  std::copy(t.Xpoint, t.Xpoint + Npoint + 1, row.shown.Xpoint);
-  std::copy(t.dz, t.dz + Npoint + 1, row.shown.dz);
+  std::copy(r.Xpoint, r.Xpoint + Npoint + 1, row.shown.Xpoint);
+  std::copy(r.dz, r.dz + Npoint + 1, row.shown.dz);
   row.R = fig.R;
-  row.pv = PeakToValleyWaves(t);
-  row.eer = t.EER;
+  row.pv = PeakToValleyWaves(r);
+  row.eer = r.EER;
   return true;
 }
 
@@ -161,12 +163,12 @@ std::string ProgressName(const std::string& png) {
   return base + "-progress.png";
 }
 
-using Plot = void (*)(TestRecord&, const std::vector<ComparedTest>&, const char*, const char*);
+using Plot = void (*)(ScreenState&, const std::vector<ComparedTest>&, const char*, const char*);
 
-bool Draw(const std::string& path, TestRecord& t, const std::vector<ComparedTest>& shown,
+bool Draw(const std::string& path, ScreenState& s, const std::vector<ComparedTest>& shown,
           const char* title, const std::string& name, Plot plot) {
   initgraph();
-  plot(t, shown, title, name.c_str());
+  plot(s, shown, title, name.c_str());
   if (WritePicture(path, png_of_screen(framebuffer()))) return true;
   complain(Name, "cannot write %s", path.c_str());
   return false;
@@ -207,7 +209,7 @@ int RunCompare(const Command& c, const CompareArgs& a) {
     return ExitUsage;
   }
 
-  auto t = std::make_unique<TestRecord>();
+  auto t = std::make_unique<Session>();
   std::vector<Row> rows;
   int status = ExitDone;
   for (const std::string& path : files) {
@@ -241,12 +243,12 @@ int RunCompare(const Command& c, const CompareArgs& a) {
   for (std::size_t k = skip; k < rows.size(); k++) shown.push_back(rows[k].shown);
   if (skip > 0) std::printf("The plot shows the %d newest of the %zu tests.\n", MaxCurves, rows.size());
   std::string name = history.empty() ? std::to_string(rows.size()) + " tests" : stem;
-  if (!Draw(out, *t, shown, " Surface Error Comparison -- ", name, plot_comparison))
+  if (!Draw(out, t->screen, shown, " Surface Error Comparison -- ", name, plot_comparison))
     return ExitFailed;
   if (history.empty()) return status;
   std::vector<ComparedTest> all;
   for (const Row& r : rows) all.push_back(r.shown);
-  if (!Draw(ProgressName(out), *t, all, " Figuring Progress -- ", name, plot_progress))
+  if (!Draw(ProgressName(out), t->screen, all, " Figuring Progress -- ", name, plot_progress))
     return ExitFailed;
   return status;
 }

@@ -22,7 +22,7 @@
 #include "app/screen_pictures.h"
 #include "app/subcommands.h"
 #include "app/test_files.h"
-#include "core/screen.h"
+#include "core/session.h"
 #include "files/export.h"
 #include "files/picture_file.h"
 #include "files/report.h"
@@ -127,15 +127,15 @@ std::string ReadOptions(const Command& c, const ReportArgs& a, ReportOptions& o)
 // folder's bessel.dat, or the table computed.  Read once per folder in turn.
 struct BesselTables {
   std::string folder;
-  std::unique_ptr<TestRecord> table;
+  std::unique_ptr<Reduction> table;
 
-  void fill(TestRecord& t, const std::string& dir) {
+  void fill(Reduction& r, const std::string& dir) {
     if (!table || dir != folder) {
-      table = std::make_unique<TestRecord>();
+      table = std::make_unique<Reduction>();
       LoadBesselFile(*table, (dir + "bessel.dat").c_str());
       folder = dir;
     }
-    std::memcpy(t.Bessel, table->Bessel, sizeof t.Bessel);
+    std::memcpy(r.Bessel, table->Bessel, sizeof r.Bessel);
   }
 };
 
@@ -170,11 +170,11 @@ void PrintUncertainty(const std::string& path, const Uncertainty& u) {
 }
 
 // Writes the pictures; false with `reason` set when one could not be.
-bool WritePictures(TestRecord& t, const TestFile& f, const ReportOptions& o, std::string& reason) {
+bool WritePictures(Session& t, const TestFile& f, const ReportOptions& o, std::string& reason) {
   initgraph();
-  for (int screen = ScreenSetup; screen <= ScreenStars; screen++) {
-    DrawScreen(t, screen, o.typing);
-    std::string png = o.png_dir + "/" + f.stem + "-F" + std::to_string(screen) + ".png";
+  for (const ScreenPicture& p : ScreenPictures) {
+    DrawScreen(t, p.screen, o.typing);
+    std::string png = o.png_dir + "/" + f.stem + "-" + p.name + ".png";
     if (!WritePicture(png, png_of_screen(framebuffer()))) {
       reason = "cannot write " + png;
       return false;
@@ -186,21 +186,23 @@ bool WritePictures(TestRecord& t, const TestFile& f, const ReportOptions& o, std
 // One test: false, with `reason` set, when it was not reduced or one of its
 // files could not be written.
 bool ReportTest(const std::string& path, const ReportOptions& o, BesselTables& tables,
-                TestRecord& t, std::string& reason) {
-  t = TestRecord{};
+                Session& t, std::string& reason) {
+  t = Session{};
   TestFile f;
-  if (!LoadTest(path, t, f, reason)) return false;
-  tables.fill(t, f.folder);
-  t.Nprec = 5;
+  if (!LoadTest(path, t.test, t.screen, f, reason)) return false;
+  tables.fill(t.reduction, f.folder);
+  t.screen.Nprec = 5;
 
   std::string res = f.folder + f.stem + ".res";
-  if (!WriteReport(t, res.c_str())) {
+  if (!WriteReport(t.test, t.reduction, t.screen.Fname, res.c_str())) {
     reason = "cannot write " + res + ": " + std::strerror(errno);
     return false;
   }
   TestResults results;
-  results.test = &t;
-  if (!ReduceTest(t, t, o.focus, &results.figures)) {
+  results.name = t.screen.Fname;
+  results.test = &t.test;
+  results.reduction = &t.reduction;
+  if (!ReduceTest(t.test, t.reduction, o.focus, &results.figures)) {
     reason = "the offset makes the reference radius zero or negative";
     return false;
   }
@@ -209,10 +211,10 @@ bool ReportTest(const std::string& path, const ReportOptions& o, BesselTables& t
     UncertaintyRequest request;
     request.focus = o.focus;
     request.noise_mm = o.noise_mm;
-    u = std::make_unique<Uncertainty>(EstimateUncertainty(t, t, request));
+    u = std::make_unique<Uncertainty>(EstimateUncertainty(t.test, t.reduction, request));
     results.uncertainty = u.get();
   }
-  results.zones = ZoneTable(t, t, results.figures);
+  results.zones = ZoneTable(t.test, t.reduction, results.figures);
   struct Export {
     bool asked;
     std::string path;
@@ -248,7 +250,7 @@ int RunReport(const Command& c, const ReportArgs& a) {
     }
   }
   BesselTables tables;
-  auto t = std::make_unique<TestRecord>();
+  auto t = std::make_unique<Session>();
   int status = ExitDone;
   for (const std::string& path : o.files) {
     std::string reason;

@@ -42,7 +42,8 @@ bool NameTestFile(const std::string& path, TestFile& f) {
   return true;
 }
 
-bool LoadTest(const std::string& path, TestRecord& t, TestFile& f, std::string& reason) {
+bool LoadTest(const std::string& path, TestDescription& d, ScreenState& s, TestFile& f,
+              std::string& reason) {
   if (!NameTestFile(path, f)) {
     reason = "not a test file name (NAME.vlm)";
     return false;
@@ -50,7 +51,7 @@ bool LoadTest(const std::string& path, TestRecord& t, TestFile& f, std::string& 
   std::FILE* in = OpenOrdinary(path, &f.date, reason);
   if (in == nullptr) return false;
   std::string damage;
-  bool complete = ReadFile(t, in, 0, &damage);
+  bool complete = ReadFile(d, in, 0, &damage);
   bool read_error = std::ferror(in) != 0;
   std::fclose(in);
   if (read_error) {
@@ -61,9 +62,9 @@ bool LoadTest(const std::string& path, TestRecord& t, TestFile& f, std::string& 
     reason = "damaged: " + damage;
     return false;
   }
-  std::snprintf(t.Fname, sizeof t.Fname, "%s", f.name.c_str());
-  Effective(t);
-  int code = MaskError(t);
+  std::snprintf(s.Fname, sizeof s.Fname, "%s", f.name.c_str());
+  Effective(d);
+  int code = MaskError(d);
   if (code != MaskValid) {
     reason = Trimmed(MaskErrorText(code));
     return false;

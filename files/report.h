@@ -3,17 +3,17 @@
 
 #include "core/record.h"
 
-// The report's name: the test file's name with its last three characters
-// (the extension) replaced by "res".  False when the name is too short to
-// have them, as before any test was loaded.
-bool ReportName(const TestRecord& t, char (&FnameEX)[NameLen]);
+// The report's name: the test file's name Fname with its last three
+// characters (the extension) replaced by "res".  False when the name is too
+// short to have them, as before any test was loaded.
+bool ReportName(const char* Fname, char (&FnameEX)[NameLen]);
 
-// Writes the report of the test in memory to `path`, reduced at the best-fit
-// reference radius, written whole (WriteWholeFile): a failed or killed write
+// Writes the report of the test d, named Fname, to `path`, reduced into r
+// at the best-fit reference radius, written whole (WriteWholeFile): a failed or killed write
 // leaves the previous report as it was.  `path` must be a regular file, a
 // symlink to one in the same folder, or not exist.  False, errno set, when
 // the report could not be written whole.
-bool WriteReport(TestRecord& t, const char* path);
+bool WriteReport(const TestDescription& d, Reduction& r, const char* Fname, const char* path);
 
 // F8: the report beside the test file; a failure is shown until a key.
-void PrintRes(TestRecord& t);
+void PrintRes(const TestDescription& d, Reduction& r, const char* Fname);

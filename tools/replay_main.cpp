@@ -22,7 +22,7 @@ int usage() {
   return 2;
 }
 
-TestRecord record;
+Session session;
 
 }  // namespace
 
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
   };
   script_backend_start(std::move(steps), take_shot, hold);
   try {
-    RunVelmar(record);
+    RunVelmar(session);
   } catch (const KeysExhausted&) {
     std::printf("waiting\n");
     return 0;
