@@ -167,10 +167,11 @@ int RunSimulate(const Command& c, const SimulateArgs& a) {
     return Stop(ExitFailed, "no such folder: " + FolderOf(r.out).string());
   }
 
-  auto test = std::make_unique<TestRecord>();
+  auto test = std::make_unique<TestDescription>();
+  auto screen = std::make_unique<ScreenState>();
   TestFile f;
   std::string reason;
-  if (!LoadTest(r.file, *test, f, reason)) return Stop(ExitFailed, r.file + ": " + reason);
+  if (!LoadTest(r.file, *test, *screen, f, reason)) return Stop(ExitFailed, r.file + ": " + reason);
   int sets = test->NKE < 1 ? 1 : test->NKE;
   if (r.view.surface.set > sets)
     return Stop(ExitUsage, "--set " + std::to_string(r.view.surface.set) + ", but " + r.file + " has " +

@@ -20,6 +20,7 @@ enum class ScreenId : unsigned char {
   Exit,         // Esc: no screen, the program ends
   // A new screen: its entry here, and its row (key, function) in the table
   // of app/screens.cpp.
+  Views,        // Alt+V: the simulated views of the knife edge and the grating
 };
 
 struct Session;

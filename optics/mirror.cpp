@@ -165,7 +165,7 @@ OpticsFault PrepareOptics(const TestDescription& d, const SurfaceChoice& choice,
     t.zone_radius[z] = r->X[z];
     t.inner[z] = LengthMm(d, d.Mask[z][0]);
     t.outer[z] = LengthMm(d, d.Mask[z][1]);
-    t.reading[z] = r->KE[z];
+    t.reading[z] = first->KE[z];
   }
   return OpticsFault::None;
 }

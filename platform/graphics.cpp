@@ -31,6 +31,26 @@ constexpr std::array<std::uint32_t, PaletteSize> Palette = MakePalette();
 
 namespace {
 
+constexpr std::array<std::uint8_t, 256> MakeGreyEntries() {
+  std::array<std::uint8_t, 256> e = {};
+  constexpr int steps = PaletteSize - 1 - FirstGrey;
+  for (int v = 0; v < 256; v++) {
+    int entry = FirstGrey + (v * steps + 127) / 255;
+    for (int k = 0; k < 16; k++)
+      if (Palette[k] == Palette[entry]) entry = k;
+    e[v] = static_cast<std::uint8_t>(entry);
+  }
+  return e;
+}
+
+constexpr std::array<std::uint8_t, 256> GreyEntries = MakeGreyEntries();
+
+}  // namespace
+
+std::uint8_t GreyEntry(std::uint8_t v) { return GreyEntries[v]; }
+
+namespace {
+
 Framebuffer fb;
 GraphState gs;
 

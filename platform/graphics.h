@@ -50,11 +50,10 @@ constexpr int PaletteSize = 256;
 constexpr int FirstGrey = 16;
 extern const std::array<std::uint32_t, PaletteSize> Palette;
 
-// The palette entry of the grey nearest the 8-bit sRGB value v.
-inline std::uint8_t GreyEntry(std::uint8_t v) {
-  constexpr int steps = PaletteSize - 1 - FirstGrey;
-  return static_cast<std::uint8_t>(FirstGrey + (v * steps + 127) / 255);
-}
+// The palette entry of the grey nearest the 8-bit sRGB value v.  A grey
+// that is also one of the 16 colours (black, the two greys, white) is that
+// colour's entry, so that a colour on the screen has one entry.
+std::uint8_t GreyEntry(std::uint8_t v);
 
 Framebuffer& framebuffer();
 GraphState& graph_state();

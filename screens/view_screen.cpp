@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cctype>
+#include <cstring>
 #include <vector>
 
 #include "optics/mirror.h"
@@ -10,11 +12,15 @@
 #include "platform/graphics.h"
 #include "screens/layout.h"
 #include "ui/box.h"
+#include "ui/input.h"
+#include "ui/view.h"
 
 namespace {
 
-// The picture's place, inside the frame at the left.
-constexpr int PictureX = 24, PictureY = 24, PictureSize = 384;
+// Gratings as they are sold, in lines per inch: the L key steps through them.
+constexpr int RonchiRulings[] = {50, 60, 80, 100, 120, 133, 150, 200};
+
+constexpr int PictureX = ViewPictureX, PictureY = ViewPictureY, PictureSize = ViewPictureSize;
 // The panel beside it: one line of text every PanelPitch rows.
 constexpr int PanelX = 424, PanelY = 28, PanelPitch = 14;
 // The screen's own keys, above the function keys' menu.
@@ -23,8 +29,9 @@ constexpr int KeyLineY = 432;
 // The notes a key can leave under the panel.
 enum ViewNote { NoNote = 0, NoCardNote = 1 };
 
-// The steps a station and a knife start with: a hundredth of a millimetre
-// and five micrometres, or half and a fifth of a thousandth of an inch.
+// The steps a station starts with and the knife's: a hundredth of a
+// millimetre and five micrometres, or half and a fifth of a thousandth of
+// an inch.
 double FirstStep(int unit) { return unit != 0 ? 0.0005 : 0.01; }
 double KnifeStep(int unit) { return unit != 0 ? 0.0002 : 0.005; }
 
@@ -36,73 +43,90 @@ void Length(char* out, std::size_t size, int unit, double v) {
   std::snprintf(out, size, unit != 0 ? "%9.4f" : "%9.3f", v);
 }
 
-SurfaceChoice ChoiceOf(const ViewScreenState& s) { return SurfaceChoice{s.ideal, 0}; }
+SurfaceChoice ChoiceOf(const ViewsState& v) { return SurfaceChoice{v.ideal, 0}; }
 
-}  // namespace
+int NextRuling(int lines) {
+  for (int r : RonchiRulings)
+    if (r > lines) return r;
+  return RonchiRulings[0];
+}
 
-void PlaceViewScreen(const TestDescription& d, ViewScreenState& s) {
-  bool unit_changed = s.placed && s.knife_step != KnifeStep(d.Unit);
-  if (s.placed && !unit_changed) return;
-  s.placed = true;
-  s.step = FirstStep(d.Unit);
-  s.knife_step = KnifeStep(d.Unit);
-  s.knife = 0;
-  s.station = 0;
+// The first null beyond the station, or back to the one nearest the mirror.
+double NextNull(const TestDescription& d, const ViewsState& v) {
   OpticalTest t;
-  if (PrepareOptics(d, ChoiceOf(s), &t) == OpticsFault::None && t.zones > 0)
-    s.station = std::round(ZoneNull(t, (t.zones + 1) / 2) / s.step) * s.step;
+  if (PrepareOptics(d, ChoiceOf(v), &t) != OpticsFault::None || t.zones == 0) return v.station;
+  std::vector<double> nulls;
+  for (int z = 1; z <= t.zones; z++) nulls.push_back(ZoneNull(t, z));
+  std::sort(nulls.begin(), nulls.end());
+  auto next = std::upper_bound(nulls.begin(), nulls.end(), v.station + v.step / 2);
+  return next != nulls.end() ? *next : nulls.front();
 }
 
-void ApplyViewAction(const TestDescription& d, ViewScreenState& s, ViewAction a) {
-  s.note = NoNote;
+// Sets the station to the middle zone's null and the step to the test's
+// unit when the test (its file's name) or its unit changed since the last
+// placing.
+void PlaceViews(const TestDescription& d, ViewsState& v, const char* name) {
+  if (v.placed_unit == d.Unit && std::strcmp(v.placed_for, name) == 0) return;
+  std::snprintf(v.placed_for, sizeof v.placed_for, "%s", name);
+  v.placed_unit = d.Unit;
+  v.step = FirstStep(d.Unit);
+  v.knife = 0;
+  v.station = 0;
+  OpticalTest t;
+  if (PrepareOptics(d, ChoiceOf(v), &t) == OpticsFault::None && t.zones > 0)
+    v.station = std::round(ZoneNull(t, (t.zones + 1) / 2) / v.step) * v.step;
+}
+
+// What the screen's own keys do; false for a key it does not take.
+bool ApplyViewKey(const TestDescription& d, ViewsState& v, Key k) {
   const double least = FirstStep(d.Unit) / 10, most = FirstStep(d.Unit) * 100;
-  switch (a) {
-    case ViewAction::StationUp: s.station += s.step; break;
-    case ViewAction::StationDown: s.station -= s.step; break;
-    case ViewAction::KnifeRight: s.knife += s.knife_step; break;
-    case ViewAction::KnifeLeft: s.knife -= s.knife_step; break;
-    case ViewAction::Coarser: s.step = std::min(s.step * 10, most); break;
-    case ViewAction::Finer: s.step = std::max(s.step / 10, least); break;
-    case ViewAction::Grating: s.grating = !s.grating; break;
-    case ViewAction::Ruling: s.ruling = (s.ruling + 1) % RonchiRulingCount; break;
-    case ViewAction::Surface: s.ideal = !s.ideal; break;
-    case ViewAction::Card:
-      if (d.Mtype2 != 0 || s.card) {
-        s.card = !s.card;
-      } else {
-        s.note = NoCardNote;
-      }
-      break;
-    case ViewAction::NextNull: {
-      // The first null beyond the station, or back to the nearest the mirror.
-      OpticalTest t;
-      if (PrepareOptics(d, ChoiceOf(s), &t) != OpticsFault::None) break;
-      std::vector<double> nulls;
-      for (int z = 1; z <= t.zones; z++) nulls.push_back(ZoneNull(t, z));
-      std::sort(nulls.begin(), nulls.end());
-      auto next = std::upper_bound(nulls.begin(), nulls.end(), s.station + s.step / 2);
-      if (!nulls.empty()) s.station = next != nulls.end() ? *next : nulls.front();
-      break;
-    }
+  v.note = NoNote;
+  int c = k.typed() ? std::tolower(k.code) : 0;
+  if (k.is(Motion::Up)) {
+    v.station += v.step;
+  } else if (k.is(Motion::Down)) {
+    v.station -= v.step;
+  } else if (k.is(Motion::Right)) {
+    v.knife += KnifeStep(d.Unit);
+  } else if (k.is(Motion::Left)) {
+    v.knife -= KnifeStep(d.Unit);
+  } else if (k.is(Motion::PgUp)) {
+    v.step = std::min(v.step * 10, most);
+  } else if (k.is(Motion::PgDn)) {
+    v.step = std::max(v.step / 10, least);
+  } else if (k.is(Special::Tab)) {
+    v.station = NextNull(d, v);
+  } else if (c == 'g') {
+    v.grating = !v.grating;
+  } else if (c == 'l') {
+    v.lines = NextRuling(v.lines);
+  } else if (c == 'i') {
+    v.ideal = !v.ideal;
+  } else if (c == 'c') {
+    if (d.Mtype2 != 0 || v.card)
+      v.card = !v.card;
+    else
+      v.note = NoCardNote;
+  } else {
+    return false;
   }
-  // Rounding of many steps stays off the panel's last digit.
-  s.station = std::round(s.station / least) * least;
-  s.knife = std::round(s.knife / least) * least;
+  // Many steps keep the station and the knife on the grid of the finest step.
+  v.station = std::round(v.station / least) * least;
+  v.knife = std::round(v.knife / least) * least;
+  return true;
 }
-
-namespace {
 
 void PanelLine(int row, int colour, const char* text) {
   setcolor(colour);
   outtextxy(PanelX, PanelY + row * PanelPitch, text);
 }
 
-void DrawPicture(const OpticalTest& t, const ViewScreenState& s) {
+void DrawPicture(const OpticalTest& t, const ViewsState& s) {
   ViewSettings v;
   v.kind = s.grating ? ViewKind::Ronchi : ViewKind::Knife;
   v.station = s.station;
   v.knife = s.knife;
-  v.lpi = RonchiRulings[s.ruling];
+  v.lpi = s.lines;
   v.mask = s.card && t.has_radii;
   v.size = PictureSize;
   std::vector<std::uint8_t> grey = Srgb8Pixels(RenderView(t, v));
@@ -118,11 +142,11 @@ int NearestZone(const OpticalTest& t, double station) {
   return best;
 }
 
-void DrawPanel(const OpticalTest& t, const ViewScreenState& s) {
+void DrawPanel(const OpticalTest& t, const ViewsState& s) {
   char text[96], a[32], b[32];
   const char* u = UnitName(t.unit);
   if (s.grating) {
-    std::snprintf(text, sizeof text, "Ronchi, %d lines/in", RonchiRulings[s.ruling]);
+    std::snprintf(text, sizeof text, "Ronchi, %d lines/in", s.lines);
   } else {
     std::snprintf(text, sizeof text, "Knife edge from left");
   }
@@ -155,24 +179,38 @@ void DrawPanel(const OpticalTest& t, const ViewScreenState& s) {
   }
 }
 
-}  // namespace
-
-void DrawViewScreen(const TestRecord& t, const ViewScreenState& s) {
+void DrawViews(const TestDescription& d, const ScreenState& s) {
+  const ViewsState& v = s.views;
   cleardevice();
-  frame_and_title(t, " <Alt+V> Simulated Views -- ");
+  frame_and_title(s, " <Alt+V> Simulated Views -- ");
   OpticalTest optics;
-  OpticsFault fault = PrepareOptics(t, ChoiceOf(s), &optics);
+  OpticsFault fault = PrepareOptics(d, ChoiceOf(v), &optics);
   if (fault == OpticsFault::None) {
-    DrawPicture(optics, s);
-    DrawPanel(optics, s);
+    DrawPicture(optics, v);
+    DrawPanel(optics, v);
   } else {
     setcolor(LightRed);
     outtextxy(PictureX, PictureY + 8, "No view:");
     outtextxy(PictureX, PictureY + 8 + PanelPitch, OpticsFaultText(fault));
   }
-  if (s.note == NoCardNote) PanelLine(3, LightRed, "No card without radii");
+  if (v.note == NoCardNote) PanelLine(3, LightRed, "No card without radii");
   setcolor(LightGray);
   CenterText(KeyLineY, "<Up/Dn>-Station  <Left/Right>-Knife  <PgUp/PgDn>-Step  <Tab>-Next null");
   CenterText(KeyLineY + 12, "<G>-Grating  <L>-Lines/in  <I>-Measured/ideal  <C>-Mask card  <F12>-Help");
   Menu();
+}
+
+}  // namespace
+
+void ViewScreen(const TestDescription& d, ScreenState& s) {
+  s.nav.shown = ScreenId::Views;
+  enter_view(ScreenId::Views);
+  PlaceViews(d, s.views, s.Fname);
+  bool draw = true;
+  for (;;) {
+    if (draw) DrawViews(d, s);
+    Key k = read_key();
+    if (s.nav.leave_on(k)) return;
+    draw = ApplyViewKey(d, s.views, k);
+  }
 }

@@ -130,7 +130,8 @@ TEST_F(Graphics, ColoursAreThePaletteIndices) {
 }
 
 // The greys after the 16 colours run evenly from black to white, and an
-// 8-bit grey finds the entry nearest it.
+// 8-bit grey finds the entry nearest it: one of the 16 colours when it is
+// one, so that what the screen shows names one entry.
 TEST_F(Graphics, TheGreysRunFromBlackToWhiteAfterTheColours) {
   EXPECT_EQ(Palette[FirstGrey], 0x000000u);
   EXPECT_EQ(Palette[PaletteSize - 1], 0xFFFFFFu);
@@ -140,6 +141,11 @@ TEST_F(Graphics, TheGreysRunFromBlackToWhiteAfterTheColours) {
     EXPECT_EQ(grey, static_cast<std::uint32_t>(level * 0x010101)) << v;
     EXPECT_LE(std::abs(level - v), 1) << v;
   }
+  EXPECT_EQ(GreyEntry(0), Black);
+  EXPECT_EQ(GreyEntry(0x55), DarkGray);
+  EXPECT_EQ(GreyEntry(0xAA), LightGray);
+  EXPECT_EQ(GreyEntry(0xFF), White);
+  EXPECT_GE(GreyEntry(1), FirstGrey);
 }
 
 TEST_F(Graphics, APictureIsCopiedClippedToTheScreen) {
