@@ -13,7 +13,6 @@
 #include "screens/layout.h"
 #include "ui/box.h"
 #include "ui/input.h"
-#include "ui/view.h"
 
 namespace {
 
@@ -204,12 +203,11 @@ void DrawViews(const TestDescription& d, const ScreenState& s) {
 
 void ViewScreen(const TestDescription& d, ScreenState& s) {
   s.nav.shown = ScreenId::Views;
-  enter_view(ScreenId::Views);
   PlaceViews(d, s.views, s.Fname);
   bool draw = true;
   for (;;) {
     if (draw) DrawViews(d, s);
-    Key k = read_key();
+    Key k = read_key(s.nav);
     if (s.nav.leave_on(k)) return;
     draw = ApplyViewKey(d, s.views, k);
   }
