@@ -11,6 +11,7 @@
 
 constexpr int ScreenW = 640;
 constexpr int ScreenH = 480;
+constexpr int CharWidth = 8;  // pixels of a character of the font, across and down
 
 // The framebuffer: one palette index per pixel, row by row; the drawing
 // calls only ever write 0..15.
