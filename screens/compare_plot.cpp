@@ -14,9 +14,11 @@ namespace {
 
 constexpr int u = LayoutU, v = LayoutV;
 
-// Colours that stand out on the blue plot area and its cyan grid.
-constexpr int CurveColour[MaxCurves] = {White, Yellow,    LightRed, LightGreen, LightMagenta, LightCyan,
-                                        LightGray, Brown, Red,      Green,      Magenta,      DarkGray};
+// Colours that stand apart on the blue plot area, its cyan grid and each
+// other, the most different first: each of contrast 3 or more against the
+// blue (the least for a line to be seen), none a grid's cyan.
+constexpr int CurveColour[MaxCurves] = {White,        LightRed,  LightGreen, Yellow,
+                                        LightMagenta, LightCyan, Green,      LightGray};
 
 constexpr int WrmsColour = Yellow, StrehlColour = LightGreen;
 
