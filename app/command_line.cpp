@@ -33,6 +33,7 @@ const Subcommand Subcommands[] = {
     {"report", report_command},
     {"compare", compare_command},
     {"mask", mask_command},
+    {"simulate", simulate_command},
     {"photos", photos_command},
 };
 

@@ -23,6 +23,10 @@ SubcommandRun compare_command(Command& command);
 // and the new test.
 SubcommandRun mask_command(Command& command);
 
+// velmar simulate FILE.vlm [options] -o OUT.png | --series DIR: the views of
+// the knife-edge and Ronchi tests of the test's mirror.
+SubcommandRun simulate_command(Command& command);
+
 // velmar photos DIR --test FILE.vlm [options]: the readings of a test's
 // zones from a series of photographs taken at knife stations.
 SubcommandRun photos_command(Command& command);
