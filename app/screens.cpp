@@ -10,7 +10,10 @@
 // ui/help_pages.cpp.
 #include "app/screens.h"
 
+#include "app/photo_series.h"
+
 #include "analysis/mask.h"
+#include "app/photo_series.h"
 #include "core/session.h"
 #include "files/load_panel.h"
 #include "files/report.h"
@@ -18,6 +21,7 @@
 #include "panels/setup_panel.h"
 #include "platform/pc_keys.h"
 #include "screens/analysis_screens.h"
+#include "screens/photos_screen.h"
 #include "screens/view_screen.h"
 #include "ui/keys.h"
 
@@ -56,6 +60,7 @@ void Transverse(Session& s) { Transverse_analysis(s.test, s.reduction, s.screen)
 void Diffraction(Session& s) { Spot_analysis(s.test, s.reduction, s.screen); }
 void Stars(Session& s) { Spot_v(s.test, s.reduction, s.screen); }
 void Views(Session& s) { ViewScreen(s.test, s.screen); }
+void Photos(Session& s) { PhotosScreen(s.test, s.screen, PhotoSeriesAtHand()); }
 
 // The report changes no screen: the one shown is drawn again.
 void Report(Session& s) {
@@ -73,6 +78,7 @@ constexpr ScreenRow Screens[] = {
     {ScreenId::Stars, function_key(7), Stars},
     {ScreenId::Report, function_key(8), Report},
     {ScreenId::Views, extended_key(alt_scan('v')), Views},
+    {ScreenId::Photos, extended_key(alt_scan('p')), Photos},
 };
 
 }  // namespace

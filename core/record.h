@@ -111,6 +111,21 @@ struct ViewsState {
   int note = 0;                   // the screen's note until the next key, 0 none
 };
 
+// What the photo reader's screen keeps between keys and visits: the series
+// chosen, and the readings of the last one read, in the test's unit.
+struct PhotosState {
+  int chosen = 0;                 // the series chosen in the list
+  char series[64] = {};           // the series read last; empty before
+  char test[NameLen] = {};        // the test it was read for
+  int unit = 0;                   // and that test's unit then
+  bool card = false;              // read through a mask card
+  int zones = 0;                  // zones read, 1..zones; 0 none
+  double radius[16] = {}, reading[16] = {}, sigma[16] = {};
+  int stations[16] = {}, status[16] = {};  // status: the reader's ZoneStatus
+  bool error = false;             // the message says what went wrong
+  char message[200] = {};         // until the next read or put; empty none
+};
+
 // What the screens keep between keys.
 struct ScreenState {
   // The current plot area and the data window mapped onto it.
@@ -133,6 +148,7 @@ struct ScreenState {
   Navigation nav;            // the screen shown and the one to show next
   SpotRand stars;            // the start angles of F7's rings: each visit draws on
   ViewsState views;          // the simulated views' station, knife and choices
+  PhotosState photos;        // the photo reader's series and readings
 };
 
 // The folder the session works in (the working folder: every name is

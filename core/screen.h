@@ -21,6 +21,7 @@ enum class ScreenId : unsigned char {
   // A new screen: its entry here, and its row (key, function) in the table
   // of app/screens.cpp.
   Views,        // Alt+V: the simulated views of the knife edge and the grating
+  Photos,       // Alt+P: the photo reader's readings of a series
 };
 
 // The screens that draw the key menu at the bottom, whose entries a click
@@ -28,7 +29,7 @@ enum class ScreenId : unsigned char {
 constexpr bool has_key_menu(ScreenId v) {
   return v == ScreenId::Setup || v == ScreenId::Readings || v == ScreenId::Surface ||
          v == ScreenId::Transverse || v == ScreenId::Diffraction || v == ScreenId::Stars ||
-         v == ScreenId::Views;
+         v == ScreenId::Views || v == ScreenId::Photos;
 }
 
 // The analysis screens, whose Up and Down (and the mouse wheel) step the

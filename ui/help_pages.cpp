@@ -229,6 +229,29 @@ constexpr Lines Views = {
     "each zone's reading and where the surface shown nulls it.",
 };
 
+constexpr Lines Photos = {
+    "# Readings from photographs",
+    "Photograph the mirror from behind the knife at a series of stations",
+    "around each zone's null (the camera fixed, focused on the mirror, its",
+    "exposure locked), and once with the knife withdrawn. Put them in a",
+    "folder of this folder with positions.csv: a header file,position, then",
+    "one line per photograph, its carriage reading, and open for the one",
+    "without the knife. Velmar finds each zone's null from the light.",
+    "",
+    "# Keys",
+    "Up, Down|choose the series",
+    "Enter|read it against the test in hand",
+    "1 to 4|put the readings into that set of the test (or",
+    "|the next set); F3 shows them, saving keeps them",
+    "F1 to F8, Esc|leave for that screen (Esc: leave Velmar)",
+    "",
+    "# The table",
+    "Each zone's effective radius, its reading, the reading's standard",
+    "error (sigma) and the stations that took part. A zone whose null lies",
+    "outside the stations is named and no reading is put; take more",
+    "photographs beyond it.",
+};
+
 struct ViewPage {
   ScreenId view;
   HelpPage page;
@@ -247,6 +270,7 @@ const ViewPage Pages[] = {
     {ScreenId::Stars, {"<F7> Spot Visualization", {Stars, Obstruction, Results}}},
     {ScreenId::Save, {"<F2> Save Panel", {Save}}},
     {ScreenId::Views, {"<Alt+V> Simulated Views", {Views}}},
+    {ScreenId::Photos, {"<Alt+P> Photo Reader", {Photos}}},
 };
 
 }  // namespace
