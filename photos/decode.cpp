@@ -2,6 +2,7 @@
 
 #include <png.h>
 #include <turbojpeg.h>
+// (after <cstdio>: the libjpeg API needs FILE)
 
 #include <algorithm>
 #include <csetjmp>
@@ -9,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#include <jpeglib.h>
 
 namespace {
 
@@ -21,11 +24,14 @@ bool is_jpeg(const std::string& b) {
 
 std::string size_text(int w, int h) { return std::to_string(w) + " x " + std::to_string(h) + " pixels"; }
 
-// The stored picture, whichever decoder made it.
+// The stored picture, whichever decoder made it: whole, or (a JPEG of
+// which a box was asked for) the rows and columns from x0, y0 that the box
+// needs, `part_width` wide.
 struct Stored {
   std::vector<std::uint8_t> data;
   std::vector<std::uint8_t*> rows;  // libpng's row pointers into data
   int width = 0, height = 0, channels = 1, depth = 8, orientation = OrientationAsStored;
+  int x0 = 0, y0 = 0, part_width = 0;
 };
 
 // Checks the shown size against the request before the pixels are decoded.
@@ -114,6 +120,83 @@ bool decode_png(const std::string& bytes, Stored& s, const PhotoRequest& request
   return ok;
 }
 
+// The stored rectangle a box of the shown picture covers: its corners
+// turned back, inclusive.
+void stored_rect(const Oriented& turn, const PixelBox& box, int* x0, int* y0, int* x1, int* y1) {
+  int ax, ay, bx, by;
+  turn.stored(box.x0, box.y0, &ax, &ay);
+  turn.stored(box.x1 - 1, box.y1 - 1, &bx, &by);
+  *x0 = std::min(ax, bx), *x1 = std::max(ax, bx), *y0 = std::min(ay, by), *y1 = std::max(ay, by);
+}
+
+struct JpegFault {
+  jpeg_error_mgr manager;
+  std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+};
+
+void jpeg_failed(j_common_ptr c) {
+  auto* fault = reinterpret_cast<JpegFault*>(c->err);
+  (*c->err->format_message)(c, fault->message);
+  std::longjmp(fault->jump, 1);
+}
+
+// A warning (a file cut short decodes with grey rows) is a fault too: a
+// damaged photograph is refused, not measured.
+void jpeg_warned(j_common_ptr c, int level) {
+  if (level < 0) jpeg_failed(c);
+}
+
+// Only the stored rows and columns the box needs, through the libjpeg API:
+// the rows above skipped, those below never decoded, the columns cropped
+// to the nearest whole blocks; the pixels those of the whole picture.  Everything the jump may pass is owned by
+// `s` or `d`, whose destruction the caller does.
+bool jpeg_read_rows(jpeg_decompress_struct& d, JpegFault& fault, const std::string& bytes, Stored& s, int x0, int y0,
+                    int x1, int y1) {
+  if (setjmp(fault.jump)) return false;
+  jpeg_mem_src(&d, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&d, TRUE);
+  d.out_color_space = s.channels == 1 ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_start_decompress(&d);
+  // A column of blocks beyond the last column wanted: the colour of a pixel
+  // is sampled with its neighbours', which a crop at the pixel would leave out.
+  const int right = std::min(int(d.image_width) - 1, x1 + d.max_h_samp_factor * DCTSIZE);
+  JDIMENSION xoffset = JDIMENSION(x0), width = JDIMENSION(right - x0 + 1);
+  jpeg_crop_scanline(&d, &xoffset, &width);
+  s.x0 = int(xoffset);
+  s.y0 = y0;
+  s.part_width = int(width);
+  const std::size_t stride = std::size_t(width) * s.channels;
+  s.data.resize(stride * std::size_t(y1 - y0 + 1));
+  // Whole rows of blocks are skipped, up to one row of blocks before the
+  // first row wanted, for the same reason.
+  const int blocks = d.max_v_samp_factor * DCTSIZE, skip = std::max(0, (y0 / blocks - 1) * blocks);
+  if (skip > 0) jpeg_skip_scanlines(&d, JDIMENSION(skip));
+  std::vector<std::uint8_t> unwanted(stride);
+  while (int(d.output_scanline) <= y1) {
+    JSAMPROW row = int(d.output_scanline) < y0 ? unwanted.data() : s.data.data() + stride * (d.output_scanline - y0);
+    jpeg_read_scanlines(&d, &row, 1);
+  }
+  jpeg_abort_decompress(&d);
+  return true;
+}
+
+bool decode_jpeg_box(const std::string& bytes, Stored& s, const PhotoRequest& request, std::string* error) {
+  int x0, y0, x1, y1;
+  stored_rect(Oriented{s.orientation, s.width, s.height}, request.box, &x0, &y0, &x1, &y1);
+  jpeg_decompress_struct d;
+  JpegFault fault;
+  d.err = jpeg_std_error(&fault.manager);
+  fault.manager.error_exit = jpeg_failed;
+  fault.manager.emit_message = jpeg_warned;
+  fault.message[0] = '\0';
+  jpeg_create_decompress(&d);
+  bool ok = jpeg_read_rows(d, fault, bytes, s, x0, y0, x1, y1);
+  jpeg_destroy_decompress(&d);
+  if (!ok) *error = std::string("damaged JPEG: ") + fault.message;
+  return ok;
+}
+
 bool decode_jpeg(const std::string& bytes, Stored& s, const PhotoRequest& request, std::string* error) {
   tjhandle tj = tjInitDecompress();
   if (!tj) {
@@ -132,7 +215,11 @@ bool decode_jpeg(const std::string& bytes, Stored& s, const PhotoRequest& reques
     s.width = w;
     s.height = h;
     s.orientation = JpegOrientation(data, bytes.size());
-    if (size_wanted(s, request, error)) {
+    if (size_wanted(s, request, error) && request.width != 0 && request.box.width() > 0 &&
+        request.box.height() > 0) {
+      s.channels = colourspace == TJCS_GRAY ? 1 : 3;
+      ok = decode_jpeg_box(bytes, s, request, error);
+    } else if (error->empty()) {
       s.channels = colourspace == TJCS_GRAY ? 1 : 3;
       s.data.resize(std::size_t(w) * h * s.channels);
       int format = s.channels == 1 ? TJPF_GRAY : TJPF_RGB;
@@ -165,7 +252,9 @@ bool DecodePhoto(const std::string& bytes, Photo& out, std::string* error, const
   in.data = s.data.data();
   in.channels = s.channels;
   in.depth = s.depth;
-  in.stride = s.width * s.channels * (s.depth / 8);
+  in.stride = (s.part_width > 0 ? s.part_width : s.width) * s.channels * (s.depth / 8);
+  in.x0 = s.x0;
+  in.y0 = s.y0;
   in.turn = Oriented{s.orientation, s.width, s.height};
   out.width = in.turn.width();
   out.height = in.turn.height();

@@ -27,8 +27,8 @@ const std::vector<float>& table16() {
 // The linear value of the stored pixel at (sx, sy).
 template <typename Sample>
 float pixel_value(const StoredPixels& in, const float* table, int sx, int sy) {
-  const Sample* p = reinterpret_cast<const Sample*>(in.data + std::size_t(sy) * in.stride) +
-                    std::size_t(sx) * in.channels;
+  const Sample* p = reinterpret_cast<const Sample*>(in.data + std::size_t(sy - in.y0) * in.stride) +
+                    std::size_t(sx - in.x0) * in.channels;
   if (in.channels == 1) return table[p[0]];
   return table[p[0]] + table[p[1]] + table[p[2]];
 }
@@ -39,8 +39,8 @@ void convert(const StoredPixels& in, const float* table, const PixelBox& box, Li
   for (int y = box.y0; y < box.y1; y++) {
     float* row = &out.at(0, y - box.y0);
     if (as_stored) {
-      const Sample* p = reinterpret_cast<const Sample*>(in.data + std::size_t(y) * in.stride) +
-                        std::size_t(box.x0) * in.channels;
+      const Sample* p = reinterpret_cast<const Sample*>(in.data + std::size_t(y - in.y0) * in.stride) +
+                        std::size_t(box.x0 - in.x0) * in.channels;
       if (in.channels == 1) {
         for (int x = 0; x < box.width(); x++) row[x] = table[p[x]];
       } else {

@@ -30,6 +30,9 @@ struct StoredPixels {
   int channels = 1;
   int depth = 8;
   Oriented turn;
+  // The stored pixel that data's first one is: a part of the stored
+  // picture, the rows and columns a box of the shown one needs.
+  int x0 = 0, y0 = 0;
 };
 
 // The box of the shown picture in linear light: out becomes box.width() x

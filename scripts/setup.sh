@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libturbojpeg0-dev libcli11-dev
+packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libturbojpeg0-dev libjpeg62-turbo-dev libcli11-dev
           nlohmann-json3-dev libgtest-dev libbenchmark-dev
           clang libclang-rt-14-dev xvfb xdotool x11-apps imagemagick e2fsprogs
           dpkg-dev desktop-file-utils groff-base man-db libxml2-dev libxml2-utils

@@ -182,6 +182,41 @@ TEST(DecodePhoto, OnlyTheBoxAskedFor) {
   }
 }
 
+// A JPEG's box is decoded from the rows and columns it needs alone, and
+// gives exactly the pixels of the whole picture decoded: grey and colour
+// (4:2:0, whose colour is sampled in blocks of two rows), turned by EXIF,
+// the box at odd places, across the whole picture, or one pixel.
+TEST(DecodePhoto, AJpegsBoxIsThePictureDecodedWhole) {
+  const LinearImage shown = asymmetric(203, 157);
+  const PixelBox boxes[] = {{17, 23, 151, 140}, {0, 0, 203, 157}, {1, 1, 202, 156}, {99, 77, 100, 78}, {0, 150, 203, 157}};
+  for (bool colour : {false, true})
+    for (int orientation : {1, 3, 6, 8}) {
+      const std::string bytes = EncodeShot(shown, Shot{FileKind::Jpeg, colour, 90, orientation});
+      Photo whole, part;
+      std::string error;
+      ASSERT_TRUE(DecodePhoto(bytes, whole, &error)) << error;
+      for (const PixelBox& box : boxes) {
+        ASSERT_TRUE(DecodePhoto(bytes, part, &error, PhotoRequest{203, 157, box})) << error;
+        ASSERT_EQ(part.image.width, box.width());
+        ASSERT_EQ(part.image.height, box.height());
+        int differ = 0;
+        for (int y = 0; y < box.height(); y++)
+          for (int x = 0; x < box.width(); x++) differ += part.image.at(x, y) != whole.image.at(box.x0 + x, box.y0 + y);
+        EXPECT_EQ(differ, 0) << (colour ? "colour" : "grey") << ", orientation " << orientation << ", box " << box.x0
+                             << "," << box.y0 << " - " << box.x1 << "," << box.y1;
+      }
+    }
+}
+
+// A damaged JPEG is refused however little of it is asked for.
+TEST(DecodePhoto, AJpegCutShortIsRefusedForABoxToo) {
+  const std::string bytes = EncodeShot(asymmetric(203, 157), Shot{FileKind::Jpeg, true, 90, 1});
+  Photo part;
+  std::string error;
+  EXPECT_FALSE(DecodePhoto(bytes.substr(0, bytes.size() / 2), part, &error, PhotoRequest{203, 157, {10, 120, 190, 150}}));
+  EXPECT_EQ(error.rfind("damaged JPEG: ", 0), 0u) << error;
+}
+
 // The orientation of damaged or unusual EXIF blocks: never read out of
 // bounds, and 1 (as stored) for anything but a well-formed tag.
 struct TiffCase {
