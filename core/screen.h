@@ -18,6 +18,7 @@ enum class ScreenId : unsigned char {
   Save,         // the save panel, before another test or the end
   Help,         // a help page over any of them
   Exit,         // Esc: no screen, the program ends
+  Conic,        // Alt+C: the readings against the desired and the best-fit conic
   // A new screen: its entry here, and its row (key, function) in the table
   // of app/screens.cpp.
 };

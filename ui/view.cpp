@@ -11,7 +11,8 @@ void enter_view(ScreenId v) { shown = v; }
 ScreenId current_view() { return shown; }
 
 bool view_has_menu(ScreenId v) {
-  return v == ScreenId::Setup || v == ScreenId::Readings || view_steps_offset(v);
+  return v == ScreenId::Setup || v == ScreenId::Readings || v == ScreenId::Conic ||
+         view_steps_offset(v);
 }
 
 bool view_steps_offset(ScreenId v) {

@@ -34,7 +34,7 @@ std::string VisitScript(const std::string& offset, const std::string& cob) {
   if (!cob.empty()) typed6 += "Right \"" + cob + "\" Enter ";
   else if (!offset.empty()) typed6 += "Enter ";
   return "Space Enter shot F2 F3 shot F3 F4 " + typed + "shot F4 F5 " + typed + "shot F5 F6 " +
-         typed6 + "shot F6 F7 " + typed6 + "shot F7 Esc";
+         typed6 + "shot F6 F7 " + typed6 + "shot F7 A-c shot AltC Esc";
 }
 
 int DifferingPixels(const std::string& a, const std::string& b) {
