@@ -59,7 +59,7 @@ void Conic(Session& s) { Conic_analysis(s.test, s.reduction, s.screen, ConicChoi
 
 // The report changes no screen: the one shown is drawn again.
 void Report(Session& s) {
-  PrintRes(s.test, s.reduction, s.screen.Fname);
+  PrintRes(s.test, s.reduction, s.screen);
   s.screen.nav.next = s.screen.nav.shown;
 }
 

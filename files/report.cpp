@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "analysis/diffraction.h"
@@ -45,8 +46,8 @@ bool LinksOutOfItsFolder(const char* path) {
 }
 
 // Shown until a key is pressed; the screen F8 was pressed on then comes back.
-void ReportFailed() {
-  PressAnyKey(ErrorStyle, " Error: The report file could not be written. Press any key ", mesloc);
+void ReportFailed(Navigation& nav) {
+  PressAnyKey(nav, ErrorStyle, " Error: The report file could not be written. Press any key ", mesloc);
 }
 
 int Sets(const TestDescription& d) { return std::clamp(d.NKE, 1, 4); }
@@ -108,42 +109,59 @@ bool ReportName(const char* Fname, char (&FnameEX)[NameLen]) {
   return true;
 }
 
-// Written to a temporary file that replaces the report only once it is
-// complete.
+namespace {
+
+// The report of d, named Fname, as r holds its reduction, with `vol` of
+// glass remaining; false when it could not be written (a full disk, say).
+bool WriteText(std::FILE* prn, const TestDescription& d, const Reduction& r, const char* Fname,
+               double vol) {
+  WriteSetup(prn, d, Fname);
+  WriteMeasurements(prn, d, r);
+  WriteResults(prn, r, vol);
+  WriteProfile(prn, r);
+  return !std::ferror(prn);
+}
+
 // Written whole: a failed or killed write leaves the previous report.
-bool WriteReport(const TestDescription& test, Reduction& r, const char* Fname, const char* path) {
+bool WriteWhole(const char* path, const std::function<bool(std::FILE*)>& body) {
   if (LinksOutOfItsFolder(path)) {
     errno = EXDEV;
     return false;
   }
-  auto body = [&](std::FILE* prn) {
-    WriteSetup(prn, test, Fname);
+  return WriteWholeFile(path, Existing::Replace, body) == WriteResult::Written;
+}
+
+}  // namespace
+
+// The test is reduced only once its file is open, as F8 always did: a
+// report that cannot be begun leaves the screen's reduction in place.
+bool WriteReport(const TestDescription& test, Reduction& r, const char* Fname, const char* path) {
+  return WriteWhole(path, [&](std::FILE* prn) {
     TestDescription d = test;
     Effective(d);
     AverageReadings(d, r);
-    WriteMeasurements(prn, d, r);
-
     double R = Calc_surface(d, r);
     double D = LengthMm(d, d.Diam);
     double R0 = MinError1(d, r, R);
     double vol = Volume(d, r, R0);
     Calc_WRMS(d, r, R0);
     StrehlEER(r, D, 0.0);
+    return WriteText(prn, d, r, Fname, vol);
+  });
+}
 
-    WriteResults(prn, r, vol);
-    WriteProfile(prn, r);
-    return !std::ferror(prn);  // false on a full disk, say
-  };
-  return WriteWholeFile(path, Existing::Replace, body) == WriteResult::Written;
+bool WriteReducedReport(const TestDescription& d, const Reduction& r, const char* Fname, double vol,
+                        const char* path) {
+  return WriteWhole(path, [&](std::FILE* prn) { return WriteText(prn, d, r, Fname, vol); });
 }
 
 // The report is always made at the best-fit reference radius, whatever
 // offset the screen F8 was pressed on shows.  The screen is not changed by
 // a report written: the window says so beside it.
-void PrintRes(const TestDescription& d, Reduction& r, const char* Fname) {
+void PrintRes(const TestDescription& d, Reduction& r, ScreenState& s) {
   char FnameEX[NameLen];
-  if (!ReportName(Fname, FnameEX) || !WriteReport(d, r, Fname, FnameEX)) {
-    ReportFailed();
+  if (!ReportName(s.Fname, FnameEX) || !WriteReport(d, r, s.Fname, FnameEX)) {
+    ReportFailed(s.nav);
     return;
   }
   post_notice(std::string("report written: ") + FnameEX);

@@ -15,5 +15,13 @@ bool ReportName(const char* Fname, char (&FnameEX)[NameLen]);
 // the report could not be written whole.
 bool WriteReport(const TestDescription& d, Reduction& r, const char* Fname, const char* path);
 
-// F8: the report beside the test file; a failure is shown until a key.
-void PrintRes(const TestDescription& d, Reduction& r, const char* Fname);
+// The same for a test already reduced into r at its best focus without an
+// obstruction (ReduceTest at the default FocusChoice; d with its effective
+// radii), `vol` its glass remaining: the bytes WriteReport writes, without
+// reducing again.
+bool WriteReducedReport(const TestDescription& d, const Reduction& r, const char* Fname, double vol,
+                        const char* path);
+
+// F8: the report of d beside its file s.Fname; a failure is shown until a
+// key.
+void PrintRes(const TestDescription& d, Reduction& r, ScreenState& s);

@@ -16,7 +16,6 @@
 #include "ui/box.h"
 #include "ui/input.h"
 #include "ui/summary.h"
-#include "ui/view.h"
 
 namespace {
 
@@ -220,10 +219,9 @@ void PlotConic(const TestDescription& d, Reduction& r, ScreenState& s, const Fig
 
 void Conic_analysis(const TestDescription& d, Reduction& r, ScreenState& s, const ConicChoice& c) {
   s.nav.shown = ScreenId::Conic;
-  enter_view(ScreenId::Conic);
   Figures f;
   ReduceTest(d, r, FocusChoice{}, &f);
   PlotConic(d, r, s, f, c);
   for (;;)
-    if (s.nav.leave_on(read_key())) return;
+    if (s.nav.leave_on(read_key(s.nav))) return;
 }
