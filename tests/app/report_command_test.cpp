@@ -140,7 +140,7 @@ TEST(ReportCommand, CsvHoldsTheRadiiOfF3AndTheProfileOfTheReport) {
   std::string zones = ReadBytes(dir + "/four12-zones.csv");
   EXPECT_EQ(zones.substr(0, zones.find('\n')),
             "zone,effective radius (in),set 1 (in),set 2 (in),set 3 (in),set 4 (in),mean (in),"
-            "ideal (in),difference (in)");
+            "ideal (in),difference (in),tolerance low (in),tolerance high (in),outside");
 
   // The effective radii where F3 shows them.
   TestRecord t = started_record();
