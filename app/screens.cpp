@@ -14,11 +14,12 @@
 #include "core/session.h"
 #include "files/load_panel.h"
 #include "files/report.h"
-#include "platform/pc_keys.h"
 #include "panels/readings_panel.h"
 #include "panels/setup_panel.h"
+#include "platform/pc_keys.h"
 #include "screens/analysis_screens.h"
 #include "screens/conic_screen.h"
+#include "screens/view_screen.h"
 #include "ui/keys.h"
 
 namespace {
@@ -56,6 +57,7 @@ void Transverse(Session& s) { Transverse_analysis(s.test, s.reduction, s.screen)
 void Diffraction(Session& s) { Spot_analysis(s.test, s.reduction, s.screen); }
 void Stars(Session& s) { Spot_v(s.test, s.reduction, s.screen); }
 void Conic(Session& s) { Conic_analysis(s.test, s.reduction, s.screen, ConicChoice{}); }
+void Views(Session& s) { ViewScreen(s.test, s.screen); }
 
 // The report changes no screen: the one shown is drawn again.
 void Report(Session& s) {
@@ -73,6 +75,7 @@ constexpr ScreenRow Screens[] = {
     {ScreenId::Stars, function_key(7), Stars},
     {ScreenId::Report, function_key(8), Report},
     {ScreenId::Conic, extended_key(alt_scan('c')), Conic},
+    {ScreenId::Views, extended_key(alt_scan('v')), Views},
 };
 
 }  // namespace
