@@ -32,6 +32,7 @@ struct Stored {
   std::vector<std::uint8_t*> rows;  // libpng's row pointers into data
   int width = 0, height = 0, channels = 1, depth = 8, orientation = OrientationAsStored;
   int x0 = 0, y0 = 0, part_width = 0;
+  std::vector<std::uint8_t> unwanted;  // a row decoded only to reach those wanted
 };
 
 // Checks the shown size against the request before the pixels are decoded.
@@ -172,9 +173,9 @@ bool jpeg_read_rows(jpeg_decompress_struct& d, JpegFault& fault, const std::stri
   // first row wanted, for the same reason.
   const int blocks = d.max_v_samp_factor * DCTSIZE, skip = std::max(0, (y0 / blocks - 1) * blocks);
   if (skip > 0) jpeg_skip_scanlines(&d, JDIMENSION(skip));
-  std::vector<std::uint8_t> unwanted(stride);
+  s.unwanted.resize(stride);
   while (int(d.output_scanline) <= y1) {
-    JSAMPROW row = int(d.output_scanline) < y0 ? unwanted.data() : s.data.data() + stride * (d.output_scanline - y0);
+    JSAMPROW row = int(d.output_scanline) < y0 ? s.unwanted.data() : s.data.data() + stride * (d.output_scanline - y0);
     jpeg_read_scanlines(&d, &row, 1);
   }
   jpeg_abort_decompress(&d);
