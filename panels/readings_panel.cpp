@@ -27,9 +27,7 @@ int SetCount(const TestDescription& d) { return d.NKE < MaxSets ? d.NKE : MaxSet
 // refused or not, marks the test changed.
 Key EditSetCount(TestDescription& d, ScreenState& s, box NKEBoxL, box NKEBoxH) {
   Message(PromptStyle, " Enter the number of data sets, 0<N<5 ", mesloc, 1);
-  bool differed = false;
-  Key k = Input_count(s.nav, NKEBoxH, &d.NKE, 1, MaxSets, 2, &differed);
-  if (differed) s.Modified = 1;
+  Key k = Input_count(s.nav, NKEBoxH, &d.NKE, 1, MaxSets, 2, &s.Modified);
   char S[8];
   std::snprintf(S, sizeof S, "%d", d.NKE);
   BoxText(NKEBoxL, S);

@@ -106,9 +106,7 @@ void DrawFrame(const TestDescription& d, const ScreenState& s, int Merror) {
 // taken (Input_count says what is refused).  Any different count, refused
 // or not, marks the test changed.
 Key EditZoneCount(TestDescription& d, ScreenState& s, const Header& h) {
-  bool differed = false;
-  Key k = Input_count(s.nav, h.B[RowZones][1], &d.Nmask, MinZones, MaxZones, 2, &differed);
-  if (differed) s.Modified = 1;
+  Key k = Input_count(s.nav, h.B[RowZones][1], &d.Nmask, MinZones, MaxZones, 2, &s.Modified);
   ShowRow(d, s.Nprec, h, RowZones, 0);
   return k;
 }

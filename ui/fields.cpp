@@ -104,7 +104,7 @@ void RefusalLine::taken() {
   kept_ = false;
 }
 
-Key Input_count(const Navigation& nav, box B, int* n, int lo, int hi, int digits, bool* differed) {
+Key Input_count(const Navigation& nav, box B, int* n, int lo, int hi, int digits, int* modified) {
   char S[8];
   if (digits > int(sizeof S) - 1) digits = int(sizeof S) - 1;
   std::snprintf(S, sizeof S, "%d", *n);
@@ -112,7 +112,7 @@ Key Input_count(const Navigation& nav, box B, int* n, int lo, int hi, int digits
   for (;;) {
     Key k = Input_string(nav, B, S, digits);
     long typed = read_integer(S);
-    if (typed != *n) *differed = true;
+    if (typed != *n) *modified = 1;
     if (Refusal why = check_typed_integer(S); why != Refusal::None) {
       refusal.refuse(why, S);
       continue;

@@ -37,9 +37,9 @@ class RefusalLine {
 // wholly a whole number from lo to hi ends the edit.  A text that is not
 // one is refused with its reason on the prompt line and stays to be
 // mended; a count out of range is refused silently (the prompt says the
-// range) and the field shows *n again.  *differed is set when a text that
-// ended an edit, taken or not, reads (as atol) other than *n.
-Key Input_count(const Navigation& nav, box B, int* n, int lo, int hi, int digits, bool* differed);
+// range) and the field shows *n again.  *modified is set to 1 as soon as
+// a text that ends an edit, taken or not, reads (as atol) other than *n.
+Key Input_count(const Navigation& nav, box B, int* n, int lo, int hi, int digits, int* modified);
 
 // Edits the text S in place in box B, at most N characters.
 Key Input_string(const Navigation& nav, box B, char* S, int N);
