@@ -50,7 +50,9 @@ std::string WindowTitle(const ScreenState& s) {
 }
 
 WindowLink::WindowLink(const ScreenState& s) {
-  connect_window({[&s] { return WindowTitle(s); }, ClickKey, WheelKey});
+  connect_window({[&s] { return WindowTitle(s); },
+                  [&s](int x, int y) { return ClickKey(s.nav, x, y); },
+                  [&s](int direction) { return WheelKey(s.nav, direction); }});
 }
 
 WindowLink::~WindowLink() { disconnect_window(); }

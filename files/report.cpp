@@ -46,8 +46,8 @@ bool LinksOutOfItsFolder(const char* path) {
 }
 
 // Shown until a key is pressed; the screen F8 was pressed on then comes back.
-void ReportFailed() {
-  PressAnyKey(ErrorStyle, " Error: The report file could not be written. Press any key ", mesloc);
+void ReportFailed(Navigation& nav) {
+  PressAnyKey(nav, ErrorStyle, " Error: The report file could not be written. Press any key ", mesloc);
 }
 
 int Sets(const TestDescription& d) { return std::clamp(d.NKE, 1, 4); }
@@ -158,10 +158,10 @@ bool WriteReducedReport(const TestDescription& d, const Reduction& r, const char
 // The report is always made at the best-fit reference radius, whatever
 // offset the screen F8 was pressed on shows.  The screen is not changed by
 // a report written: the window says so beside it.
-void PrintRes(const TestDescription& d, Reduction& r, const char* Fname) {
+void PrintRes(const TestDescription& d, Reduction& r, ScreenState& s) {
   char FnameEX[NameLen];
-  if (!ReportName(Fname, FnameEX) || !WriteReport(d, r, Fname, FnameEX)) {
-    ReportFailed();
+  if (!ReportName(s.Fname, FnameEX) || !WriteReport(d, r, s.Fname, FnameEX)) {
+    ReportFailed(s.nav);
     return;
   }
   post_notice(std::string("report written: ") + FnameEX);

@@ -22,5 +22,6 @@ bool WriteReport(const TestDescription& d, Reduction& r, const char* Fname, cons
 bool WriteReducedReport(const TestDescription& d, const Reduction& r, const char* Fname, double vol,
                         const char* path);
 
-// F8: the report beside the test file; a failure is shown until a key.
-void PrintRes(const TestDescription& d, Reduction& r, const char* Fname);
+// F8: the report of d beside its file s.Fname; a failure is shown until a
+// key.
+void PrintRes(const TestDescription& d, Reduction& r, ScreenState& s);

@@ -35,7 +35,7 @@ void replace_text(char* S, unsigned char c, int* pos, int* first) {
 
 // The text holds at most N + 2 characters: once full, each further typed
 // character replaces the last one.  The field is left only with a number.
-Key Input_double(const Navigation& nav, box B1, box B, double* x, int N) {
+Key Input_double(Navigation& nav, box B1, box B, double* x, int N) {
   char S[NumberText];
   gcvt_text(*x, N, S, sizeof S);
   int limit = N + 1 < int(sizeof S) - 2 ? N + 1 : int(sizeof S) - 2;
@@ -44,7 +44,7 @@ Key Input_double(const Navigation& nav, box B1, box B, double* x, int N) {
   Key k;
   BoxText(B, S);
   for (;;) {
-    k = read_key();
+    k = read_key(nav);
     unsigned char c = static_cast<unsigned char>(k.code);
     int len = static_cast<int>(std::strlen(S));
     if (k.typed()) {
@@ -104,7 +104,7 @@ void RefusalLine::taken() {
   kept_ = false;
 }
 
-Key Input_count(const Navigation& nav, box B, int* n, int lo, int hi, int digits, int* modified) {
+Key Input_count(Navigation& nav, box B, int* n, int lo, int hi, int digits, int* modified) {
   char S[8];
   if (digits > int(sizeof S) - 1) digits = int(sizeof S) - 1;
   std::snprintf(S, sizeof S, "%d", *n);
@@ -127,13 +127,13 @@ Key Input_count(const Navigation& nav, box B, int* n, int lo, int hi, int digits
 }
 
 // Changes are made in the caller's buffer as they are typed.
-Key Input_string(const Navigation& nav, box B, char* S, int N) {
+Key Input_string(Navigation& nav, box B, char* S, int N) {
   int first = S[0] != 0;
   int pos = static_cast<int>(std::strlen(S));
   Key k;
   BoxText(B, S);
   for (;;) {
-    k = read_key();
+    k = read_key(nav);
     unsigned char c = static_cast<unsigned char>(k.code);
     if (k.typed()) {
       if (first) {

@@ -2,7 +2,7 @@
 //
 // Both return the key that ended the edit: Enter, an arrow key, or a key
 // that leaves the screen (Esc, a function key, the key of a screen in
-// `nav`).
+// `nav`).  F12 shows the help of nav.shown and the edit goes on.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,7 @@
 // Edits *x in box B and shows the final value, N significant digits, in B1.
 // A text that is not wholly a finite number (read_typed_number) cannot be
 // left: the prompt line says why, and the text stays to be mended.
-Key Input_double(const Navigation& nav, box B1, box B, double* x, int N);
+Key Input_double(Navigation& nav, box B1, box B, double* x, int N);
 
 // The prompt line of a field whose typed text may be refused: a refusal
 // says why over the prompt, and the line the field found comes back once
@@ -39,7 +39,7 @@ class RefusalLine {
 // mended; a count out of range is refused silently (the prompt says the
 // range) and the field shows *n again.  *modified is set to 1 as soon as
 // a text that ends an edit, taken or not, reads (as atol) other than *n.
-Key Input_count(const Navigation& nav, box B, int* n, int lo, int hi, int digits, int* modified);
+Key Input_count(Navigation& nav, box B, int* n, int lo, int hi, int digits, int* modified);
 
 // Edits the text S in place in box B, at most N characters.
-Key Input_string(const Navigation& nav, box B, char* S, int N);
+Key Input_string(Navigation& nav, box B, char* S, int N);
