@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/disagreement.h"
 #include "analysis/reduce.h"
 #include "analysis/uncertainty.h"
 #include "analysis/zone_table.h"
@@ -190,6 +191,8 @@ bool ReportTest(const std::string& path, const ReportOptions& o, BesselTables& t
   t = Session{};
   TestFile f;
   if (!LoadTest(path, t.test, t.screen, f, reason)) return false;
+  if (std::string note = DisagreementNote(t.test, NoteReadings::With); !note.empty())
+    complain(Name, "%s: %s", path.c_str(), note.c_str());
   tables.fill(t.reduction, f.folder);
   t.screen.Nprec = 5;
 
