@@ -126,12 +126,29 @@ Key Input_count(Navigation& nav, box B, int* n, int lo, int hi, int digits, int*
   }
 }
 
+namespace {
+
+// S in box B; a text longer than the box shows its end, after a '<'.
+void FieldText(box B, const char* S) {
+  std::size_t room = static_cast<std::size_t>((B.x2 - B.x1 - 8) / 8);
+  std::size_t n = std::strlen(S);
+  if (n <= room || room < 2) {
+    BoxText(B, S);
+    return;
+  }
+  char shown[NumberText];
+  std::snprintf(shown, sizeof shown, "<%s", S + n - (room - 1));
+  BoxText(B, shown);
+}
+
+}  // namespace
+
 // Changes are made in the caller's buffer as they are typed.
 Key Input_string(Navigation& nav, box B, char* S, int N) {
   int first = S[0] != 0;
   int pos = static_cast<int>(std::strlen(S));
   Key k;
-  BoxText(B, S);
+  FieldText(B, S);
   for (;;) {
     k = read_key(nav);
     unsigned char c = static_cast<unsigned char>(k.code);
@@ -146,7 +163,7 @@ Key Input_string(Navigation& nav, box B, char* S, int N) {
       if (pos > 0) pos--;
       S[pos] = 0;
     }
-    BoxText(B, S);
+    FieldText(B, S);
     if (ends_edit(nav, k)) break;
   }
   return k;

@@ -41,5 +41,6 @@ class RefusalLine {
 // a text that ends an edit, taken or not, reads (as atol) other than *n.
 Key Input_count(Navigation& nav, box B, int* n, int lo, int hi, int digits, int* modified);
 
-// Edits the text S in place in box B, at most N characters.
+// Edits the text S in place in box B, at most N characters; a text longer
+// than the box shows its end.
 Key Input_string(Navigation& nav, box B, char* S, int N);

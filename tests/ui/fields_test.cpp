@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "platform/pc_keys.h"
 #include "tests/support/harness.h"
@@ -91,7 +92,11 @@ TEST_P(TextField, EditsInPlace) {
   Key ended;
   ASSERT_TRUE(run_with_keys(c.keys, [&] { ended = Input_string(t.nav, Edit, S, c.N); }));
   EXPECT_STREQ(S, c.result);
-  EXPECT_TRUE(shows(Edit.x1 + 4, Edit.y2 - 10, c.result, Cyan));
+  // A text longer than the box shows its end after a '<'.
+  const std::size_t room = (Edit.x2 - Edit.x1 - 8) / 8;
+  std::string shown = c.result;
+  if (shown.size() > room) shown = "<" + shown.substr(shown.size() - (room - 1));
+  EXPECT_TRUE(shows(Edit.x1 + 4, Edit.y2 - 10, shown, Cyan));
   EXPECT_EQ(ended, c.ended);
 }
 
