@@ -3,11 +3,12 @@
 // folder's files, and offers the page's test interface, window.velmar.
 import {setUpDarkRoom, screenInRed} from './darkroom.js';
 import {setUpFiles, showFolder} from './files.js';
-import {folderReady, keptCopies, readFolderFile, shownNames} from './folder.js';
+import {folderReady, keptCopies, onFolderChange, readFolderFile, shownNames} from './folder.js';
 import {putFile} from './keeping.js';
 import {setUpKeys} from './keys.js';
 import {setUpMask} from './mask.js';
 import {keepForOffline} from './offline.js';
+import {readPhotos, setUpPhotos} from './photos.js';
 import {hasUnsavedChanges, program, startProgram} from './program.js';
 import {focusScreen, keepCanvasFitted} from './screen.js';
 import {askToKeepStorage, Store, storageFailed} from './store.js';
@@ -24,6 +25,7 @@ window.velmar = {
   readFile: (name) => (folderReady() && [...shownNames(), ...keptCopies()].includes(name) ? readFolderFile(name) : null),
   copies: () => (folderReady() ? keptCopies().sort() : []),
   writeFile: (name, bytes) => putFile(String(name), new Uint8Array(bytes)),
+  readPhotos,
 };
 
 function start() {
@@ -40,6 +42,7 @@ setUpFiles();
 setUpMask();
 setUpDarkRoom();
 setUpVersions(window.velmar.ready);
+setUpPhotos(onFolderChange);
 document.addEventListener('click', (e) => {
   if (!e.target.closest('button, select, input, label')) focusScreen();
 });
