@@ -57,3 +57,14 @@ std::string SeriesDiagnosticsJson(const TestDescription& test, const SeriesReadi
   j["zones"] = zones;
   return j.dump();
 }
+
+std::string SeriesLayoutJson(const TestDescription& test, const Disc& disc) {
+  nlohmann::ordered_json j;
+  j["unit"] = unit_name(test);
+  j["mirror_radius"] = test.Diam / 2;
+  j["disc"] = disc_json(disc);
+  nlohmann::ordered_json zones = nlohmann::ordered_json::array();
+  for (int z = 1; z <= test.Nmask; z++) zones.push_back({{"zone", z}, {"radius", test.Mask[z][2]}});
+  j["zones"] = zones;
+  return j.dump();
+}

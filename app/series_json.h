@@ -20,3 +20,7 @@ std::string SeriesJson(const TestDescription& test, const SeriesReading& r);
 // radius, reading, sigma and status, its balance at each station
 // [[position, balance], ...] and the line fitted through it (null, slope).
 std::string SeriesDiagnosticsJson(const TestDescription& test, const SeriesReading& r);
+
+// Where the zones lie in the photographs: the disc, the mirror's radius and
+// each zone's effective radius, as JSON.
+std::string SeriesLayoutJson(const TestDescription& test, const Disc& disc);

@@ -1,19 +1,25 @@
 // The photo reader of the web page: `velmar photos` for a series that the
-// page holds in memory.  The page decodes the photographs with the browser
-// and hands over their pixels one at a time (8-bit RGBA, shown the right
-// way up), the open photograph whole and each station's only within the
-// reader's box, so that a series of phone photographs never has to be in
-// memory at once.  The steps and the messages are those of the command
-// line's folder reader; the page calls these functions (the link exports
-// them) while the program waits for a key.
+// page holds in memory.  The page decodes the photographs of a series with
+// the browser and hands over their pixels one at a time (8-bit RGBA, shown
+// the right way up), the open photograph whole and each station's only
+// within the reader's box, so that a series of phone photographs never has
+// to be in memory at once.  The steps and the messages are those of the
+// command line's folder reader; the page calls these functions (the link
+// exports them) while the program waits for a key.
 //
 //   web_photos_list(positions.csv's text)       -> photographs, or 0
-//   web_photos_name(k)                          the k-th file: 0 the open one
+//   web_photos_name(k), web_photos_line(k)      the k-th file (0 the open one), its line
 //   web_photos_begin(test, open's pixels ...)   -> 1, or 0
 //   web_photos_box(0..3)                        what the page cuts of the others
+//   web_photos_layout()                         the disc and the zones found, as JSON
 //   web_photos_station(k, its box's pixels ...) -> 1, or 0
+//   web_photos_progress(positions.csv's text)   the zones the stations so far bracket
 //   web_photos_finish()                         -> the JSON, or "" (message says why)
 //   web_photos_write(out, set)                  the test with the readings as a set
+//
+// The camera of the page takes a series one photograph at a time: it begins
+// with the open one, gives each station as it is taken, asks for the
+// progress after each, and lists them all before it finishes.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -33,17 +39,18 @@
 namespace {
 
 struct PageSeries {
-  SeriesList list;
   TestDescription test;
   std::string test_name;
   NullReader reader;
+  bool begun = false;
   int width = 0, height = 0;  // of the open photograph
-  std::vector<StationSums> sums;
+  std::vector<StationSums> sums;  // of station k at k - 1
   std::vector<bool> reduced;
   SeriesReading reading;
   bool read = false;
 };
 
+SeriesList list;
 PageSeries series;
 std::string message;
 std::string text;
@@ -78,30 +85,32 @@ bool fail(const std::string& why) {
 // Reads positions.csv: the number of photographs it names (the open one and
 // the stations), 0 when it is not fit (web_photos_message says why).
 extern "C" EMSCRIPTEN_KEEPALIVE int web_photos_list(const char* csv) {
-  series = PageSeries();
+  list = SeriesList();
+  series.read = false;
   message.clear();
-  if (!ParsePositions(csv, series.list, &message)) return 0;
-  return 1 + int(series.list.stations.size());
+  if (!ParsePositions(csv, list, &message)) return 0;
+  return 1 + int(list.stations.size());
 }
 
 // The file of photograph k: 0 the open one, 1.. the stations in the list's
 // order; "" beyond them.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* web_photos_name(int k) {
-  if (k == 0) return series.list.open.c_str();
-  if (k < 1 || k > int(series.list.stations.size())) return "";
-  return series.list.stations[std::size_t(k - 1)].file.c_str();
+  if (k == 0) return list.open.c_str();
+  if (k < 1 || k > int(list.stations.size())) return "";
+  return list.stations[std::size_t(k - 1)].file.c_str();
 }
 
 // The line of positions.csv that names station k (1..), for the messages.
 extern "C" EMSCRIPTEN_KEEPALIVE int web_photos_line(int k) {
-  if (k < 1 || k > int(series.list.stations.size())) return 0;
-  return series.list.stations[std::size_t(k - 1)].line;
+  if (k < 1 || k > int(list.stations.size())) return 0;
+  return list.stations[std::size_t(k - 1)].line;
 }
 
 // Begins the reading against test `test_name` of the folder with the open
 // photograph, w x h pixels: finds the disc, the zones and a card's openings.
 extern "C" EMSCRIPTEN_KEEPALIVE int web_photos_begin(const char* test_name, const std::uint8_t* rgba, int w, int h,
                                                      int grey) {
+  series = PageSeries();
   message.clear();
   ScreenState screen;
   TestFile f;
@@ -113,10 +122,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_photos_begin(const char* test_name, cons
     if (message.empty()) message = "the open photograph could not be read";
     return 0;
   }
+  series.begun = true;
   series.width = w;
   series.height = h;
-  series.sums.assign(series.list.stations.size(), StationSums());
-  series.reduced.assign(series.list.stations.size(), false);
   return 1;
 }
 
@@ -128,19 +136,52 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_photos_box(int i) {
   return i >= 0 && i < 4 ? edges[i] : 0;
 }
 
+// The disc the open photograph shows and the zones of the test on it: the
+// disc's centre and radius in pixels, the mirror's radius and each zone's
+// effective radius in the test's unit, as JSON.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_photos_layout() {
+  text = series.begun ? SeriesLayoutJson(series.test, series.reader.disc()) : "";
+  return text.c_str();
+}
+
 // Station k's photograph (1..), w x h pixels shown, of which `rgba` holds
-// the box.  0 when it is not of the open photograph's size.
-extern "C" EMSCRIPTEN_KEEPALIVE int web_photos_station(int k, const std::uint8_t* rgba, int w, int h, int grey) {
+// the box; `file` names it in the messages.  0 when it is not of the open
+// photograph's size.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_photos_station(int k, const char* file, const std::uint8_t* rgba, int w,
+                                                       int h, int grey) {
   message.clear();
-  if (k < 1 || k > int(series.sums.size())) return fail("no such station");
-  const Station& s = series.list.stations[std::size_t(k - 1)];
+  if (!series.begun) return fail("the open photograph is not read yet");
+  if (k < 1 || k > 100000) return fail("no such station");
   if (w != series.width || h != series.height)
-    return fail(s.file + ": " + size_text(w, h) + ", not " + size_text(series.width, series.height) +
+    return fail(std::string(file) + ": " + size_text(w, h) + ", not " + size_text(series.width, series.height) +
                 ", the open photograph's size");
+  const std::size_t at = std::size_t(k - 1);
+  if (series.sums.size() <= at) {
+    series.sums.resize(at + 1);
+    series.reduced.resize(at + 1, false);
+  }
   const PixelBox b = series.reader.Box();
-  series.sums[std::size_t(k - 1)] = series.reader.Reduce(linear(rgba, b.width(), b.height(), grey));
-  series.reduced[std::size_t(k - 1)] = true;
+  series.sums[at] = series.reader.Reduce(linear(rgba, b.width(), b.height(), grey));
+  series.reduced[at] = true;
   return 1;
+}
+
+// The stations of `csv` (a list of the stations given so far, in their
+// order) read as they stand: per zone its status and reading, as JSON; ""
+// when the list is not fit or names stations not given.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_photos_progress(const char* csv) {
+  text.clear();
+  SeriesList so_far;
+  if (!series.begun || !ParsePositions(csv, so_far, &message)) return "";
+  if (so_far.stations.size() > series.sums.size() ||
+      std::find(series.reduced.begin(), series.reduced.begin() + std::ptrdiff_t(so_far.stations.size()), false) !=
+          series.reduced.begin() + std::ptrdiff_t(so_far.stations.size()))
+    return "";
+  std::vector<double> positions;
+  for (const Station& s : so_far.stations) positions.push_back(s.position);
+  std::vector<StationSums> sums(series.sums.begin(), series.sums.begin() + std::ptrdiff_t(positions.size()));
+  text = SeriesDiagnosticsJson(series.test, series.reader.Finish(sums, positions, so_far.resolution));
+  return text.c_str();
 }
 
 // The readings once every station is in: the JSON of `velmar photos --json`,
@@ -149,14 +190,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_photos_finish() {
   text.clear();
   message.clear();
   series.read = false;
-  if (std::find(series.reduced.begin(), series.reduced.end(), false) != series.reduced.end() ||
-      series.reduced.empty()) {
+  const std::size_t n = list.stations.size();
+  if (!series.begun || n == 0 || series.reduced.size() < n ||
+      std::find(series.reduced.begin(), series.reduced.begin() + std::ptrdiff_t(n), false) !=
+          series.reduced.begin() + std::ptrdiff_t(n)) {
     message = "not every station's photograph is read";
     return "";
   }
   std::vector<double> positions;
-  for (const Station& s : series.list.stations) positions.push_back(s.position);
-  series.reading = series.reader.Finish(series.sums, positions, series.list.resolution);
+  for (const Station& s : list.stations) positions.push_back(s.position);
+  std::vector<StationSums> sums(series.sums.begin(), series.sums.begin() + std::ptrdiff_t(n));
+  series.reading = series.reader.Finish(sums, positions, list.resolution);
   message = SeriesProblem(series.reading, positions);
   if (!message.empty()) return "";
   series.read = true;

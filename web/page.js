@@ -1,6 +1,7 @@
 // The page of the web edition: runs the program on the canvas, keeps its
 // working folder in the browser's IndexedDB, imports and downloads the
 // folder's files, and offers the page's test interface, window.velmar.
+import {seriesFiles, setUpCamera} from './camera.js';
 import {setUpDarkRoom, screenInRed} from './darkroom.js';
 import {setUpFiles, showFolder} from './files.js';
 import {folderReady, keptCopies, onFolderChange, readFolderFile, shownNames} from './folder.js';
@@ -26,6 +27,7 @@ window.velmar = {
   copies: () => (folderReady() ? keptCopies().sort() : []),
   writeFile: (name, bytes) => putFile(String(name), new Uint8Array(bytes)),
   readPhotos,
+  cameraSeries: seriesFiles,
 };
 
 function start() {
@@ -43,6 +45,7 @@ setUpMask();
 setUpDarkRoom();
 setUpVersions(window.velmar.ready);
 setUpPhotos(onFolderChange);
+setUpCamera();
 document.addEventListener('click', (e) => {
   if (!e.target.closest('button, select, input, label')) focusScreen();
 });

@@ -90,20 +90,87 @@ function seriesFiles(files) {
 }
 
 const textOf = (M, address) => M.textAt(address);
+const reason = () => textOf(program.module, program.module.callC('web_photos_message', []));
+
+// Begins a reading against test `test` of the folder with the open
+// photograph (a file or its decoding), named `name` in the messages.
+// Gives {bitmap, box, layout}: the open photograph decoded, the part of
+// the others the reader needs, the disc and zones it found.
+let seriesBegun = 0;   // the series the program holds, by the count of those begun
+export async function beginSeries(test, open, name) {
+  if (!folderReady()) throw new Error('Velmar is not running yet');
+  const M = program.module;
+  let picture;
+  try {
+    picture = open.bitmap ? open : await decoded(open);
+  } catch (e) {
+    throw new Error(`the open photograph ${name}: ${e.message}`);
+  }
+  const width = picture.bitmap.width, height = picture.bitmap.height;
+  const whole = {x0: 0, y0: 0, x1: width, y1: height};
+  if (!withBytes(pixelsOf(picture.bitmap, whole), 'web_photos_begin', [test], [width, height, picture.grey ? 1 : 0])) {
+    picture.bitmap.close();
+    throw new Error(reason());
+  }
+  const box = {x0: M.callC('web_photos_box', [0]), y0: M.callC('web_photos_box', [1]),
+               x1: M.callC('web_photos_box', [2]), y1: M.callC('web_photos_box', [3])};
+  return {bitmap: picture.bitmap, box, layout: JSON.parse(textOf(M, M.callC('web_photos_layout', []))), id: ++seriesBegun,
+          module: M};
+}
+
+// The program still holds the series `begun` (no other was begun since).
+export function stillHeld(begun) { return begun.id === seriesBegun && begun.module === program.module; }
+
+// Station k (1..) of the series begun, from its file (or its decoding),
+// named `name` in the messages.
+export async function addStation(k, photo, name, begun) {
+  let picture;
+  try {
+    picture = photo.bitmap ? photo : await decoded(photo);
+  } catch (e) {
+    throw new Error(`${name}: ${e.message}`);
+  }
+  try {
+    const {width: w, height: h} = picture.bitmap;
+    const fits = w === begun.bitmap.width && h === begun.bitmap.height;
+    const pixels = fits ? pixelsOf(picture.bitmap, begun.box) : new Uint8Array(0);
+    if (!withBytes(pixels, 'web_photos_station', [k, name], [w, h, picture.grey ? 1 : 0])) throw new Error(reason());
+  } finally {
+    picture.bitmap.close();
+  }
+}
+
+// How the stations given so far, listed by `csv`, bracket the zones' nulls:
+// the zones with their status and reading, or null for too few stations.
+export function seriesProgress(csv) {
+  const text = textOf(program.module, program.module.callC('web_photos_progress', [csv]));
+  return text ? JSON.parse(text) : null;
+}
+
+// Finishes the series begun, its stations all given, as `csv` lists them.
+// Gives {json, text, diagnostics, open}.
+export function finishSeries(csv, begun) {
+  const M = program.module;
+  if (!M.callC('web_photos_list', [csv])) throw new Error(reason());
+  const text = textOf(M, M.callC('web_photos_finish', []));
+  if (!text) throw new Error(reason());
+  const diagnostics = JSON.parse(textOf(M, M.callC('web_photos_diagnostics', [])));
+  return {json: JSON.parse(text), text, diagnostics, open: begun.bitmap};
+}
 
 // Reads a series ([{name, bytes}]) against test `test` of the folder; the
-// program then holds it for web_photos_write.  Gives {json, text}; throws
-// an Error naming what is wrong.  `progress(done, all)` hears of each
-// photograph read.
+// program then holds it for web_photos_write.  Gives what finishSeries
+// gives; throws an Error naming what is wrong.  `progress(done, all)`
+// hears of each photograph read.
 async function readSeries(files, test, progress = () => {}) {
   if (!folderReady()) throw new Error('Velmar is not running yet');
   const M = program.module;
-  const message = () => textOf(M, M.callC('web_photos_message', []));
   const find = seriesFiles(files);
   const list = find(PositionsFile);
   if (!list) throw new Error(`the series has no ${PositionsFile} (a header file,position, then a line per photograph)`);
-  const count = M.callC('web_photos_list', [new TextDecoder().decode(list.bytes)]);
-  if (!count) throw new Error(message());
+  const csv = new TextDecoder().decode(list.bytes);
+  const count = M.callC('web_photos_list', [csv]);
+  if (!count) throw new Error(reason());
   const names = [], lines = [];
   for (let k = 0; k < count; k++) {
     names.push(textOf(M, M.callC('web_photos_name', [k])));
@@ -118,73 +185,38 @@ async function readSeries(files, test, progress = () => {}) {
       : `${PositionsFile} line ${lines[k]}: ${names[k]} ${problem}`);
   };
 
-  let open;
-  try {
-    open = await decoded(fileOf(0));
-  } catch (e) {
-    throw e.message.startsWith('the open') ? e : new Error(`the open photograph ${names[0]}: ${e.message}`);
-  }
-  const width = open.bitmap.width, height = open.bitmap.height;
-  const whole = {x0: 0, y0: 0, x1: width, y1: height};
-  const begun = withBytes(pixelsOf(open.bitmap, whole), 'web_photos_begin', [test], [width, height, open.grey ? 1 : 0]);
-  if (!begun) {
-    open.bitmap.close();
-    throw new Error(message());
-  }
-  const box = {x0: M.callC('web_photos_box', [0]), y0: M.callC('web_photos_box', [1]),
-               x1: M.callC('web_photos_box', [2]), y1: M.callC('web_photos_box', [3])};
+  const begun = await beginSeries(test, fileOf(0), names[0]);
   progress(1, count);
 
   // The stations, a few decoding at once; each reduced once decoded.  The
   // first station in the list's order that fails is the one named.
   let next = 1, done = 1;
   const failures = [];
-  const station = async (k) => {
-    const file = fileOf(k);
-    let photo;
-    try {
-      photo = await decoded(file);
-    } catch (e) {
-      throw new Error(`${names[k]}: ${e.message}`);
-    }
-    try {
-      const {width: w, height: h} = photo.bitmap;
-      const fits = w === width && h === height;
-      const pixels = fits ? pixelsOf(photo.bitmap, box) : new Uint8Array(0);
-      if (!withBytes(pixels, 'web_photos_station', [k], [w, h, photo.grey ? 1 : 0])) throw new Error(message());
-    } finally {
-      photo.bitmap.close();
-    }
-    progress(++done, count);
-  };
   const worker = async () => {
     while (failures.length === 0 && next < count) {
       const k = next++;
       try {
-        await station(k);
+        await addStation(k, fileOf(k), names[k], begun);
+        progress(++done, count);
       } catch (e) {
         failures[k] = e;
       }
     }
   };
   await Promise.all(Array.from({length: Math.min(DecodingAtOnce, count - 1)}, worker));
-  const failure = failures.find((e) => e);
-  if (failure) {
-    open.bitmap.close();
-    throw failure;
+  try {
+    const failure = failures.find((e) => e);
+    if (failure) throw failure;
+    return finishSeries(csv, begun);
+  } catch (e) {
+    begun.bitmap.close();
+    throw e;
   }
-  const text = textOf(M, M.callC('web_photos_finish', []));
-  if (!text) {
-    open.bitmap.close();
-    throw new Error(message());
-  }
-  const diagnostics = JSON.parse(textOf(M, M.callC('web_photos_diagnostics', [])));
-  return {json: JSON.parse(text), text, diagnostics, open: open.bitmap};
 }
 
 // One reading at a time: the program holds one series.
 let queue = Promise.resolve();
-function inTurn(work) {
+export function inTurn(work) {
   const turn = queue.then(work);
   queue = turn.catch(() => {});
   return turn;
@@ -340,15 +372,30 @@ function showReading(read, test) {
   setChoice.disabled = false;
 }
 
+// The test a series is read against: the one chosen in the fold, at first
+// the test on the screen; null (and the fold says why) when the folder has
+// none.
+export function chosenTest() {
+  showTests();
+  if (testChoice.value) return testChoice.value;
+  fold.open = true;
+  sayPhotos('The folder has no test to read the series against: import one or make one with the mask designer.');
+  return null;
+}
+
+// The reading of a series taken by the camera, shown as a read one is.
+export function showCameraReading(read, test) {
+  fold.open = true;
+  showReading(read, test);
+  const all = read.json.zones.length;
+  sayPhotos(`The series taken by the camera read against ${test}: ${all} zone${all === 1 ? '' : 's'}.`);
+}
+
 // Reads the files the user gave (picked, or dropped) against the chosen test.
 export function readGivenPhotos(files) {
   fold.open = true;
-  showTests();
-  const test = testChoice.value;
-  if (!test) {
-    sayPhotos('The folder has no test to read the series against: import one or make one with the mask designer.');
-    return Promise.resolve();
-  }
+  const test = chosenTest();
+  if (!test) return Promise.resolve();
   putButton.disabled = true;
   setChoice.disabled = true;
   return inTurn(async () => {

@@ -14,59 +14,19 @@ import {describe, it} from 'node:test';
 import {editionInBrowser, openPage, readFile, tempDir, waits} from './lib/browser.mjs';
 import {pressAll} from './lib/keys.mjs';
 import {ExamplesDir, velmar} from './lib/native.mjs';
+import {nativeSeries, readPhotos, sameReading} from './lib/series.mjs';
 
 const Series = [
   {test: 'mirror8.vlm', args: []},
   {test: 'mirror6mm.vlm', args: ['--mask']},
 ];
 
-// The series of a test made natively, in a folder of its own with the
-// test: {dir, files: [{name, bytes}], json: the native reading, out: the
-// native -o OUT.vlm --set 2}.
-function nativeSeries({test, args}) {
-  const dir = tempDir('velmar-series-');
-  fs.copyFileSync(path.join(ExamplesDir, test), path.join(dir, test));
-  const made = velmar(dir, ['simulate', test, '--series', 'series', ...args]);
-  assert.equal(made.status, 0, `velmar simulate ${test} --series: ${made.stderr}`);
-  const read = velmar(dir, ['photos', 'series', '--test', test, '--json', '-o', 'out.vlm', '--set', '2']);
-  assert.equal(read.status, 0, `velmar photos --test ${test}: ${read.stderr}`);
-  const folder = path.join(dir, 'series');
-  const files = fs.readdirSync(folder).sort().map((name) => ({name, bytes: fs.readFileSync(path.join(folder, name))}));
-  return {dir: folder, files, json: JSON.parse(read.stdout), out: fs.readFileSync(path.join(dir, 'out.vlm'))};
-}
-
-// Hands files to the page as readPhotos takes them.
-function readPhotos(page, files, options) {
-  return page.evaluate(async (list, o) => {
-    const bytes = (b64) => Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
-    try {
-      return {json: await window.velmar.readPhotos({files: list.map((f) => ({name: f.name, bytes: bytes(f.b64)})), ...o})};
-    } catch (e) {
-      return {error: e.message};
-    }
-  }, files.map((f) => ({name: f.name, b64: Buffer.from(f.bytes).toString('base64')})), options);
-}
-
-function sameReading(got, want, what) {
-  assert.equal(got.unit, want.unit, `${what}: the unit`);
-  assert.equal(got.card, want.card, `${what}: through a card or not`);
-  assert.equal(got.zones.length, want.zones.length, `${what}: the zones`);
-  for (const [i, z] of want.zones.entries()) {
-    const g = got.zones[i];
-    for (const k of ['zone', 'stations', 'status']) assert.equal(g[k], z[k], `${what}: zone ${z.zone}'s ${k}`);
-    for (const k of ['radius', 'reading', 'sigma'])
-      assert.ok(Math.abs(g[k] - z[k]) <= 1e-6, `${what}: zone ${z.zone}'s ${k} is ${g[k]}, natively ${z[k]}`);
-  }
-  for (const k of ['x', 'y', 'radius'])
-    assert.ok(Math.abs(got.disc[k] - want.disc[k]) <= 1e-6, `${what}: the disc's ${k} is ${got.disc[k]}, natively ${want.disc[k]}`);
-}
-
 const shownRows = (page) => page.$$eval('#photos-table tbody tr', (rows) => rows.map((r) => [...r.cells].map((c) => c.textContent)));
 const photosMessage = (page) => page.$eval('#photos-message', (e) => e.textContent);
 
 describe('the photo reader of the page', {concurrency: true}, () => {
   const edition = editionInBrowser();
-  const made = Series.map(nativeSeries);
+  const made = Series.map((s) => nativeSeries(s.test, s.args));
 
   it('reads series as the native program does, and writes the test it writes', async () => {
     const context = await edition.browser.createBrowserContext();
