@@ -33,6 +33,7 @@ const Subcommand Subcommands[] = {
     {"report", report_command},
     {"compare", compare_command},
     {"mask", mask_command},
+    {"simulate", simulate_command},
 };
 
 // The whole grammar: the window program's words and flags, and each
@@ -142,6 +143,10 @@ int RunWindowWords(Grammar& g, WindowProgram window) {
     complain(Name, "unknown option %s (velmar --help lists them)", Shown(extra.front()).c_str());
     return ExitUsage;
   }
+  // A test named in another case or without its .vlm, as the window finds it.
+  struct stat found;
+  if (!g.paths.empty() && stat(FindTestFile(g.paths.front()).c_str(), &found) == 0)
+    g.paths.front() = FindTestFile(g.paths.front());
   if (!g.paths.empty() && UnknownSubcommand(g.paths.front())) {
     complain(Name, "unknown subcommand %s, and no file or folder of that name (velmar --help)",
              Shown(g.paths.front()).c_str());

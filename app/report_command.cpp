@@ -2,6 +2,8 @@
 // entry, its report written beside it as F8 writes it, and on request its
 // results as JSON and CSV, its screens as PNG pictures and the uncertainty
 // of its figures.
+#include <sys/stat.h>
+
 #include <charconv>
 #include <cerrno>
 #include <cmath>
@@ -38,14 +40,14 @@ constexpr const char* Name = "velmar report";
 struct ReportArgs {
   std::vector<std::string> files;
   std::string offset, obstruction, png, noise;
-  bool csv = false, json = false, uncertainty = false;
+  bool csv = false, json = false, uncertainty = false, quiet = false;
 };
 
 struct ReportOptions {
   FocusChoice focus;
   ScreenTyping typing;
   std::string png_dir;
-  bool csv = false, json = false, uncertainty = false;
+  bool csv = false, json = false, uncertainty = false, quiet = false;
   double noise_mm = 0;
   std::vector<std::string> files;
 };
@@ -117,10 +119,39 @@ std::string ReadOptions(const Command& c, const ReportArgs& a, ReportOptions& o)
   }
   o.csv = a.csv;
   o.json = a.json;
+  o.quiet = a.quiet;
   o.uncertainty = a.uncertainty || c.given("--noise");
   o.files = a.files;
   if (o.files.empty()) return "no test file given (velmar report --help)";
   return "";
+}
+
+// Two different tests of one name, from two folders, would write their
+// pictures over each other: the message saying so, else empty.
+std::string PictureClash(const std::vector<std::string>& files) {
+  struct Named {
+    std::string path, stem;
+    struct stat st;
+  };
+  std::vector<Named> seen;
+  for (const std::string& path : files) {
+    Named n{path, "", {}};
+    TestFile f;
+    std::string found = FindTestFile(path);
+    if (!NameTestFile(found, f) || stat(found.c_str(), &n.st) != 0) continue;
+    n.stem = f.stem;
+    for (const Named& m : seen)
+      if (m.stem == n.stem && (m.st.st_dev != n.st.st_dev || m.st.st_ino != n.st.st_ino))
+        return Shown(m.path) + " and " + Shown(path) + " would both write the pictures " +
+               Shown(n.stem) + "-F2.png ..; give them --png folders of their own";
+    seen.push_back(n);
+  }
+  return "";
+}
+
+// One line for each file written, unless --quiet.
+void SayWritten(const ReportOptions& o, const std::string& path) {
+  if (!o.quiet) std::printf("wrote %s\n", path.c_str());
 }
 
 // The Bessel table as the program has it when started in `folder`: that
@@ -179,6 +210,7 @@ bool WritePictures(Session& t, const TestFile& f, const ReportOptions& o, std::s
       reason = "cannot write " + png;
       return false;
     }
+    SayWritten(o, png);
   }
   return true;
 }
@@ -189,7 +221,7 @@ bool ReportTest(const std::string& path, const ReportOptions& o, BesselTables& t
                 Session& t, std::string& reason) {
   t = Session{};
   TestFile f;
-  if (!LoadTest(path, t.test, t.screen, f, reason)) return false;
+  if (!LoadTest(FindTestFile(path), t.test, t.screen, f, reason)) return false;
   tables.fill(t.reduction, f.folder);
   t.screen.Nprec = 5;
 
@@ -207,6 +239,7 @@ bool ReportTest(const std::string& path, const ReportOptions& o, BesselTables& t
     reason = "cannot write " + res + ": " + std::strerror(errno);
     return false;
   }
+  SayWritten(o, res);
   TestResults results;
   results.name = t.screen.Fname;
   results.test = &t.test;
@@ -236,10 +269,12 @@ bool ReportTest(const std::string& path, const ReportOptions& o, BesselTables& t
       {o.csv, f.folder + f.stem + "-profile.csv", ProfileCsv},
   };
   for (const Export& e : exports) {
-    if (e.asked && !WriteText(e.path, e.text(results))) {
+    if (!e.asked) continue;
+    if (!WriteText(e.path, e.text(results))) {
       reason = "cannot write " + e.path + ": " + std::strerror(errno);
       return false;
     }
+    SayWritten(o, e.path);
   }
   if (u) PrintUncertainty(path, *u);
   return o.png_dir.empty() || WritePictures(t, f, o, reason);
@@ -248,6 +283,11 @@ bool ReportTest(const std::string& path, const ReportOptions& o, BesselTables& t
 int RunReport(const Command& c, const ReportArgs& a) {
   ReportOptions o;
   std::string problem = ReadOptions(c, a, o);
+  if (!problem.empty()) {
+    complain(Name, "%s", problem.c_str());
+    return ExitUsage;
+  }
+  if (!o.png_dir.empty()) problem = PictureClash(o.files);
   if (!problem.empty()) {
     complain(Name, "%s", problem.c_str());
     return ExitUsage;
@@ -277,7 +317,7 @@ int RunReport(const Command& c, const ReportArgs& a) {
 
 SubcommandRun report_command(Command& c) {
   auto a = std::make_shared<ReportArgs>();
-  c.usage("velmar report FILE.vlm... [options]", "Writes NAME.res beside each test, as F8 does.");
+  c.usage("velmar report FILE.vlm... [options]", "Writes NAME.res beside each test, as F8 does, and says each file it wrote.");
   c.operands(&a->files);
   c.value("--offset", "MM", "focus offset from the radius of curvature (as typed on F4)", &a->offset);
   c.value("--obstruction", "PCT", "central obstruction, 0 to 80 per cent (as typed on F6)",
@@ -285,6 +325,7 @@ SubcommandRun report_command(Command& c) {
   c.value("--png", "DIR", "DIR/NAME-F2.png .. DIR/NAME-F7.png, the screens on entry", &a->png);
   c.flag("--csv", "NAME-zones.csv and NAME-profile.csv", &a->csv);
   c.flag("--json", "NAME.json", &a->json);
+  c.flag("--quiet", "no line for each file written", &a->quiet);
   c.flag("--uncertainty", "the figures of each set alone and 90 % intervals from the sets' scatter",
          &a->uncertainty);
   c.value("--noise", "MM", "with --uncertainty: the reading noise, standard deviation in mm",

@@ -1,6 +1,8 @@
 #include "app/test_files.h"
 
+#include <dirent.h>
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -29,7 +31,42 @@ std::string Trimmed(const char* message) {
   return first == std::string::npos ? "" : s.substr(first, last - first + 1);
 }
 
+// The one ordinary file of `folder` ("" the current one) named `name` in
+// another case; empty when there is none or more than one.
+std::string OtherCase(const std::string& folder, const std::string& name) {
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return "";
+  std::string found;
+  int count = 0;
+  while (dirent* e = readdir(dir)) {
+    struct stat st;
+    if (strcasecmp(e->d_name, name.c_str()) != 0) continue;
+    if (stat((folder + e->d_name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    found = e->d_name;
+    count++;
+  }
+  closedir(dir);
+  return count == 1 ? found : "";
+}
+
 }  // namespace
+
+std::string FindTestFile(const std::string& path) {
+  struct stat st;
+  if (path.empty() || lstat(path.c_str(), &st) == 0) return path;
+  std::size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  std::string name = path.substr(folder.size());
+  if (name.empty()) return path;
+  bool vlm = name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".vlm") == 0;
+  std::string with_vlm = path + ".vlm";
+  if (!vlm && lstat(with_vlm.c_str(), &st) == 0) return with_vlm;
+  for (const std::string& n : {name, vlm ? std::string() : name + ".vlm"}) {
+    std::string other = n.empty() ? "" : OtherCase(folder, n);
+    if (!other.empty()) return folder + other;
+  }
+  return vlm || name.find('.') != std::string::npos ? path : with_vlm;
+}
 
 bool NameTestFile(const std::string& path, TestFile& f) {
   f.path = path;
@@ -67,6 +104,15 @@ bool LoadTest(const std::string& path, TestDescription& d, ScreenState& s, TestF
   int code = MaskError(d);
   if (code != MaskValid) {
     reason = Trimmed(MaskErrorText(code));
+    return false;
+  }
+  if (!ConicReachesRadius(d.Diam / 2, d.RoC, d.Def)) {
+    char S[160];
+    std::snprintf(S, sizeof S,
+                  "its desired conic of constant %g and radius of curvature %g does not reach "
+                  "the mirror's edge",
+                  d.Def, d.RoC);
+    reason = S;
     return false;
   }
   return true;

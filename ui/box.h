@@ -18,20 +18,28 @@ constexpr BoxColours AtRest = {Black, Black, Green};   // a field not being edit
 constexpr BoxColours Editing = {Blue, Magenta, Cyan};  // the field being edited
 constexpr BoxColours ShownOnly = {Black, Black, White}; // a value shown, not edited
 
-// A box for N characters at (x1, y1).
+// A box for N characters at (x1, y1).  Boxes stacked in a column stand
+// BoxPitch rows apart.
+constexpr int BoxPitch = 15;
 box MakeTextBox(int x1, int y1, BoxColours c, int N);
 void DrawBox(box B);
 void BoxText(box B, const char* S);
 void CenterText(int y, const char* S);
 
-// Message styles.
-constexpr int PromptStyle = 0;  // blue box, white frame, yellow text
-constexpr int PlainStyle = 1;   // blue box, white frame, white text
-constexpr int ErrorStyle = 2;   // red box, white frame, white text
-constexpr int TitleStyle = 3;   // dark grey box, white frame, white text
-constexpr int EraseOnly = 4;    // only the erase of the line
+// The rows the screens share.
+constexpr int TitleLine = 4;     // the title box at the top of a screen
+constexpr int BottomLine = 456;  // the key menu's first line; a help page's foot
 
-void Message(int H_L, const char* S, int yloc, int erase);
+// Message styles.
+enum MessageStyle {
+  PromptStyle,  // blue box, white frame, yellow text
+  PlainStyle,   // blue box, white frame, white text
+  ErrorStyle,   // red box, white frame, white text
+  TitleStyle,   // dark grey box, white frame, white text
+  EraseOnly,    // only the erase of the line
+};
+
+void Message(MessageStyle style, const char* S, int yloc, int erase);
 
 // A panel title: prefix, the test's name and a space, in the title style at
 // yloc; a name that would run off the screen is shortened in its middle.
