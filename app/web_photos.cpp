@@ -23,6 +23,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <string>
@@ -59,10 +60,19 @@ std::string text;
 // give it: a grey picture's value as it is (the page gives the grey in all
 // three channels), a colour one's the sum of its channels.
 LinearImage linear(const std::uint8_t* rgba, int w, int h, int grey) {
+  static const std::array<float, 256> table = [] {
+    std::array<float, 256> t{};
+    for (int v = 0; v < 256; v++) t[std::size_t(v)] = LinearOf8(std::uint8_t(v));
+    return t;
+  }();
   LinearImage out(w, h);
   const std::size_t n = std::size_t(w) * h;
-  for (std::size_t i = 0; i < n; i++, rgba += 4)
-    out.pixels[i] = grey ? LinearOf8(rgba[0]) : LinearOf8(rgba[0]) + LinearOf8(rgba[1]) + LinearOf8(rgba[2]);
+  float* to = out.pixels.data();
+  if (grey) {
+    for (std::size_t i = 0; i < n; i++, rgba += 4) to[i] = table[rgba[0]];
+  } else {
+    for (std::size_t i = 0; i < n; i++, rgba += 4) to[i] = table[rgba[0]] + table[rgba[1]] + table[rgba[2]];
+  }
   return out;
 }
 
