@@ -2,7 +2,9 @@
 // pictures, one at a station or a series for the photo reader.
 #include <charconv>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -34,9 +36,10 @@ const char* const About =
     "centre of curvature the shadow comes in from the left. A Ronchi grating has bars\n"
     "and gaps of equal width, a line's edge at the knife's position.\n"
     "--series DIR writes DIR/open.png (the knife withdrawn), views at stations around\n"
-    "every zone's null (nine per zone, at most a few hundredths of a mm apart) and\n"
+    "every zone's null (nine per zone on a round step, finer for the outer zones, all\n"
+    "within the travel over which the zone's two halves still differ) and\n"
     "DIR/positions.csv: the header file,position, then open.png,open and one row per\n"
-    "view, the layout velmar photos reads.";
+    "view, the layout velmar photos reads. DIR is made if need be.";
 
 struct SimulateArgs {
   std::vector<std::string> files;
@@ -57,6 +60,9 @@ int Stop(int status, const std::string& message) {
   return status;
 }
 
+// A file not written, errno saying why.
+int CannotWrite(const std::string& path) { return Stop(ExitFailed, "cannot write " + path + ": " + std::strerror(errno)); }
+
 // A whole number from low to high, as `what` says ("16 to 8192 pixels").
 std::string WholeProblem(const std::string& option, const std::string& text, int low, int high,
                          const std::string& what, int* n) {
@@ -76,8 +82,11 @@ std::string ReadRequest(const Command& c, const SimulateArgs& a, SimulateRequest
     for (const char* o : {"--station", "--ronchi", "--open"})
       if (c.given(o)) return std::string(o) + " does not go with --series, which takes its own stations";
     r.series = a.series;
+    while (r.series.size() > 1 && r.series.back() == '/') r.series.pop_back();
+    if (r.series.empty()) return "--series needs the name of a folder";
   } else {
     r.out = a.out;
+    if (r.out.empty()) return "-o needs the name of a file";
   }
   if (c.given("--open") && c.given("--ronchi")) return "--open and --ronchi do not go together";
   if (c.given("--slit") && c.given("--pinhole")) return "--slit and --pinhole do not go together";
@@ -121,7 +130,11 @@ bool IsFolder(const std::filesystem::path& p) {
 // Writes the bytes whole as `path`; false with errno set.
 bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   auto body = [&](std::FILE* f) { return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size(); };
-  return !bytes.empty() && WriteWholeFile(path.c_str(), Existing::Replace, body) == WriteResult::Written;
+  if (bytes.empty()) {
+    errno = ENOMEM;  // the picture was not encoded
+    return false;
+  }
+  return WriteWholeFile(path.c_str(), Existing::Replace, body) == WriteResult::Written;
 }
 
 bool WritePicture(const std::string& path, const LinearImage& image) {
@@ -139,17 +152,17 @@ std::string Shortest(double v) {
 int WriteSeries(const OpticalTest& t, const SimulateRequest& r) {
   Series s = RenderSeries(t, r.view);
   std::string dir = r.series + "/";
-  if (!WritePicture(dir + "open.png", s.open)) return Stop(ExitFailed, "cannot write " + dir + "open.png");
+  if (!WritePicture(dir + "open.png", s.open)) return CannotWrite(dir + "open.png");
   std::string csv = "file,position\nopen.png,open\n";
   int width = s.views.size() < 1000 ? 3 : 4;
   for (std::size_t k = 0; k < s.views.size(); k++) {
     char name[32];
     std::snprintf(name, sizeof name, "view-%0*zu.png", width, k + 1);
-    if (!WritePicture(dir + name, s.views[k].image)) return Stop(ExitFailed, "cannot write " + dir + name);
+    if (!WritePicture(dir + name, s.views[k].image)) return CannotWrite(dir + name);
     csv += std::string(name) + "," + Shortest(s.views[k].position) + "\n";
   }
   if (!WriteBytes(dir + "positions.csv", std::vector<std::uint8_t>(csv.begin(), csv.end())))
-    return Stop(ExitFailed, "cannot write " + dir + "positions.csv");
+    return CannotWrite(dir + "positions.csv");
   std::printf("%s: open.png, %zu views from %s to %s, positions.csv\n", r.series.c_str(), s.views.size(),
               Shortest(s.views.front().position).c_str(), Shortest(s.views.back().position).c_str());
   return ExitDone;
@@ -159,13 +172,15 @@ int RunSimulate(const Command& c, const SimulateArgs& a) {
   SimulateRequest r;
   std::string problem = ReadRequest(c, a, r);
   if (!problem.empty()) return Stop(ExitUsage, problem);
-  if (!r.series.empty()) {
-    std::error_code error;
-    std::filesystem::create_directories(r.series, error);
-    if (!IsFolder(r.series)) return Stop(ExitFailed, "cannot make the folder " + r.series);
-  } else if (!IsFolder(FolderOf(r.out))) {
-    return Stop(ExitFailed, "no such folder: " + FolderOf(r.out).string());
-  }
+  // The series' folder is made, if need be, only once the test has given
+  // its optics: a refused run leaves nothing behind.
+  std::error_code error;
+  const bool series = !r.series.empty();
+  const std::string& target = series ? r.series : r.out;
+  if (series && std::filesystem::exists(r.series, error) && !IsFolder(r.series))
+    return Stop(ExitFailed, r.series + " is a file, not a folder");
+  if (!IsFolder(FolderOf(target)) && !(series && IsFolder(r.series)))
+    return Stop(ExitFailed, "no such folder: " + FolderOf(target).string());
 
   auto test = std::make_unique<TestDescription>();
   auto screen = std::make_unique<ScreenState>();
@@ -180,10 +195,14 @@ int RunSimulate(const Command& c, const SimulateArgs& a) {
   OpticsFault fault = PrepareOptics(*test, r.view.surface, &t);
   if (fault == OpticsFault::None) fault = CheckView(t, r.view);
   if (fault != OpticsFault::None) return Stop(ExitFailed, r.file + ": " + OpticsFaultText(fault));
-  if (!r.series.empty()) return WriteSeries(t, r);
+  if (series) {
+    std::filesystem::create_directory(r.series, error);
+    if (!IsFolder(r.series)) return Stop(ExitFailed, "cannot make the folder " + r.series + ": " + error.message());
+    return WriteSeries(t, r);
+  }
 
   if (!r.station_given) r.view.station = ZoneNull(t, (t.zones + 1) / 2);
-  if (!WritePicture(r.out, RenderView(t, r.view))) return Stop(ExitFailed, "cannot write " + r.out);
+  if (!WritePicture(r.out, RenderView(t, r.view))) return CannotWrite(r.out);
   return ExitDone;
 }
 
