@@ -14,7 +14,7 @@ import {describe, it} from 'node:test';
 import {editionInBrowser, openPage, readFile, tempDir, waits} from './lib/browser.mjs';
 import {pressAll} from './lib/keys.mjs';
 import {ExamplesDir, velmar} from './lib/native.mjs';
-import {nativeSeries, readPhotos, sameReading} from './lib/series.mjs';
+import {nativeSeries, NeedsPhotosCommand, readPhotos, sameReading} from './lib/series.mjs';
 
 const Series = [
   {test: 'mirror8.vlm', args: []},
@@ -24,7 +24,7 @@ const Series = [
 const shownRows = (page) => page.$$eval('#photos-table tbody tr', (rows) => rows.map((r) => [...r.cells].map((c) => c.textContent)));
 const photosMessage = (page) => page.$eval('#photos-message', (e) => e.textContent);
 
-describe('the photo reader of the page', {concurrency: true}, () => {
+describe('the photo reader of the page', {concurrency: true, skip: NeedsPhotosCommand}, () => {
   const edition = editionInBrowser();
   const made = Series.map((s) => nativeSeries(s.test, s.args));
 
