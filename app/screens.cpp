@@ -30,7 +30,7 @@ void CheckMask(TestDescription& d, ScreenState& s) {
   if (s.nav.next == ScreenId::Exit) return;
   for (;;) {
     Effective(d);
-    int code = MaskError(d);
+    MaskCode code = MaskError(d);
     if (code == MaskValid || s.nav.next == ScreenId::Load) return;
     SetupPanel(d, s, code);
     if (s.nav.next == ScreenId::Load || s.nav.next == ScreenId::Exit) return;
