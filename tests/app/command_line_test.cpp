@@ -57,6 +57,12 @@ TEST(CommandLine, WrongCommandLinesSayWhatIsWrongInOneLine) {
       {"report mirror8.vlm --obstruction 81", "from 0 to 80"},
       {"report mirror8.vlm --noise -1", "--noise must be above 0 and at most 1 mm, not -1"},
       {"report mirror8.vlm --noise 5", "--noise must be above 0 and at most 1 mm, not 5"},
+      {"report mirror8.vlm --noise 1e-320",
+       "velmar report: --noise 1e-320 is too small a number to compute with (below 2.3e-308 in size)"},
+      {"report mirror8.vlm --offset -2e-308", "--offset -2e-308 is too small a number to compute with"},
+      {"mask --diameter 200 --roc 1600 --first-inner 1e-320",
+       "velmar mask: --first-inner 1e-320 is too small a number to compute with"},
+      {"mask --diameter 200 --roc 1600 --conic 0x10", "velmar mask: --conic needs a number, not '0x10'"},
       {"report mirror8.vlm --json=yes", "--json takes no value"},
       {"report mirror8.vlm --fast", "unknown option --fast"},
       {"compare mirror8.vlm", "two or more test files"},
@@ -139,7 +145,8 @@ TEST(CommandLine, AStandardOutputThatCannotBeWrittenIsAFailure) {
       "--help", "--version", "report --help", "compare --help", "mask --help",
       "report four12.vlm --uncertainty", "compare mirror8.vlm mirror8.vlm",
       "mask --diameter 200 --roc 1600", "report mirror8.vlm", "report mirror8.vlm --json --csv",
-      "compare --history mirror8", "mask --diameter 200 --roc 1600 --test new -o new.svg"};
+      "compare --history mirror8", "mask --diameter 200 --roc 1600 --test new -o new.svg",
+      "simulate --help", "simulate mirror8.vlm --series series"};
   for (const char* args : commands) {
     SCOPED_TRACE(args);
     std::string dir = FolderWith({"mirror8", "four12"});
