@@ -155,6 +155,32 @@ TEST(PhotosCommand, HelpExplainsTheSeries) {
     EXPECT_NE(r.out.find(words), std::string::npos) << words << " in\n" << r.out;
 }
 
+// The series `velmar simulate --series` writes of a test's set 1 reads back
+// at set 1's readings: the views of the surface the readings reduce to
+// balance where the readings say.
+TEST(PhotosCommand, ASeriesOfTheSimulatedViewsReadsBackAtTheTestsReadings) {
+  std::string dir = FolderWith({"four12"});
+  Ran made = RunVelmarIn(dir, "simulate four12.vlm --set 1 --series views");
+  ASSERT_EQ(made.status, 0) << made.err;
+  Ran r = RunVelmarIn(dir, "photos views --test four12.vlm --json");
+  ASSERT_EQ(r.status, 0) << r.err;
+  TestDescription d;
+  std::FILE* f = std::fopen((dir + "/four12.vlm").c_str(), "r");
+  ASSERT_TRUE(f && ReadFile(d, f, 0));
+  std::fclose(f);
+  ASSERT_EQ(d.Unit, 1);
+  ASSERT_EQ(d.Moving, 0);
+  nlohmann::json j = nlohmann::json::parse(r.out);
+  ASSERT_EQ(j["zones"].size(), std::size_t(d.Nmask));
+  for (int z = 1; z <= d.Nmask; z++) {
+    // A fixed source: 0.008 mm, and the positions written to 0.001 in.
+    EXPECT_NEAR(j["zones"][z - 1]["reading"].get<double>(), d.KEdata[z][0], 0.008 / 25.4 + 0.001) << "zone " << z;
+    // Its sigma mostly the positions' resolution: below it, above nothing.
+    EXPECT_GT(j["zones"][z - 1]["sigma"].get<double>(), 0) << "zone " << z;
+    EXPECT_LT(j["zones"][z - 1]["sigma"].get<double>(), 0.001) << "zone " << z;
+  }
+}
+
 // A bad series: what is done to a good one, and the message that names it.
 struct BadSeries {
   const char* name;

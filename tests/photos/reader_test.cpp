@@ -9,8 +9,10 @@
 #include "optics/mirror.h"
 #include "optics/series.h"
 #include "photos/decode.h"
+#include "photos/series_files.h"
 #include "tests/photos/camera.h"
 #include "tests/photos/series_maker.h"
+#include "tests/support/files.h"
 #include "tests/support/records.h"
 
 namespace {
@@ -67,6 +69,39 @@ TEST_P(ReadsSeries, WithinThousandthsOfTheViewsNulls) {
 
 INSTANTIATE_TEST_SUITE_P(Photos, ReadsSeries, ::testing::ValuesIn(SeriesCases()),
                          [](const ::testing::TestParamInfo<SeriesCase>& info) { return std::string(info.param.name); });
+
+// The folder read from the disk (each station's box alone decoded, on
+// threads) and the series decoded whole and handed over, as the page
+// hands it, give the same readings to the last bit.
+TEST(ReadSeries, GivesTheFoldersReadingsFromThePhotographsWhole) {
+  for (const SeriesCase& c : {SeriesCases()[1], SeriesCases()[6]}) {
+    const MadeSeries made = MakeSeries(c);
+    std::string dir = make_temp_dir();
+    WriteSeries(made, dir);
+    FolderSeries folder;
+    ReadSeriesFolder(dir, c.test(), &folder);
+    ASSERT_TRUE(folder.result.ok()) << c.name << ": " << folder.result.error;
+    DecodedSeries series;
+    std::string error;
+    Photo photo;
+    ASSERT_TRUE(DecodePhoto(made.open, photo, &error)) << error;
+    series.open = photo.image;
+    for (const MadeStation& s : made.stations) {
+      ASSERT_TRUE(DecodePhoto(s.bytes, photo, &error)) << error;
+      series.photos.push_back(photo.image);
+      series.positions.push_back(s.written);
+    }
+    series.resolution = folder.list.resolution;
+    SeriesResult whole = ReadSeries(c.test(), series);
+    ASSERT_TRUE(whole.ok()) << whole.error;
+    ASSERT_EQ(whole.reading.zones.size(), folder.result.reading.zones.size());
+    for (std::size_t k = 0; k < whole.reading.zones.size(); k++) {
+      EXPECT_EQ(whole.reading.zones[k].reading, folder.result.reading.zones[k].reading) << c.name << " zone " << k + 1;
+      EXPECT_EQ(whole.reading.zones[k].sigma, folder.result.reading.zones[k].sigma) << c.name << " zone " << k + 1;
+    }
+    EXPECT_EQ(whole.reading.disc.radius, folder.result.reading.disc.radius);
+  }
+}
 
 // A photograph of another size than the open one is named, not read.
 TEST(ReadSeries, RefusesPhotographsOfAnotherSize) {
