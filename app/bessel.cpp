@@ -1,14 +1,12 @@
 #include "app/bessel.h"
 
-#include <fcntl.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
 #include <string>
 
-#include "files/store.h"
 #include "platform/data_dir.h"
+#include "platform/disk.h"
 
 namespace {
 
@@ -24,6 +22,9 @@ double J0(double x) {
 
 constexpr const char* TableName = "bessel.dat";
 
+// Larger than any table file (1001 numbers): a bigger one is not read.
+constexpr std::size_t MaxTableBytes = 1 << 20;
+
 // The largest difference from the computed table that rounding explains: a
 // file written with six significant digits is still taken as it is.
 constexpr double Rounding = 5e-6;
@@ -34,7 +35,7 @@ constexpr double Rounding = 5e-6;
 // diffraction results wrong.  True when it was taken.
 bool ReadBessel(TestRecord& t, const std::string& path) {
   std::string text;
-  if (!ReadRegularFile(AT_FDCWD, path.c_str(), true, &text)) return false;
+  if (ReadWholeFile(path.c_str(), MaxTableBytes, &text) != ReadStatus::Read) return false;
   double read[1001];
   const char* p = text.c_str();
   for (int n = 0; n <= 1000; n++) {

@@ -1,7 +1,5 @@
 #include "app/command_line.h"
 
-#include <sys/stat.h>
-#include <strings.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +12,7 @@
 #include "app/subcommands.h"
 #include "core/record.h"
 #include "files/testname.h"
+#include "platform/disk.h"
 
 namespace {
 
@@ -42,24 +41,19 @@ void print_help() {
   std::printf("\n`velmar SUBCOMMAND --help` shows the options of one.\n");
 }
 
-bool has_test_extension(const std::string& name) {
-  return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".vlm") == 0;
-}
-
 // `velmar PATH`: a folder to run in, or a test file to open in its folder.
 int run_on_path(const std::string& path, WindowProgram window) {
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0) {
+  FileFacts st = LookAt(path.c_str());
+  if (st.kind == FileKind::None) {
     complain("velmar", "no such file or folder: %s", path.c_str());
     return ExitUsage;
   }
   std::string folder = path, test;
-  if (!S_ISDIR(st.st_mode)) {
+  if (st.kind != FileKind::Folder) {
     std::size_t slash = path.rfind('/');
     folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     test = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (!S_ISREG(st.st_mode) || !has_test_extension(test) || !IsPlainName(test.c_str()) ||
-        test.size() >= NameLen) {
+    if (st.kind != FileKind::Regular || !IsTestFileName(test.c_str())) {
       complain("velmar", "not a test file (NAME.vlm): %s", path.c_str());
       return ExitUsage;
     }

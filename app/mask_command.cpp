@@ -8,7 +8,7 @@
 #include "app/mask_options.h"
 #include "app/subcommands.h"
 #include "files/testname.h"
-#include "files/whole_file.h"
+#include "files/output.h"
 
 namespace {
 
@@ -67,11 +67,10 @@ void print_table(const MaskOptions& r, const TestDescription& d) {
 }
 
 int write_drawing(const MaskOptions& r, const TestDescription& d) {
-  std::string svg = MaskDrawing(r, d);
-  auto body = [&](std::FILE* f) { return std::fputs(svg.c_str(), f) >= 0; };
-  if (WriteWholeFile(r.svg.c_str(), Existing::Replace, body) != WriteResult::Written)
-    return refused(r.svg + " could not be written");
-  return ExitDone;
+  WriteResult written = WriteWholeFile(r.svg.c_str(), MaskDrawing(r, d), OutputRules(OutputKind::Svg));
+  if (written == WriteResult::Written) return ExitDone;
+  if (written == WriteResult::Failed) return refused(r.svg + " could not be written");
+  return refused(OutputProblem(r.svg, OutputKind::Svg, written, errno));
 }
 
 // Zones too narrow for the file are a bad input; any other failure a
@@ -110,6 +109,12 @@ int mask_command(int argc, char** argv) {
       return refused(NewMaskTestMessage(NewMaskTest::Exists, name));
     if (state == NameState::Invalid)
       return refused(std::string(r.test) + " cannot be made in this folder");
+  }
+
+  // Nor is a test, or any file that is no drawing, replaced by the drawing.
+  if (!r.svg.empty()) {
+    std::string why = OutputRefusal(r.svg, OutputKind::Svg);
+    if (!why.empty()) return refused(why);
   }
 
   TestDescription d;

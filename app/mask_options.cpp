@@ -194,13 +194,8 @@ std::string MaskDrawing(const MaskOptions& r, const TestDescription& d) {
 }
 
 NewMaskTest CheckMaskTest(const std::string& text) {
-  std::string bytes = text;
-  std::FILE* in = fmemopen(bytes.data(), bytes.size(), "r");
-  if (in == nullptr) return NewMaskTest::Unreadable;
   TestDescription back;
-  bool complete = ReadFile(back, in, 0);
-  std::fclose(in);
-  if (!complete) return NewMaskTest::Unreadable;
+  if (!ReadTestText(back, text)) return NewMaskTest::Unreadable;
   return MaskError(back) == MaskValid ? NewMaskTest::Made : NewMaskTest::TooNarrow;
 }
 
@@ -210,6 +205,9 @@ NewMaskTest WriteMaskTest(const MaskOptions& r, const TestDescription& d) {
   switch (WriteNewTestFile(d, r.test)) {
     case WriteResult::Written: return NewMaskTest::Made;
     case WriteResult::Exists: return NewMaskTest::Exists;
+    case WriteResult::OtherKind:
+    case WriteResult::NotAFile:
+    case WriteResult::LinkOut:
     case WriteResult::Failed: return NewMaskTest::Failed;
   }
   return NewMaskTest::Failed;

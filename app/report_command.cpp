@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +21,7 @@
 #include "app/test_files.h"
 #include "core/screen.h"
 #include "files/export.h"
+#include "files/output.h"
 #include "files/report.h"
 #include "platform/graphics.h"
 #include "platform/png_write.h"
@@ -191,16 +191,62 @@ void PrintUncertainty(const std::string& path, const Uncertainty& u) {
   PrintFigureRow("Strehl ratio", u, u.all.strehl, u.strehl, u.strehl90);
 }
 
-// Writes the pictures; false with `reason` set when one could not be.
-bool WritePictures(TestRecord& t, const TestFile& f, const ReportOptions& o, std::string& reason) {
+// The files of the tests reported so far, written whole, that become
+// durable together: one sync for many files instead of two for each.
+struct Outputs {
+  WriteBatch batch;
+  struct Owner {
+    std::string test;
+    OutputKind kind;
+  };
+  std::vector<Owner> owners;  // the test and the kind of each file of the batch
+
+  // Bounds on what waits for the commit.
+  static constexpr std::size_t MaxFiles = 512;
+  static constexpr std::size_t MaxBytes = 64 << 20;
+
+  // Adds a file of the test at `test`; false, with `reason` set, when it
+  // cannot take the name.
+  bool add(const std::string& test, const std::string& path, const std::string& bytes, OutputKind kind,
+           std::string& reason) {
+    reason = AddOutput(batch, path, bytes, kind);
+    if (!reason.empty()) return false;
+    owners.push_back({test, kind});
+    return true;
+  }
+
+  // Gives every file its name; false when one could not take it, each such
+  // one said on stderr.
+  bool commit() {
+    bool ok = true;
+    std::vector<WriteBatch::Outcome> outcomes = batch.Commit();
+    for (std::size_t i = 0; i < outcomes.size(); i++) {
+      const WriteBatch::Outcome& o = outcomes[i];
+      if (o.result == WriteResult::Written) continue;
+      const Owner& owner = owners[i];
+      complain(Name, "%s: %s", owner.test.c_str(), OutputProblem(o.path, owner.kind, o.result, o.error).c_str());
+      ok = false;
+    }
+    owners.clear();
+    return ok;
+  }
+
+  bool full() const { return batch.size() >= MaxFiles || batch.bytes() >= MaxBytes; }
+};
+
+// Adds the pictures; false with `reason` set when one could not be.
+bool AddPictures(TestRecord& t, const std::string& path, const TestFile& f, const ReportOptions& o,
+                 Outputs& out, std::string& reason) {
   initgraph();
   for (int screen = ScreenSetup; screen <= ScreenStars; screen++) {
     DrawScreen(t, screen, o.typing);
     std::string png = o.png_dir + "/" + f.stem + "-F" + std::to_string(screen) + ".png";
-    if (!write_png(png.c_str(), framebuffer())) {
-      reason = "cannot write " + png;
+    std::string bytes = png_bytes(framebuffer());
+    if (bytes.empty()) {
+      reason = "cannot make the picture " + png;
       return false;
     }
+    if (!out.add(path, png, bytes, OutputKind::Png, reason)) return false;
   }
   return true;
 }
@@ -208,7 +254,7 @@ bool WritePictures(TestRecord& t, const TestFile& f, const ReportOptions& o, std
 // One test: false, with `reason` set, when it was not reduced or one of its
 // files could not be written.
 bool ReportTest(const std::string& path, const ReportOptions& o, BesselTables& tables,
-                TestRecord& t, std::string& reason) {
+                TestRecord& t, Outputs& out, std::string& reason) {
   t = TestRecord{};
   TestFile f;
   if (!LoadTest(path, t, f, reason)) return false;
@@ -216,10 +262,12 @@ bool ReportTest(const std::string& path, const ReportOptions& o, BesselTables& t
   t.Nprec = 5;
 
   std::string res = f.folder + f.stem + ".res";
-  if (!WriteReport(t, res.c_str())) {
-    reason = "cannot write " + res + ": " + std::strerror(errno);
+  std::string report = ReportText(t);
+  if (report.empty()) {
+    reason = "cannot make the report " + res;
     return false;
   }
+  if (!out.add(path, res, report, OutputKind::Report, reason)) return false;
   TestResults results;
   results.test = &t;
   if (!ReduceTest(t, t, o.focus, &results.figures)) {
@@ -239,19 +287,16 @@ bool ReportTest(const std::string& path, const ReportOptions& o, BesselTables& t
     bool asked;
     std::string path;
     std::string (*text)(const TestResults&);
+    OutputKind kind;
   } exports[] = {
-      {o.json, f.folder + f.stem + ".json", JsonText},
-      {o.csv, f.folder + f.stem + "-zones.csv", ZonesCsv},
-      {o.csv, f.folder + f.stem + "-profile.csv", ProfileCsv},
+      {o.json, f.folder + f.stem + ".json", JsonText, OutputKind::Json},
+      {o.csv, f.folder + f.stem + "-zones.csv", ZonesCsv, OutputKind::Csv},
+      {o.csv, f.folder + f.stem + "-profile.csv", ProfileCsv, OutputKind::Csv},
   };
-  for (const Export& e : exports) {
-    if (e.asked && !WriteText(e.path, e.text(results))) {
-      reason = "cannot write " + e.path + ": " + std::strerror(errno);
-      return false;
-    }
-  }
+  for (const Export& e : exports)
+    if (e.asked && !out.add(path, e.path, e.text(results), e.kind, reason)) return false;
   if (u) PrintUncertainty(path, *u);
-  return o.png_dir.empty() || WritePictures(t, f, o, reason);
+  return o.png_dir.empty() || AddPictures(t, path, f, o, out, reason);
 }
 
 }  // namespace
@@ -264,24 +309,23 @@ int report_command(int argc, char** argv) {
     }
   ReportOptions o;
   if (!ParseOptions(argc, argv, o)) return ExitUsage;
-  if (!o.png_dir.empty()) {
-    std::error_code error;
-    std::filesystem::create_directories(o.png_dir, error);
-    if (!std::filesystem::is_directory(o.png_dir)) {
-      complain(Name, "cannot make the folder %s", o.png_dir.c_str());
-      return ExitFailed;
-    }
+  if (!o.png_dir.empty() && !MakeFolders(o.png_dir)) {
+    complain(Name, "cannot make the folder %s: %s", o.png_dir.c_str(), std::strerror(errno));
+    return ExitFailed;
   }
   BesselTables tables;
   auto t = std::make_unique<TestRecord>();
+  Outputs out;
   int status = ExitDone;
   for (const std::string& path : o.files) {
     std::string reason;
-    if (!ReportTest(path, o, tables, *t, reason)) {
+    if (!ReportTest(path, o, tables, *t, out, reason)) {
       complain(Name, "%s: %s", path.c_str(), reason.c_str());
       status = ExitFailed;
     }
+    if (out.full() && !out.commit()) status = ExitFailed;
     std::fflush(stdout);
   }
+  if (!out.commit()) status = ExitFailed;
   return status;
 }

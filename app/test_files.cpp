@@ -1,7 +1,5 @@
 #include "app/test_files.h"
 
-#include <strings.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,16 +9,6 @@
 #include "files/testname.h"
 
 namespace {
-
-// Opens an ordinary file for reading without waiting on a pipe or device.
-std::FILE* OpenOrdinary(const std::string& path, std::time_t* date, std::string& reason) {
-  bool irregular;
-  std::FILE* in = OpenOrdinaryFile(path.c_str(), &irregular, date);
-  if (in == nullptr)
-    reason = irregular ? "cannot be read: not an ordinary file"
-                       : std::string("cannot be read: ") + std::strerror(errno);
-  return in;
-}
 
 // The mask check's message without the blanks that pad it on the screen.
 std::string Trimmed(const char* message) {
@@ -36,9 +24,8 @@ bool NameTestFile(const std::string& path, TestFile& f) {
   std::size_t slash = path.rfind('/');
   f.folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   f.name = slash == std::string::npos ? path : path.substr(slash + 1);
-  bool vlm = f.name.size() > 4 && strcasecmp(f.name.c_str() + f.name.size() - 4, ".vlm") == 0;
-  if (!vlm || f.name.size() >= NameLen || !IsPlainName(f.name.c_str())) return false;
-  f.stem = f.name.substr(0, f.name.size() - 4);
+  if (!IsTestFileName(f.name.c_str())) return false;
+  f.stem = TestStem(f.name);
   return true;
 }
 
@@ -47,19 +34,16 @@ bool LoadTest(const std::string& path, TestRecord& t, TestFile& f, std::string& 
     reason = "not a test file name (NAME.vlm)";
     return false;
   }
-  std::FILE* in = OpenOrdinary(path, &f.date, reason);
-  if (in == nullptr) return false;
   std::string damage;
-  bool complete = ReadFile(t, in, 0, &damage);
-  bool read_error = std::ferror(in) != 0;
-  std::fclose(in);
-  if (read_error) {
-    reason = "cannot be read: a read error";
-    return false;
-  }
-  if (!complete) {
-    reason = "damaged: " + damage;
-    return false;
+  switch (ReadTestFile(t, path.c_str(), &damage, &f.date)) {
+    case TestRead::Complete: break;
+    case TestRead::Damaged: reason = "damaged: " + damage; return false;
+    case TestRead::NotAFile: reason = "cannot be read: not an ordinary file"; return false;
+    case TestRead::TooLarge:
+      reason = "too large for a test file (more than " + std::to_string(MaxTestFileBytes >> 20) + " MB); not read";
+      return false;
+    case TestRead::Missing:
+    case TestRead::Unreadable: reason = std::string("cannot be read: ") + std::strerror(errno); return false;
   }
   std::snprintf(t.Fname, sizeof t.Fname, "%s", f.name.c_str());
   Effective(t);

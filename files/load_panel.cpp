@@ -9,7 +9,6 @@
 #include "files/name_entry.h"
 #include "files/testfile.h"
 #include "files/testname.h"
-#include "platform/dirsearch.h"
 #include "platform/graphics.h"
 #include "ui/box.h"
 #include "ui/keys.h"
@@ -21,6 +20,7 @@ constexpr int MaxShown = 99;  // files in the panel, NEWFILE not counted
 constexpr int EntryWidth = 12;
 const char* const Vanished = " Error: That file can no longer be read, the list was read again ";
 const char* const Damaged = " Error: The file is damaged; what could not be read was reset ";
+const char* const TooLarge = " Error: That file is too large for a test file, it was not read ";
 
 struct Panel {
   box boxes[MaxShown + 1][2];  // entry k at rest [k][0] and highlighted [k][1]
@@ -114,7 +114,7 @@ Choice ChooseFile(TestRecord& t, Panel& p, const char* error) {
 }  // namespace
 
 void GetVlmFiles(TestRecord& t) {
-  t.Nvlmfiles = find_files_by_ext(".vlm", &t.vlmname[1], MaxVlm - 1);
+  t.Nvlmfiles = ListTestFiles(&t.vlmname[1], MaxVlm - 1);
   for (int k = 1; k <= t.Nvlmfiles / 2; ++k) {
     char swap[NameLen];
     std::memcpy(swap, t.vlmname[k], NameLen);
@@ -132,7 +132,7 @@ void Load(TestRecord& t, const char* given) {
   Panel p;
   const char* error = nullptr;
   Choice c;
-  std::FILE* vlm = nullptr;
+  TestRead read = TestRead::Missing;
   for (;;) {
     DrawPanel(t, p);
     if (given != nullptr) {
@@ -144,17 +144,23 @@ void Load(TestRecord& t, const char* given) {
     }
     bool leaving = t.special == SpEsc;
     const char* name = c.k != 0 ? t.vlmname[c.k] : c.S;
-    vlm = c.isNew ? nullptr : OpenTestFile(name);
+    if (c.isNew) {
+      ReadFile(t, nullptr, 1);
+      read = TestRead::Complete;
+    } else {
+      read = ReadTestFile(t, name);
+    }
     // A file removed since the list was read (or a typed name whose file
-    // went meanwhile) is refused; the program may still end on Esc.
-    if (vlm != nullptr || c.isNew || leaving) break;
-    error = Vanished;
+    // went meanwhile), and one too large for a test, is refused; the program
+    // may still end on Esc.
+    bool loaded = read == TestRead::Complete || read == TestRead::Damaged;
+    if (loaded || leaving) break;
+    error = read == TestRead::TooLarge ? TooLarge : Vanished;
   }
   const char* name = c.k != 0 ? t.vlmname[c.k] : c.S;
   std::memcpy(t.Fname, name, NameLen);
   t.Modified = 0;
-  bool complete = ReadFile(t, vlm, vlm == nullptr);
-  if (vlm != nullptr) std::fclose(vlm);
+  bool complete = read != TestRead::Damaged;
   if (t.special == SpEsc) {
     t.function = 0;
     return;

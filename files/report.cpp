@@ -1,8 +1,5 @@
 #include "files/report.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -14,33 +11,10 @@
 #include "analysis/mask.h"
 #include "analysis/metrics.h"
 #include "analysis/surface.h"
-#include "files/whole_file.h"
+#include "files/output.h"
 #include "ui/box.h"
 
 namespace {
-
-// The path with every link and "." or ".." resolved; empty when it
-// cannot be.
-std::string Resolved(const std::string& path) {
-  char* real = realpath(path.c_str(), nullptr);
-  std::string r = real != nullptr ? real : "";
-  std::free(real);
-  return r;
-}
-
-// True when `path` is a symlink to a file outside the path's own folder: a
-// report is never written elsewhere.  A link to nothing is left to the
-// writer, which refuses it.
-bool LinksOutOfItsFolder(const char* path) {
-  struct stat st;
-  if (lstat(path, &st) != 0 || !S_ISLNK(st.st_mode)) return false;
-  std::string name = path;
-  std::size_t slash = name.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
-  std::string target = Resolved(name), root = Resolved(folder);
-  if (target.empty() || root == "/") return false;
-  return root.empty() || target.compare(0, root.size() + 1, root + "/") != 0;
-}
 
 // Shown until a key is pressed; the screen F8 was pressed on then comes back.
 void ReportFailed() {
@@ -106,32 +80,39 @@ bool ReportName(const TestRecord& t, char (&FnameEX)[NameLen]) {
   return true;
 }
 
-// Written to a temporary file that replaces the report only once it is
-// complete.
-// Written whole: a failed or killed write leaves the previous report.
+std::string ReportText(TestRecord& t) {
+  char* buf = nullptr;
+  std::size_t len = 0;
+  std::FILE* prn = open_memstream(&buf, &len);
+  if (prn == nullptr) return "";
+  WriteSetup(prn, t);
+  Effective(t);
+  AverageReadings(t, t);
+  WriteMeasurements(prn, t);
+
+  double R = Calc_surface(t, t);
+  double D = LengthMm(t, t.Diam);
+  double R0 = MinError1(t, t, R);
+  double vol = Volume(t, t, R0);
+  Calc_WRMS(t, t, R0);
+  StrehlEER(t, D, 0.0);
+
+  WriteResults(prn, t, vol);
+  WriteProfile(prn, t);
+  bool ok = !std::ferror(prn);
+  ok = std::fclose(prn) == 0 && ok;
+  std::string text = ok && buf != nullptr ? std::string(buf, len) : "";
+  std::free(buf);
+  return text;
+}
+
 bool WriteReport(TestRecord& t, const char* path) {
-  if (LinksOutOfItsFolder(path)) {
-    errno = EXDEV;
+  std::string text = ReportText(t);
+  if (text.empty()) {
+    errno = ENOMEM;
     return false;
   }
-  auto body = [&t](std::FILE* prn) {
-    WriteSetup(prn, t);
-    Effective(t);
-    AverageReadings(t, t);
-    WriteMeasurements(prn, t);
-
-    double R = Calc_surface(t, t);
-    double D = LengthMm(t, t.Diam);
-    double R0 = MinError1(t, t, R);
-    double vol = Volume(t, t, R0);
-    Calc_WRMS(t, t, R0);
-    StrehlEER(t, D, 0.0);
-
-    WriteResults(prn, t, vol);
-    WriteProfile(prn, t);
-    return !std::ferror(prn);  // false on a full disk, say
-  };
-  return WriteWholeFile(path, Existing::Replace, body) == WriteResult::Written;
+  return WriteOutput(path, text, OutputKind::Report).empty();
 }
 
 // The report is always made at the best-fit reference radius, whatever

@@ -1,6 +1,8 @@
 // The printed report (F8): a text file beside the test file.
 #pragma once
 
+#include <string>
+
 #include "core/record.h"
 
 // The report's name: the test file's name with its last three characters
@@ -8,11 +10,14 @@
 // have them, as before any test was loaded.
 bool ReportName(const TestRecord& t, char (&FnameEX)[NameLen]);
 
-// Writes the report of the test in memory to `path`, reduced at the best-fit
-// reference radius, written whole (WriteWholeFile): a failed or killed write
-// leaves the previous report as it was.  `path` must be a regular file, a
-// symlink to one in the same folder, or not exist.  False, errno set, when
-// the report could not be written whole.
+// The text of the report of the test in memory, reduced at the best-fit
+// reference radius; empty when it could not be made.
+std::string ReportText(TestRecord& t);
+
+// Writes the report to `path` whole (an output of its kind, files/output.h):
+// a failed or killed write leaves the previous report as it was.  `path`
+// must be a report, a symlink to one in the same folder, or not exist.
+// False, errno set, when the report could not be written whole.
 bool WriteReport(TestRecord& t, const char* path);
 
 // F8: the report beside the test file; a failure is shown until a key.

@@ -2,16 +2,25 @@
 
 #include <png.h>
 
-#include <cstdio>
+#include "platform/disk.h"
 
-bool write_png(const char* path, const Framebuffer& fb) {
-  std::FILE* f = std::fopen(path, "wb");
-  if (!f) return false;
+namespace {
+
+void append(png_structp png, png_bytep data, png_size_t n) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), n);
+}
+
+void flush(png_structp) {}
+
+}  // namespace
+
+std::string png_bytes(const Framebuffer& fb) {
+  std::string bytes;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
-  bool ok = false;
+  volatile bool ok = false;
   if (info && !setjmp(png_jmpbuf(png))) {
-    png_init_io(png, f);
+    png_set_write_fn(png, &bytes, append, flush);
     png_set_IHDR(png, info, ScreenW, ScreenH, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -29,5 +38,11 @@ bool write_png(const char* path, const Framebuffer& fb) {
     ok = true;
   }
   png_destroy_write_struct(&png, info ? &info : nullptr);
-  return std::fclose(f) == 0 && ok;
+  if (!ok) bytes.clear();
+  return bytes;
+}
+
+bool write_png(const char* path, const Framebuffer& fb) {
+  std::string bytes = png_bytes(fb);
+  return !bytes.empty() && WriteWholeFile(path, bytes) == WriteResult::Written;
 }

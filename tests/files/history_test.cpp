@@ -21,10 +21,10 @@ struct Version {
   std::string name, bytes;
 };
 
-// The entries of a test's history, oldest first: by time stamp, then by
-// number (STAMP.vlm, STAMP-2.vlm, ...).
+// The entries of a test's history, oldest first: by time stamp (in UTC),
+// then by number (STAMP.vlm, STAMP-2.vlm, ...).
 std::vector<Version> HistoryOf(const std::string& stem) {
-  static const std::regex entry(R"((\d{8}-\d{6})(?:-(\d+))?\.vlm)");
+  static const std::regex entry(R"((\d{8}-\d{6}Z)(?:-(\d+))?\.vlm)");
   std::string dir = ".velmar/history/" + stem;
   std::vector<std::pair<std::pair<std::string, int>, Version>> found;
   std::istringstream names(Listing(dir));
@@ -113,8 +113,8 @@ TEST_F(TestHistory, EveryVersionOnceInTheOrderWritten) {
   // Versions of one second are numbered on: STAMP.vlm, STAMP-2.vlm, ...
   int n = 1;
   for (std::size_t i = 1; i < h.size(); i++) {
-    std::string stamp = h[i].name.substr(0, 15);
-    n = stamp == h[i - 1].name.substr(0, 15) ? n + 1 : 1;
+    std::string stamp = h[i].name.substr(0, 16);
+    n = stamp == h[i - 1].name.substr(0, 16) ? n + 1 : 1;
     std::string want = n == 1 ? stamp + ".vlm" : stamp + "-" + std::to_string(n) + ".vlm";
     EXPECT_EQ(h[i].name, want);
   }
