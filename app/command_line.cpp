@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/desktop_folder.h"
+#include "app/signals.h"
 #include "app/subcommands.h"
 #include "core/record.h"
 #include "files/testname.h"
@@ -79,6 +80,7 @@ void complain(const char* name, const char* format, ...) {
 const char* velmar_version() { return VELMAR_VERSION; }
 
 int run_command_line(int argc, char** argv, WindowProgram window) {
+  FailWritesBeyondTheSizeLimit();
   if (argc < 2) return window(nullptr);
   std::string first = argv[1];
   for (const Subcommand& s : Subcommands)

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <cstring>
 #include <regex>
 
@@ -219,6 +221,54 @@ TEST_F(TestHistory, LeftoverTemporaryFilesAreRemovedAtTheStart) {
   EXPECT_EQ(Listing(), ".velmar-save-young\nkeep.vlm\n");
   EXPECT_EQ(Listing(".velmar/unsaved"), "");
   EXPECT_EQ(Listing(".velmar/history/m"), "");
+}
+
+// History names are stamped in UTC, whatever the time zone, so that a
+// change of zone never reorders them; the local names of before are read
+// as local time.
+TEST_F(TestHistory, NamesInUtcAndTheOldLocalNamesStillRead) {
+  const char* zone = std::getenv("TZ");
+  std::string saved = zone != nullptr ? zone : "";
+  setenv("TZ", "JST-9", 1);
+  tzset();
+  describe_mirror8(t);
+  std::time_t before = std::time(nullptr);
+  ASSERT_TRUE(WriteTestFile(t, "mirror8.vlm"));
+  std::vector<Version> h = HistoryOf("mirror8");
+  ASSERT_EQ(h.size(), 1u);
+  TestVersion v;
+  ASSERT_TRUE(ReadVersionName(h[0].name, &v)) << h[0].name;
+  EXPECT_GE(v.when, before);
+  EXPECT_LE(v.when, before + 2);
+  struct Case {
+    const char* name;
+    bool read;
+    std::time_t when;
+    int place;
+  } cases[] = {
+      {"20250101-120000Z.vlm", true, 1735732800, 1},
+      {"20250101-120000Z-12.vlm", true, 1735732800, 12},
+      {"20250101-210000.vlm", true, 1735732800, 1},  // local, 9 hours east
+      {"20250101-210000-3.vlm", true, 1735732800, 3},
+      {"20250101-120000Z-1.vlm", false, 0, 0},
+      {"20250101-120000Y.vlm", false, 0, 0},
+      {"2025010-1120000.vlm", false, 0, 0},
+      {"20250101-120000Z.vlm.bak", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    TestVersion got;
+    EXPECT_EQ(ReadVersionName(c.name, &got), c.read) << c.name;
+    if (c.read) {
+      EXPECT_EQ(got.when, c.when) << c.name;
+      EXPECT_EQ(got.place, c.place) << c.name;
+    }
+  }
+  if (zone != nullptr) {
+    setenv("TZ", saved.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
 }
 
 }  // namespace
