@@ -22,7 +22,7 @@ std::string_view trimmed(std::string_view head) {
 bool of_kind(OutputKind kind, std::string_view head) {
   if (head.empty()) return true;
   switch (kind) {
-    case OutputKind::Report: return true;  // as F8 always wrote it: over any regular file
+    case OutputKind::Report: return true;  // as F8 always wrote it, over any regular file
     case OutputKind::Json: return starts_with(trimmed(head), "{");
     case OutputKind::Csv: return starts_with(head, "zone,") || starts_with(head, "point,");
     case OutputKind::Png: return starts_with(head, "\x89PNG\r\n\x1a\n");
@@ -51,7 +51,7 @@ const char* OutputKindName(OutputKind kind) {
 
 WriteRules OutputRules(OutputKind kind) {
   WriteRules r;
-  r.replaces = [kind](std::string_view head) { return of_kind(kind, head); };
+  if (kind != OutputKind::Report) r.replaces = [kind](std::string_view head) { return of_kind(kind, head); };
   return r;
 }
 
