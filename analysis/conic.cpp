@@ -34,3 +34,24 @@ double NormalAberration(double x, double b, double R) {
   if (det < 0) return std::numeric_limits<double>::quiet_NaN();
   return -b * conic(x, b, R) + 0.0;
 }
+
+// The height z solves (1 + b) z^2 - 2 R z + x^2 = 0; differentiating that
+// in R gives each derivative from the ones before, with D = R - (1 + b) z,
+// which is R times the square root of the conic, positive inside its extent.
+bool ConicSeriesInRadius(double x, double b, double R, double c[5]) {
+  double alfa = 1 + b;
+  double det = 1 - (alfa * x * x) / (R * R);
+  if (!(det > 0)) return false;
+  double z = conic(x, b, R);
+  double D = R - alfa * z;
+  double z1 = -z / D;
+  double z2 = -z1 * (2 - alfa * z1) / D;
+  double z3 = -3 * z2 * (1 - alfa * z1) / D;
+  double z4 = -(4 * z3 * (1 - alfa * z1) - 3 * alfa * z2 * z2) / D;
+  c[0] = z;
+  c[1] = z1;
+  c[2] = z2 / 2;
+  c[3] = z3 / 6;
+  c[4] = z4 / 24;
+  return true;
+}

@@ -6,37 +6,52 @@
 #include <random>
 
 #include "analysis/mask.h"
+#include "analysis/parallel.h"
 
 namespace {
 
-
-// Uniform and normal draws written out, so that they do not depend on the
-// standard library's distributions, whose outputs are not specified.
-struct Draws {
-  std::mt19937_64 engine;
-
-  explicit Draws(std::uint64_t seed) : engine(seed) {}
-
-  // 0..n-1, each equally likely: draws at or above the largest multiple of n
-  // are thrown away.
-  int index(int n) {
-    const std::uint64_t range = static_cast<std::uint64_t>(n);
-    const std::uint64_t limit = UINT64_MAX - UINT64_MAX % range;
-    std::uint64_t x;
-    do x = engine();
-    while (x >= limit);
-    return static_cast<int>(x % range);
-  }
+// Uniform, normal and chi-square draws written out, so that they do not
+// depend on the standard library's distributions, whose outputs are not
+// specified (the engine's are).
+class Draws {
+ public:
+  explicit Draws(std::uint64_t seed) : engine_(seed) {}
 
   // [0, 1) in steps of 2^-53.
-  double unit() { return static_cast<double>(engine() >> 11) * 0x1p-53; }
+  double unit() { return static_cast<double>(engine_() >> 11) * 0x1p-53; }
 
-  // A standard normal deviate (Box and Muller, the cosine branch).
+  // A standard normal deviate (Box and Muller, both branches in turn).
   double normal() {
+    if (spare_) {
+      spare_ = false;
+      return second_;
+    }
     double u1 = 1.0 - unit();  // (0, 1]: the logarithm stays finite
     double u2 = unit();
-    return std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * 3.14159265358979323846 * u2);
+    double radius = std::sqrt(-2.0 * std::log(u1)), angle = 2.0 * 3.14159265358979323846 * u2;
+    second_ = radius * std::sin(angle);
+    spare_ = true;
+    return radius * std::cos(angle);
   }
+
+  // A chi-square deviate of nu >= 2 degrees of freedom: twice a gamma
+  // deviate of shape nu / 2 >= 1 (Marsaglia and Tsang's squeeze).
+  double chi_square(int nu) {
+    double d = nu / 2.0 - 1.0 / 3.0, c = 1 / std::sqrt(9 * d);
+    for (;;) {
+      double x = normal(), v = 1 + c * x;
+      if (v <= 0) continue;
+      v = v * v * v;
+      double u = unit();
+      if (u < 1 - 0.0331 * (x * x) * (x * x)) return 2 * d * v;
+      if (u > 0 && std::log(u) < 0.5 * x * x + d * (1 - v + std::log(v))) return 2 * d * v;
+    }
+  }
+
+ private:
+  std::mt19937_64 engine_;
+  bool spare_ = false;
+  double second_ = 0;
 };
 
 int SetsOf(const TestDescription& d) { return std::clamp(d.NKE, 1, MaxSets); }
@@ -61,13 +76,6 @@ Spread SpreadOf(const std::vector<double>& v) {
   return s;
 }
 
-Interval CentralNinety(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  std::size_t n = v.size();
-  std::size_t high = std::max<std::size_t>(n * 95 / 100, 1) - 1;
-  return {v[std::min(n * 5 / 100, high)], v[high]};
-}
-
 template <class Field>
 std::vector<double> Column(const std::vector<KeyFigures>& rows, Field field) {
   std::vector<double> v;
@@ -76,20 +84,53 @@ std::vector<double> Column(const std::vector<KeyFigures>& rows, Field field) {
   return v;
 }
 
-void BootstrapDraw(TestDescription& work, const TestDescription& test, Draws& draws) {
-  int sets = SetsOf(test);
-  for (int z = 1; z <= ZoneCount(test); z++)
-    for (int k = 0; k < sets; k++) work.KEdata[z][k] = test.KEdata[z][draws.index(sets)];
+// A figure on the scale where reading noise adds: the square of an error,
+// minus the logarithm of a Strehl ratio.  Both are 0 for a perfect mirror.
+struct Scale {
+  double (*to)(double);
+  double (*from)(double);
+  bool falling;  // the figure falls as the scaled value rises
+};
+const Scale Squared = {[](double x) { return x * x; }, [](double u) { return std::sqrt(u); }, false};
+const Scale LogStrehl = {[](double s) { return -std::log(s); }, [](double v) { return std::exp(-v); },
+                         true};
+
+// The bias-corrected interval of one figure: measured value m, replicates v.
+Interval HonestInterval(double m, const std::vector<double>& replicates, const Scale& scale) {
+  std::vector<double> u;
+  u.reserve(replicates.size());
+  double sum = 0;
+  for (double x : replicates) {
+    u.push_back(scale.to(x));
+    sum += u.back();
+  }
+  double bias = sum / static_cast<double>(u.size()) - scale.to(m);
+  std::sort(u.begin(), u.end());
+  std::size_t n = u.size();
+  std::size_t high = std::max<std::size_t>(n * 95 / 100, 1) - 1;
+  double lo = std::max(0.0, u[std::min(n * 5 / 100, high)] - 2 * bias);
+  double hi = std::max(0.0, u[high] - 2 * bias);
+  if (scale.falling) return {scale.from(hi), scale.from(lo)};
+  return {scale.from(lo), scale.from(hi)};
 }
 
-void NoiseDraw(TestDescription& work, const TestDescription& test, Draws& draws, double sd) {
-  for (int z = 1; z <= ZoneCount(test); z++)
-    for (int k = 0; k < SetsOf(test); k++) work.KEdata[z][k] = test.KEdata[z][k] + sd * draws.normal();
+// The changes of the zones' mean readings of every replicate, drawn in
+// order, zones consecutive: sigma in the test's unit given, or (given <= 0)
+// drawn from the pooled estimate s of nu degrees of freedom.
+std::vector<double> DrawChanges(int draws, int zones, int sets, double given, PooledNoise pooled,
+                                std::uint64_t seed) {
+  Draws d(seed);
+  std::vector<double> changes(static_cast<std::size_t>(draws) * zones);
+  double per_mean = 1 / std::sqrt(static_cast<double>(sets));
+  for (int i = 0; i < draws; i++) {
+    double sigma = given > 0 ? given : pooled.sd * std::sqrt(pooled.nu / d.chi_square(pooled.nu));
+    for (int z = 0; z < zones; z++)
+      changes[static_cast<std::size_t>(i) * zones + z] = sigma * per_mean * d.normal();
+  }
+  return changes;
 }
 
 }  // namespace
-
-KeyFigures FiguresOf(const Reduction& r) { return {r.WRMS, PeakToValleyWaves(r), r.Strehl}; }
 
 void KeepOneSet(TestDescription& d, int k) {
   for (int z = 1; z <= MaxZones; z++) d.KEdata[z][0] = d.KEdata[z][k];
@@ -115,25 +156,30 @@ Uncertainty EstimateUncertainty(const TestDescription& test, const Reduction& ta
     u.strehl = SpreadOf(Column(u.per_set, &KeyFigures::strehl));
   }
 
-  if (request.noise_mm > 0) u.resampling = Resampling::Noise;
-  else if (u.sets > 1) u.resampling = Resampling::Bootstrap;
-  if (u.resampling == Resampling::None || request.draws < 1) return u;
+  PooledNoise pooled = PooledReadingNoise(test);
+  double mm = LengthMm(test, 1.0);
+  u.pooled_sd_mm = pooled.sd * mm;
+  u.degrees_of_freedom = pooled.nu;
+  if (request.noise_mm > 0) u.noise = NoiseSource::Given;
+  else if (pooled.nu > 0) u.noise = NoiseSource::Pooled;
+  if (u.noise == NoiseSource::None || request.draws < 1) return u;
 
-  double sd = test.Unit != 0 ? request.noise_mm / MmPerInch : request.noise_mm;
-  Draws draws(request.seed);
-  std::vector<KeyFigures> drawn;
-  drawn.reserve(static_cast<std::size_t>(request.draws));
-  work = test;
-  for (int i = 0; i < request.draws; i++) {
-    if (u.resampling == Resampling::Noise) NoiseDraw(work, test, draws, sd);
-    else BootstrapDraw(work, test, draws);
-    drawn.push_back(Reduced(work, *r, request));
-  }
+  ReplicateReduction replicate(test, tables, request.focus);
+  int zones = replicate.zones();
+  double given = u.noise == NoiseSource::Given ? request.noise_mm / mm : 0;
+  std::vector<double> changes = DrawChanges(request.draws, zones, u.sets, given, pooled, request.seed);
+  std::vector<KeyFigures> drawn(static_cast<std::size_t>(request.draws));
+  ForEachRun(request.draws, request.threads, [&](int begin, int end) {
+    ReplicateReduction::Scratch scratch = replicate.NewScratch();
+    for (int i = begin; i < end; i++)
+      drawn[i] = replicate.FiguresWith(&changes[static_cast<std::size_t>(i) * zones], scratch);
+  });
+
   u.draws = request.draws;
-  u.noise_mm = u.resampling == Resampling::Noise ? request.noise_mm : 0;
+  u.noise_mm = u.noise == NoiseSource::Given ? request.noise_mm : 0;
   u.seed = request.seed;
-  u.wrms90 = CentralNinety(Column(drawn, &KeyFigures::wrms));
-  u.pv90 = CentralNinety(Column(drawn, &KeyFigures::pv));
-  u.strehl90 = CentralNinety(Column(drawn, &KeyFigures::strehl));
+  u.wrms90 = HonestInterval(u.all.wrms, Column(drawn, &KeyFigures::wrms), Squared);
+  u.pv90 = HonestInterval(u.all.pv, Column(drawn, &KeyFigures::pv), Squared);
+  u.strehl90 = HonestInterval(u.all.strehl, Column(drawn, &KeyFigures::strehl), LogStrehl);
   return u;
 }

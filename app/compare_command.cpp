@@ -14,6 +14,7 @@
 #include "analysis/reduce.h"
 #include "app/bessel.h"
 #include "app/command_line.h"
+#include "app/command.h"
 #include "app/subcommands.h"
 #include "app/test_files.h"
 #include "files/history.h"
@@ -27,14 +28,6 @@
 namespace {
 
 constexpr const char* Name = "velmar compare";
-
-const char* const Usage =
-    "usage: velmar compare A.vlm B.vlm... [-o FILE.png]\n"
-    "       velmar compare --history NAME [-o FILE.png]\n"
-    "Prints name, date, weighted RMS, P-V, Strehl and encircled energy of each test,\n"
-    "oldest first; -o draws their surface errors on one plot.  --history takes the\n"
-    "versions of NAME.vlm kept in .velmar/history/NAME/ and the current file, and\n"
-    "also draws FILE-progress.png, their weighted RMS and Strehl against time.\n";
 
 // Tests whose diameter or radius of curvature differ by more than this
 // fraction are of different mirrors.
@@ -145,28 +138,23 @@ bool Draw(const std::string& path, TestRecord& t, const std::vector<ComparedTest
   return false;
 }
 
-}  // namespace
-
-int compare_command(int argc, char** argv) {
+// The command line as typed.
+struct CompareArgs {
   std::vector<std::string> files;
   std::string out, history;
-  for (int i = 1; i < argc; i++) {
-    std::string a = argv[i];
-    if (a == "--help" || a == "-h") {
-      std::fputs(Usage, stdout);
-      return ExitDone;
-    }
-    bool takes_value = a == "-o" || a == "--history";
-    if (takes_value && i + 1 >= argc) {
-      complain(Name, "%s needs a value", a.c_str());
-      return ExitUsage;
-    }
-    if (a == "-o") out = argv[++i];
-    else if (a == "--history") history = argv[++i];
-    else if (a.size() > 1 && a[0] == '-') {
-      complain(Name, "unknown option %s (velmar compare --help lists them)", a.c_str());
-      return ExitUsage;
-    } else files.push_back(a);
+};
+
+int RunCompare(const Command& c, const CompareArgs& a) {
+  std::vector<std::string> files = a.files;
+  const std::string& out = a.out;
+  std::string history = a.history;
+  if (c.given("--history") && history.empty()) {
+    complain(Name, "--history needs a test name");
+    return ExitUsage;
+  }
+  if (c.given("-o") && out.empty()) {
+    complain(Name, "-o needs a file name");
+    return ExitUsage;
   }
   if (!history.empty() && !files.empty()) {
     complain(Name, "--history takes one test name and no other files");
@@ -240,4 +228,19 @@ int compare_command(int argc, char** argv) {
   if (!Draw(ProgressName(out), *t, all, " Figuring Progress -- ", name, plot_progress))
     return ExitFailed;
   return status;
+}
+
+}  // namespace
+
+SubcommandRun compare_command(Command& c) {
+  auto a = std::make_shared<CompareArgs>();
+  c.usage("velmar compare A.vlm B.vlm... [-o FILE.png]\nvelmar compare --history NAME [-o FILE.png]",
+          "Prints name, date, weighted RMS, P-V, Strehl and encircled energy of each test,\n"
+          "oldest first; -o draws their surface errors on one plot.  --history takes the\n"
+          "versions of NAME.vlm kept in .velmar/history/NAME/ and the current file, and\n"
+          "also draws FILE-progress.png, their weighted RMS and Strehl against time.");
+  c.operands(&a->files);
+  c.value("-o", "FILE.png", "the plot of the surface errors", &a->out);
+  c.value("--history", "NAME", "the kept versions of NAME.vlm and the current file", &a->history);
+  return [&c, a] { return RunCompare(c, *a); };
 }

@@ -1,4 +1,6 @@
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <cstring>
 #include <string>
 
@@ -13,16 +15,6 @@
 namespace {
 
 constexpr const char* Name = "velmar mask";
-
-const char* const Usage =
-    "usage: velmar mask --diameter D --roc R [options]\n"
-    "  --unit mm|in      the unit of every length (mm)\n"
-    "  --zones N         zones of equal area, 2 to 15 (suggested from the diameter)\n"
-    "  --conic K         the desired conic constant (-1, a paraboloid)\n"
-    "  --first-inner X   the inner radius of zone 1 (0)\n"
-    "  --opening H       the half-height of each opening (a third of the mirror's radius)\n"
-    "  -o FILE.svg       the mask, drawn for printing at true size\n"
-    "  --test NAME       the new test NAME.vlm, never over an existing test\n";
 
 // Says in one line why the command stops, and gives its exit status.
 int stop(int status, const std::string& message) {
@@ -87,16 +79,10 @@ int write_test(const MaskOptions& r, const TestDescription& d) {
   return refused(NewMaskTestMessage(result, r.test));
 }
 
-}  // namespace
-
-int mask_command(int argc, char** argv) {
+int RunMask(const MaskFields& typed) {
   MaskOptions r;
-  std::string message = ReadMaskOptions(argc, argv, r);
+  std::string message = ReadMaskOptions(typed, r);
   if (!message.empty()) return bad_input(message);
-  if (r.help) {
-    std::fputs(Usage, stdout);
-    return ExitDone;
-  }
   message = MaskProblem(r);
   if (!message.empty()) return bad_input(message);
 
@@ -133,4 +119,37 @@ int mask_command(int argc, char** argv) {
     std::printf("New test: %s (its setup panel, F2, shows the zones)\n", r.test);
   }
   return ExitDone;
+}
+
+}  // namespace
+
+SubcommandRun mask_command(Command& c) {
+  // The values as typed, and which were given.
+  struct Typed {
+    std::string diameter, roc, unit, zones, conic, first_inner, opening, svg, test;
+  };
+  auto t = std::make_shared<Typed>();
+  c.usage("velmar mask --diameter D --roc R [options]",
+          "The Couder mask of a new mirror: its zones and the readings of a perfect surface.");
+  c.value("--diameter", "D", "the mirror's optical diameter", &t->diameter);
+  c.value("--roc", "R", "its radius of curvature", &t->roc);
+  c.value("--unit", "mm|in", "the unit of every length (mm)", &t->unit);
+  c.value("--zones", "N", "zones of equal area, 2 to 15 (suggested from the diameter)", &t->zones);
+  c.value("--conic", "K", "the desired conic constant (-1, a paraboloid)", &t->conic);
+  c.value("--first-inner", "X", "the inner radius of zone 1 (0)", &t->first_inner);
+  c.value("--opening", "H", "the half-height of each opening (a third of the mirror's radius)",
+          &t->opening);
+  c.value("-o", "FILE.svg", "the mask, drawn for printing at true size", &t->svg);
+  c.value("--test", "NAME", "the new test NAME.vlm, never over an existing test", &t->test);
+  return [&c, t] {
+    auto field = [&c](const char* option, const std::string& text) {
+      return c.given(option) ? std::optional<std::string>(text) : std::nullopt;
+    };
+    MaskFields typed{field("--diameter", t->diameter), field("--roc", t->roc),
+                     field("--unit", t->unit),         field("--zones", t->zones),
+                     field("--conic", t->conic),       field("--first-inner", t->first_inner),
+                     field("--opening", t->opening),   field("-o", t->svg),
+                     field("--test", t->test)};
+    return RunMask(typed);
+  };
 }

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "analysis/mask.h"
+#include "app/option_values.h"
 #include "files/mask_svg.h"
 #include "files/testfile.h"
 #include "files/testname.h"
@@ -23,54 +24,19 @@ const char* const BadDiameter = "--diameter must be a positive number";
 const char* const BadRoC = "--roc must be a positive number";
 const char* const BadUnit = "--unit must be mm or in";
 const char* const BadZones = "--zones must be a whole number from 2 to 15";
-const char* const BadConic = "--conic must be a number";
 const char* const BadFirstInner = "--first-inner must be at least 0 and below the mirror's radius";
 const char* const BadOpening = "--opening must be positive and at most the mirror's radius";
 const char* const BadSvg = "-o needs a file name";
 const char* const BadTest =
     "--test needs a plain file name of this folder (no path), at most 75 characters";
 
-enum class Kind { Diameter, RoC, Unit, Zones, Conic, FirstInner, Opening, Svg, Test };
-
-struct Option {
-  const char* name;
-  Kind kind;
-  const char* bad;
-};
-
-const Option Options[] = {
-    {"--diameter", Kind::Diameter, BadDiameter},
-    {"--roc", Kind::RoC, BadRoC},
-    {"--unit", Kind::Unit, BadUnit},
-    {"--zones", Kind::Zones, BadZones},
-    {"--conic", Kind::Conic, BadConic},
-    {"--first-inner", Kind::FirstInner, BadFirstInner},
-    {"--opening", Kind::Opening, BadOpening},
-    {"-o", Kind::Svg, BadSvg},
-    {"--test", Kind::Test, BadTest},
-};
-constexpr std::size_t OptionCount = std::size(Options);
-
-// An argument as a message may show it: printable characters only, short.
-std::string shown(const char* arg) {
-  std::string s;
-  for (const char* p = arg; *p && s.size() < 40; ++p) s += (*p >= 0x20 && *p < 0x7f) ? *p : '?';
-  return s;
-}
-
-bool parse_number(const char* text, double* v) {
-  char* end = nullptr;
-  double x = std::strtod(text, &end);
-  if (end == text || *end != '\0' || !std::isfinite(x)) return false;
+// A whole number of digits from MinZones to MaxZones.
+bool parse_count(const std::string& text, int* v) {
+  if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  int x = std::stoi(text);
+  if (x < MinZones || x > MaxZones) return false;
   *v = x;
-  return true;
-}
-
-bool parse_count(const char* text, int* v) {
-  char* end = nullptr;
-  long x = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || x < MinZones || x > MaxZones) return false;
-  *v = static_cast<int>(x);
   return true;
 }
 
@@ -89,24 +55,6 @@ bool parse_test_name(const char* text, char* name) {
   return true;
 }
 
-// Takes one option's value into the options; false when it does not fit.
-bool take_value(Kind kind, const char* text, MaskOptions& r) {
-  switch (kind) {
-    case Kind::Diameter: return parse_number(text, &r.m.Diam);
-    case Kind::RoC: return parse_number(text, &r.m.RoC);
-    case Kind::Conic: return parse_number(text, &r.m.Def);
-    case Kind::FirstInner: return parse_number(text, &r.m.FirstInner);
-    case Kind::Opening: return parse_number(text, &r.m.Opening);
-    case Kind::Zones: return parse_count(text, &r.m.Zones);
-    case Kind::Unit:
-      r.m.Unit = std::strcmp(text, "in") == 0 ? 1 : 0;
-      return std::strcmp(text, "mm") == 0 || std::strcmp(text, "in") == 0;
-    case Kind::Svg: r.svg = text; return !r.svg.empty();
-    case Kind::Test: return parse_test_name(text, r.test);
-  }
-  return false;
-}
-
 // YYYY-mm-dd, as strftime's "%Y-%m-%d" writes it; the web edition's runtime
 // would bring a whole strftime for it.
 std::string today() {
@@ -121,42 +69,32 @@ std::string today() {
 
 }  // namespace
 
-std::string ReadMaskOptions(int argc, char** argv, MaskOptions& r) {
-  bool given[OptionCount] = {};
-  auto was_given = [&](Kind kind) {
-    for (std::size_t k = 0; k < OptionCount; k++)
-      if (Options[k].kind == kind) return given[k];
-    return false;
-  };
-  for (int i = 1; i < argc; i++) {
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      r.help = true;
-      return "";
-    }
-    // --name=value as well as --name value.
-    std::string name = argv[i];
-    const char* value = nullptr;
-    std::size_t equals = name.find('=');
-    if (name.rfind("--", 0) == 0 && equals != std::string::npos) {
-      value = argv[i] + equals + 1;
-      name.resize(equals);
-    }
-    std::size_t k = 0;
-    while (k < OptionCount && name != Options[k].name) k++;
-    if (k == OptionCount)
-      return "unknown option '" + shown(name.c_str()) + "' (velmar mask --help)";
-    const Option& o = Options[k];
-    if (given[k]) return std::string(o.name) + " is given twice";
-    given[k] = true;
-    if (value == nullptr && i + 1 >= argc) return std::string(o.name) + " needs a value";
-    if (!take_value(o.kind, value != nullptr ? value : argv[++i], r)) return o.bad;
+std::string ReadMaskOptions(const MaskFields& typed, MaskOptions& r) {
+  if (!typed.diameter) return "--diameter is needed (velmar mask --help)";
+  if (!typed.roc) return "--roc is needed (velmar mask --help)";
+  if (typed.unit) {
+    if (*typed.unit != "mm" && *typed.unit != "in") return BadUnit;
+    r.m.Unit = *typed.unit == "in" ? 1 : 0;
   }
-  if (!was_given(Kind::Diameter)) return "--diameter is needed (velmar mask --help)";
-  if (!was_given(Kind::RoC)) return "--roc is needed (velmar mask --help)";
+  std::string problem = LengthProblem("--diameter", *typed.diameter, r.m.Unit, &r.m.Diam);
+  if (problem.empty()) problem = LengthProblem("--roc", *typed.roc, r.m.Unit, &r.m.RoC);
+  if (!problem.empty()) return problem;
+  if (typed.zones && !parse_count(*typed.zones, &r.m.Zones)) return BadZones;
+  if (typed.conic) problem = NumberProblem("--conic", *typed.conic, &r.m.Def);
+  if (problem.empty() && typed.first_inner)
+    problem = NumberProblem("--first-inner", *typed.first_inner, &r.m.FirstInner);
+  if (problem.empty() && typed.opening)
+    problem = LengthProblem("--opening", *typed.opening, r.m.Unit, &r.m.Opening);
+  if (!problem.empty()) return problem;
+  if (typed.svg) {
+    if (typed.svg->empty()) return BadSvg;
+    r.svg = *typed.svg;
+  }
+  if (typed.test && !parse_test_name(typed.test->c_str(), r.test)) return BadTest;
   if (!r.svg.empty() && r.svg == r.test) return "-o and --test name the same file";
-  r.zones_given = was_given(Kind::Zones);
+  r.zones_given = typed.zones.has_value();
   if (!r.zones_given) r.m.Zones = SuggestedZones(r.m.Diam, r.m.Unit);
-  if (!was_given(Kind::Opening)) r.m.Opening = DefaultOpening(r.m.Diam);
+  if (!typed.opening) r.m.Opening = DefaultOpening(r.m.Diam);
   return "";
 }
 
@@ -164,7 +102,7 @@ std::string MaskProblem(const MaskOptions& r) {
   const MaskRequest& m = r.m;
   char S[200];
   switch (CheckMaskRequest(m)) {
-    case MaskFault::None: return "";
+    case MaskFault::None: break;
     case MaskFault::Diameter: return BadDiameter;
     case MaskFault::RoC: return BadRoC;
     case MaskFault::Zones: return BadZones;
@@ -177,6 +115,15 @@ std::string MaskProblem(const MaskOptions& r) {
                     m.Def, m.RoC);
       return S;
     case MaskFault::TooLarge: return "--diameter, --roc or --conic is too large to compute with";
+  }
+  // Readings beyond the radius of curvature fail the setup panel's check;
+  // the fixed source's at the edge are the largest.
+  if (!(std::fabs(PerfectReading(m.Diam / 2, m.Def, m.RoC, 0)) <= m.RoC)) {
+    std::snprintf(S, sizeof S,
+                  "--conic: a conic of constant %g gives readings larger than the radius of "
+                  "curvature %g",
+                  m.Def, m.RoC);
+    return S;
   }
   return "";
 }

@@ -1,9 +1,12 @@
 // The options of the mask designer, as `velmar mask` takes them from its
 // command line and the web page from its form: read, checked, and turned
 // into the drawing and the new test.  Messages name the option at fault
-// ("--zones must be a whole number from 2 to 15").
+// ("--zones must be a whole number from 2 to 15").  Lengths and the conic
+// constant are decimal numbers within what the setup panel and the test
+// file hold (app/option_values.h).
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "analysis/mask_design.h"
@@ -12,17 +15,20 @@
 // What the options ask for.
 struct MaskOptions {
   MaskRequest m;
-  bool help = false;
   bool zones_given = false;
   std::string svg;          // the drawing's file, or empty
   char test[NameLen] = {};  // the new test's file name, or empty
 };
 
-// Reads the options (argv[0] is the subcommand's name): --name value or
-// --name=value, each at most once.  The zone count and the openings' height
-// take their defaults when not given.  An empty message when they are all
-// well formed, or -h/--help was met; else what is wrong.
-std::string ReadMaskOptions(int argc, char** argv, MaskOptions& r);
+// The options as typed, each empty when not given.
+struct MaskFields {
+  std::optional<std::string> diameter, roc, unit, zones, conic, first_inner, opening, svg, test;
+};
+
+// Reads the typed options.  The zone count and the openings' height take
+// their defaults when not given.  An empty message when they are all well
+// formed; else what is wrong.
+std::string ReadMaskOptions(const MaskFields& typed, MaskOptions& r);
 
 // What is wrong with the mask the well-formed options ask for, or empty.
 std::string MaskProblem(const MaskOptions& r);

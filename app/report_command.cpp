@@ -2,6 +2,7 @@
 // entry, its report written beside it as F8 writes it, and on request its
 // results as JSON and CSV, its screens as PNG pictures and the uncertainty
 // of its figures.
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "analysis/zone_table.h"
 #include "app/bessel.h"
 #include "app/command_line.h"
+#include "app/option_values.h"
 #include "app/screen_pictures.h"
 #include "app/subcommands.h"
 #include "app/test_files.h"
@@ -31,16 +33,12 @@ namespace {
 
 constexpr const char* Name = "velmar report";
 
-const char* const Usage =
-    "usage: velmar report FILE.vlm... [options]\n"
-    "Writes NAME.res beside each test, as F8 does.\n"
-    "  --offset MM        focus offset from the radius of curvature (as typed on F4)\n"
-    "  --obstruction PCT  central obstruction, 0 to 80 per cent (as typed on F6)\n"
-    "  --png DIR          DIR/NAME-F2.png .. DIR/NAME-F7.png, the screens on entry\n"
-    "  --csv              NAME-zones.csv and NAME-profile.csv\n"
-    "  --json             NAME.json\n"
-    "  --uncertainty      the figures of each set alone and a bootstrap of the sets\n"
-    "  --noise MM         with --uncertainty: draws with normal noise on every reading\n";
+// The command line as typed.
+struct ReportArgs {
+  std::vector<std::string> files;
+  std::string offset, obstruction, png, noise;
+  bool csv = false, json = false, uncertainty = false;
+};
 
 struct ReportOptions {
   FocusChoice focus;
@@ -51,99 +49,77 @@ struct ReportOptions {
   std::vector<std::string> files;
 };
 
-// A value as an entry field takes it: a plain decimal number, whole, of at
-// most FieldChars characters.
-bool FieldValue(const std::string& text, double* v) {
-  if (text.empty() || text.size() > FieldChars) return false;
-  char* end = nullptr;
-  double strict = std::strtod(text.c_str(), &end);
-  return *end == '\0' && read_number(text.c_str(), v) && *v == strict;
+// The most reading noise --noise takes, mm: ten times the scatter of a
+// careless tester's readings.
+constexpr double MostNoiseMm = 1;
+
+// The keys that type `v`, given as `text`, into an entry field of the
+// analysis screens, which keeps FieldChars characters: the text itself when
+// it fits, else the shortest text that reads back as v (-.3847 for
+// -0.3847).  Empty when none fits.
+std::string FieldTyping(const std::string& text, double v) {
+  if (text.size() <= FieldChars) return text;
+  std::string best;
+  for (std::chars_format format : {std::chars_format::general, std::chars_format::scientific}) {
+    char buf[40];
+    std::string s(buf, std::to_chars(buf, buf + sizeof buf, v, format).ptr);
+    std::size_t zero = s[0] == '-' ? 1 : 0;
+    if (s.compare(zero, 2, "0.") == 0) s.erase(zero, 1);
+    std::size_t e = s.find('e');
+    if (e != std::string::npos) {
+      if (s[e + 1] == '+') s.erase(e + 1, 1);
+      std::size_t digits = s[e + 1] == '-' ? e + 2 : e + 1;
+      while (s.size() > digits + 1 && s[digits] == '0') s.erase(digits, 1);
+    }
+    double back;
+    if (s.size() <= FieldChars && read_number(s.c_str(), &back) && back == v &&
+        (best.empty() || s.size() < best.size()))
+      best = s;
+  }
+  return best;
 }
 
-bool PositiveNumber(const std::string& text, double* v) {
-  char* end = nullptr;
-  *v = std::strtod(text.c_str(), &end);
-  return !text.empty() && *end == '\0' && std::isfinite(*v) && *v > 0 &&
-         text.find_first_not_of("+-0123456789.eE") == std::string::npos;
-}
-
-// Parses argv[1..]; false, with the message given, on a wrong command line.
-bool ParseOptions(int argc, char** argv, ReportOptions& o) {
-  bool only_files = false;
-  for (int i = 1; i < argc; i++) {
-    std::string a = argv[i];
-    if (only_files || a.empty() || a[0] != '-' || a == "-") {
-      o.files.push_back(a);
-      continue;
-    }
-    if (a == "--") {
-      only_files = true;
-      continue;
-    }
-    std::string value;
-    bool has_value = false;
-    std::size_t eq = a.find('=');
-    if (eq != std::string::npos) {
-      value = a.substr(eq + 1);
-      a = a.substr(0, eq);
-      has_value = true;
-    }
-    bool takes_value = a == "--offset" || a == "--obstruction" || a == "--png" || a == "--noise";
-    if (takes_value && !has_value) {
-      if (i + 1 >= argc) {
-        complain(Name, "%s needs a value", a.c_str());
-        return false;
-      }
-      value = argv[++i];
-    } else if (!takes_value && has_value) {
-      complain(Name, "%s takes no value", a.c_str());
-      return false;
-    }
-    double v = 0;
-    if (a == "--offset") {
-      if (!FieldValue(value, &v)) {
-        complain(Name, "--offset takes a number of at most %d characters, as the offset field: %s",
-                 FieldChars, value.c_str());
-        return false;
-      }
-      o.focus.at_best = false;
-      o.focus.offset = v;
-      o.typing.offset = value;
-    } else if (a == "--obstruction") {
-      if (!FieldValue(value, &v) || v < 0 || v > 80) {
-        complain(Name, "--obstruction takes a per cent from 0 to 80, as on F6: %s", value.c_str());
-        return false;
-      }
-      o.focus.cob = v;
-      o.typing.obstruction = value;
-    } else if (a == "--noise") {
-      if (!PositiveNumber(value, &o.noise_mm)) {
-        complain(Name, "--noise takes a standard deviation in mm greater than 0: %s", value.c_str());
-        return false;
-      }
-      o.uncertainty = true;
-    } else if (a == "--png") {
-      if (value.empty()) {
-        complain(Name, "--png needs a folder");
-        return false;
-      }
-      o.png_dir = value;
-    } else if (a == "--csv") {
-      o.csv = true;
-    } else if (a == "--json") {
-      o.json = true;
-    } else if (a == "--uncertainty") {
-      o.uncertainty = true;
-    } else {
-      complain(Name, "unknown option %s (velmar report --help lists them)", a.c_str());
-      return false;
-    }
+// The options of the command line; empty when they are fit, else what is
+// wrong.
+std::string ReadOptions(const Command& c, const ReportArgs& a, ReportOptions& o) {
+  std::string problem;
+  double v = 0;
+  if (c.given("--offset")) {
+    problem = NumberProblem("--offset", a.offset, &v);
+    if (!problem.empty()) return problem;
+    o.focus.at_best = false;
+    o.focus.offset = v;
+    o.typing.offset = FieldTyping(a.offset, v);
   }
-  if (o.files.empty()) {
-    complain(Name, "no test file given (velmar report --help)");
-    return false;
+  if (c.given("--obstruction")) {
+    problem = RangeProblem("--obstruction", a.obstruction, 0, false, 80, "per cent", &v);
+    if (!problem.empty()) return problem;
+    o.focus.cob = v;
+    o.typing.obstruction = FieldTyping(a.obstruction, v);
   }
-  return true;
+  if (c.given("--noise")) {
+    problem = RangeProblem("--noise", a.noise, 0, true, MostNoiseMm, "mm", &o.noise_mm);
+    if (!problem.empty()) return problem;
+  }
+  if (c.given("--png")) {
+    if (a.png.empty()) return "--png needs a folder";
+    const char* untypable = c.given("--offset") && o.typing.offset.empty() ? "--offset"
+                            : c.given("--obstruction") && o.typing.obstruction.empty()
+                                ? "--obstruction"
+                                : nullptr;
+    if (untypable != nullptr)
+      return std::string(untypable) + " " +
+             Shown(untypable == std::string("--offset") ? a.offset : a.obstruction) +
+             " cannot be typed in its field of " + std::to_string(FieldChars) +
+             " characters, as --png types it";
+    o.png_dir = a.png;
+  }
+  o.csv = a.csv;
+  o.json = a.json;
+  o.uncertainty = a.uncertainty || c.given("--noise");
+  o.files = a.files;
+  if (o.files.empty()) return "no test file given (velmar report --help)";
+  return "";
 }
 
 // The Bessel table as the program has it when started in `folder`: that
@@ -173,16 +149,17 @@ void PrintFigureRow(const char* label, const Uncertainty& u, double all, const S
 }
 
 void PrintUncertainty(const std::string& path, const Uncertainty& u) {
-  if (u.resampling == Resampling::None) {
-    std::printf("%s: one set of readings gives no uncertainty (--noise MM draws with noise)\n",
+  if (u.noise == NoiseSource::None) {
+    std::printf("%s: one set of readings cannot tell their noise: no interval (--noise MM gives it)\n",
                 path.c_str());
     return;
   }
   std::printf("%s: %d set%s of readings", path.c_str(), u.sets, u.sets > 1 ? "s" : "");
-  if (u.resampling == Resampling::Noise)
-    std::printf(", %d draws with noise of %g mm\n", u.draws, u.noise_mm);
+  if (u.noise == NoiseSource::Given)
+    std::printf(", %d replicates with noise of %g mm\n", u.draws, u.noise_mm);
   else
-    std::printf(", %d bootstrap draws of the sets\n", u.draws);
+    std::printf(", %d replicates with the reading noise of the sets, %.3g mm (%d degrees of freedom)\n",
+                u.draws, u.pooled_sd_mm, u.degrees_of_freedom);
   std::printf("  %-22s %10s", "", "all sets");
   if (!u.per_set.empty()) std::printf(" %10s %10s %10s %10s", "mean", "sd", "min", "max");
   std::printf("   90 %% interval\n");
@@ -299,16 +276,13 @@ bool ReportTest(const std::string& path, const ReportOptions& o, BesselTables& t
   return o.png_dir.empty() || AddPictures(t, path, f, o, out, reason);
 }
 
-}  // namespace
-
-int report_command(int argc, char** argv) {
-  for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; i++)
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      std::fputs(Usage, stdout);
-      return ExitDone;
-    }
+int RunReport(const Command& c, const ReportArgs& a) {
   ReportOptions o;
-  if (!ParseOptions(argc, argv, o)) return ExitUsage;
+  std::string problem = ReadOptions(c, a, o);
+  if (!problem.empty()) {
+    complain(Name, "%s", problem.c_str());
+    return ExitUsage;
+  }
   if (!o.png_dir.empty() && !MakeFolders(o.png_dir)) {
     complain(Name, "cannot make the folder %s: %s", o.png_dir.c_str(), std::strerror(errno));
     return ExitFailed;
@@ -324,8 +298,26 @@ int report_command(int argc, char** argv) {
       status = ExitFailed;
     }
     if (out.full() && !out.commit()) status = ExitFailed;
-    std::fflush(stdout);
   }
   if (!out.commit()) status = ExitFailed;
   return status;
+}
+
+}  // namespace
+
+SubcommandRun report_command(Command& c) {
+  auto a = std::make_shared<ReportArgs>();
+  c.usage("velmar report FILE.vlm... [options]", "Writes NAME.res beside each test, as F8 does.");
+  c.operands(&a->files);
+  c.value("--offset", "MM", "focus offset from the radius of curvature (as typed on F4)", &a->offset);
+  c.value("--obstruction", "PCT", "central obstruction, 0 to 80 per cent (as typed on F6)",
+          &a->obstruction);
+  c.value("--png", "DIR", "DIR/NAME-F2.png .. DIR/NAME-F7.png, the screens on entry", &a->png);
+  c.flag("--csv", "NAME-zones.csv and NAME-profile.csv", &a->csv);
+  c.flag("--json", "NAME.json", &a->json);
+  c.flag("--uncertainty", "the figures of each set alone and 90 % intervals from the sets' scatter",
+         &a->uncertainty);
+  c.value("--noise", "MM", "with --uncertainty: the reading noise, standard deviation in mm",
+          &a->noise);
+  return [&c, a] { return RunReport(c, *a); };
 }

@@ -2,8 +2,8 @@
 // `velmar mask`, so that the same fields give the same messages, the same
 // drawing and the same new test as the command line.  The page calls these
 // functions (the link exports them) while the program waits for a key.
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "app/mask_options.h"
 #include "files/testfile.h"
@@ -16,31 +16,15 @@ std::string drawing;
 std::string test_text;
 std::string message;
 
-// The form's fields as the command line's words; a null field is an option
-// not given.
-std::vector<std::string> words_of(const char* diameter, const char* roc, const char* unit,
-                                  const char* zones, const char* first_inner, const char* name) {
-  std::vector<std::string> words = {"mask"};
-  auto add = [&](const char* option, const char* value) {
-    if (value == nullptr) return;
-    words.push_back(option);
-    words.push_back(value);
-  };
-  add("--diameter", diameter);
-  add("--roc", roc);
-  add("--unit", unit);
-  add("--zones", zones);
-  add("--first-inner", first_inner);
-  add("--test", name);
-  return words;
+// A field of the form: null for an option not given.
+std::optional<std::string> field(const char* value) {
+  return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
 }
 
-// The words as the options, checked; the message when they are not fit.
-bool design(std::vector<std::string> words) {
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
+// The fields as the options, checked; the message when they are not fit.
+bool design(const MaskFields& typed) {
   options = MaskOptions{};
-  message = ReadMaskOptions(static_cast<int>(argv.size()), argv.data(), options);
+  message = ReadMaskOptions(typed, options);
   if (message.empty()) message = MaskProblem(options);
   if (!message.empty()) return false;
   test = TestDescription{};
@@ -58,7 +42,14 @@ bool design(std::vector<std::string> words) {
 extern "C" int web_mask_design(const char* diameter, const char* roc, const char* unit,
                                const char* zones, const char* first_inner, const char* name) {
   drawing.clear();
-  return design(words_of(diameter, roc, unit, zones, first_inner, name)) ? 1 : 0;
+  MaskFields typed;
+  typed.diameter = field(diameter);
+  typed.roc = field(roc);
+  typed.unit = field(unit);
+  typed.zones = field(zones);
+  typed.first_inner = field(first_inner);
+  typed.test = field(name);
+  return design(typed) ? 1 : 0;
 }
 
 // The drawing of the last design, empty after one that failed.

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/subcommands.h"
+#include "app/command_line.h"
 
 namespace {
 
@@ -32,10 +32,11 @@ void BM_Report1000TestsJson(benchmark::State& state) {
   char tmpl[] = "/tmp/velmar-bench-XXXXXX";
   std::string dir = mkdtemp(tmpl);
   std::vector<std::string> paths = MakeTests(dir);
-  std::vector<char*> argv = {const_cast<char*>("report"), const_cast<char*>("--json")};
+  std::vector<char*> argv = {const_cast<char*>("velmar"), const_cast<char*>("report"),
+                             const_cast<char*>("--json")};
   for (std::string& p : paths) argv.push_back(p.data());
   for (auto _ : state) {
-    int status = report_command(static_cast<int>(argv.size()), argv.data());
+    int status = run_command_line(static_cast<int>(argv.size()), argv.data(), nullptr);
     if (status != 0) state.SkipWithError("a test was not reduced");
   }
   state.counters["tests"] = Tests;

@@ -200,11 +200,11 @@ void IntervalObject(Json& j, const char* key, const Interval& i) {
   j.end_object();
 }
 
-const char* ResamplingName(Resampling r) {
-  switch (r) {
-    case Resampling::Bootstrap: return "bootstrap";
-    case Resampling::Noise: return "noise";
-    case Resampling::None: break;
+const char* NoiseName(NoiseSource n) {
+  switch (n) {
+    case NoiseSource::Pooled: return "pooled";
+    case NoiseSource::Given: return "given";
+    case NoiseSource::None: break;
   }
   return "none";
 }
@@ -229,8 +229,16 @@ void UncertaintyObject(Json& j, const Uncertainty* u) {
   } else {
     j.null("spread");
   }
-  j.string("resampling", ResamplingName(u->resampling));
-  if (u->resampling == Resampling::Noise) j.number("noise_mm", u->noise_mm);
+  j.string("method", "bias_corrected_replicates");
+  j.string("noise", NoiseName(u->noise));
+  if (u->degrees_of_freedom > 0) {
+    j.number("reading_sd_mm", u->pooled_sd_mm);
+    j.integer("degrees_of_freedom", u->degrees_of_freedom);
+  } else {
+    j.null("reading_sd_mm");
+    j.null("degrees_of_freedom");
+  }
+  if (u->noise == NoiseSource::Given) j.number("noise_mm", u->noise_mm);
   else j.null("noise_mm");
   j.integer("draws", u->draws);
   j.integer("seed", static_cast<long>(u->seed));

@@ -12,6 +12,7 @@
 #include "analysis/metrics.h"
 #include "analysis/surface.h"
 #include "files/output.h"
+#include "platform/window.h"
 #include "ui/box.h"
 
 namespace {
@@ -116,8 +117,13 @@ bool WriteReport(TestRecord& t, const char* path) {
 }
 
 // The report is always made at the best-fit reference radius, whatever
-// offset the screen F8 was pressed on shows.
+// offset the screen F8 was pressed on shows.  The screen is not changed by
+// a report written: the window says so beside it.
 void PrintRes(TestRecord& t) {
   char FnameEX[NameLen];
-  if (!ReportName(t, FnameEX) || !WriteReport(t, FnameEX)) ReportFailed();
+  if (!ReportName(t, FnameEX) || !WriteReport(t, FnameEX)) {
+    ReportFailed();
+    return;
+  }
+  post_notice(std::string("report written: ") + FnameEX);
 }

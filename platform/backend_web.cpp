@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "platform/data_dir.h"
@@ -22,9 +23,28 @@
 namespace {
 
 // The palette indices of the frame shown at the last wait, and its pixels as
-// the canvas takes them: R, G, B, A bytes in memory order.
+// the canvas takes them: R, G, B, A bytes in memory order, one 32-bit word
+// (little-endian: 0xAABBGGRR) per pixel.
 std::uint8_t shown[ScreenH][ScreenW];
-std::uint8_t rgba[ScreenH][ScreenW][4];
+std::uint32_t rgba[ScreenH * ScreenW];
+
+// Every palette index a frame may hold as its canvas pixel; an index past
+// the palette's colours is black.  In the dark-room colours each colour is
+// the red of its brightness.
+std::uint32_t packed[256];
+
+constexpr std::uint32_t Opaque = 0xFF000000u;
+
+std::uint32_t canvas_pixel(std::uint32_t rgb, bool red) {
+  std::uint32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+  if (red) return Opaque | ((2126 * r + 7152 * g + 722 * b + 5000) / 10000);
+  return Opaque | (b << 16) | (g << 8) | r;
+}
+
+void pack_palette(bool red) {
+  for (std::size_t i = 0; i < std::size(packed); ++i)
+    packed[i] = canvas_pixel(i < std::size(Palette) ? Palette[i] : 0, red);
+}
 
 // Bytes of keys already read but not yet handed out.  A key press gives at
 // most two bytes, and presses arrive only while the program waits.
@@ -113,32 +133,60 @@ int queue_key(const char* code, const char* meaning, int mods, bool meta) {
 EM_JS(void, js_start, (char* code, char* meaning, int size), {
   velmarBackend.start(code, meaning, size);
 });
-EM_JS(void, js_show, (const void* pixels, const void* indices, int w, int h), {
-  velmarBackend.show(pixels, indices, w, h);
+EM_JS(void, js_show, (const void* pixels, const void* indices, int w, int h, int top, int bottom), {
+  velmarBackend.show(pixels, indices, w, h, top, bottom);
 });
 EM_ASYNC_JS(void, js_wait_key, (), { await velmarBackend.waitKey(); });
 EM_JS(void, js_title, (const char* title), { document.title = UTF8ToString(title); });
+EM_JS(void, js_notice, (const char* text), {
+  if (Module['onNotice']) Module['onNotice'](UTF8ToString(text));
+});
 EM_JS(void, js_guard_unsaved, (const int* unsaved), { velmarBackend.unsaved = unsaved; });
 EM_JS(void, js_end, (), { velmarBackend.end(); });
+
+// Converts the rows [top, bottom) of the frame shown and puts them on the
+// canvas.
+void show_rows(int top, int bottom) {
+  const std::uint8_t* index = &shown[top][0];
+  std::uint32_t* pixel = &rgba[top * ScreenW];
+  for (int i = 0; i < (bottom - top) * ScreenW; ++i) pixel[i] = packed[index[i]];
+  js_show(rgba, shown, ScreenW, ScreenH, top, bottom);
+}
+
+bool same_row(const std::uint8_t* a, const std::uint8_t* b) {
+  for (int x = 0; x < ScreenW; x += 8) {
+    std::uint64_t u, v;
+    std::memcpy(&u, a + x, 8);
+    std::memcpy(&v, b + x, 8);
+    if (u != v) return false;
+  }
+  return true;
+}
+
+// The canvas shows a frame once one was presented.
+bool shown_once = false;
 
 void present() {
   // A key already read means the program does not wait yet; the frame is
   // shown at the next wait.
   if (!queue.empty()) return;
+  // Only the rows that changed since the frame shown go to the canvas.
   const Framebuffer& fb = framebuffer();
-  std::memcpy(shown, fb.px, sizeof shown);
-  for (int y = 0; y < ScreenH; ++y)
-    for (int x = 0; x < ScreenW; ++x) {
-      std::uint32_t c = Palette[shown[y][x] & 15];
-      rgba[y][x][0] = static_cast<std::uint8_t>(c >> 16);
-      rgba[y][x][1] = static_cast<std::uint8_t>(c >> 8);
-      rgba[y][x][2] = static_cast<std::uint8_t>(c);
-      rgba[y][x][3] = 255;
-    }
-  js_show(rgba, shown, ScreenW, ScreenH);
+  int top = 0, bottom = ScreenH;
+  if (shown_once) {
+    while (top < bottom && same_row(fb.px[top], shown[top])) ++top;
+    while (bottom > top && same_row(fb.px[bottom - 1], shown[bottom - 1])) --bottom;
+  }
+  if (top < bottom) {
+    std::memcpy(shown[top], fb.px[top], sizeof shown[0] * (bottom - top));
+    show_rows(top, bottom);
+    shown_once = true;
+  }
   std::string title = window_title();
   if (title != shown_title) js_title(title.c_str());
   shown_title = std::move(title);
+  std::string notice = take_notice();
+  if (!notice.empty()) js_notice(notice.c_str());
 }
 
 int next_byte() {
@@ -168,12 +216,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_wheel(int direction) {
   return queue.push_key(wheel_key(direction));
 }
 
+// Called by the page to show the screen in the dark-room colours (red != 0)
+// or in its own; the frame shown is drawn again at once.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_red_screen(int red) {
+  pack_palette(red != 0);
+  show_rows(0, ScreenH);
+}
+
 // The page's program is no installed one: the page lays its data (the Bessel
 // table) in its folder.
 std::string installed_data_dir() { return ""; }
 
 const Backend* web_open() {
   queue.clear();
+  pack_palette(false);
   js_start(key_code, key_meaning, KeyTextSize);
   return &WebBackend;
 }

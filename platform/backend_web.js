@@ -25,6 +25,7 @@ var velmarBackend = {
   meaning: 0,
   textSize: 0,
   context: null,
+  image: null,       // the shown frame's pixels, in the program's memory
   frame: 0,          // the shown frame's palette indices
   frameSize: 0,
   unsaved: 0,        // the program's int that marks unsaved changes
@@ -74,10 +75,12 @@ var velmarBackend = {
                                         mods.altKey ? 1 : 0, mods.metaKey ? 1 : 0));
   },
 
-  show: function (pixels, indices, w, h) {
+  // The rows [top, bottom) of the frame's pixels changed.
+  show: function (pixels, indices, w, h, top, bottom) {
     if (!this.context) this.context = Module['canvas'].getContext('2d', {alpha: false});
-    var data = new Uint8ClampedArray(HEAPU8.buffer, pixels, w * h * 4);
-    this.context.putImageData(new ImageData(data, w, h), 0, 0);
+    if (!this.image || this.image.data.buffer !== HEAPU8.buffer)
+      this.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, w * h * 4), w, h);
+    this.context.putImageData(this.image, 0, 0, 0, top, w, bottom - top);
     this.frame = indices;
     this.frameSize = w * h;
   },

@@ -32,6 +32,16 @@ void disconnect_window();
 // ProgramName while nothing is connected.
 std::string window_title();
 
+// A passing notice of what the program has just done ("report written:
+// mirror8.res"), which no screen draws: a backend with a title bar or a
+// status line shows it for a few seconds.  A later notice replaces one not
+// yet taken.
+void post_notice(std::string text);
+
+// The notice posted since the last call, or "" when none was; it is then
+// taken.
+std::string take_notice();
+
 // No key while nothing is connected.
 KeyBytes click_key(int x, int y);
 KeyBytes wheel_key(int direction);

@@ -1,5 +1,5 @@
 # The web edition, built by emscripten into the build folder:
-#   index.html, velmar.css, page.js   the page (from web/)
+#   index.html, velmar.css, *.js      the page (from web/): page.js and its modules
 #   velmar.js, velmar.wasm            the program
 #   velmar.data                       bessel.dat and the example tests
 # That folder is the whole edition: any static web host serves it as it is.
@@ -17,7 +17,7 @@ list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*/web_mask\\.cpp$")
 list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*/(backend_sdl2|backend_script|png_write)\\.cpp$")
 # An installed program's data folder: the web backend says there is none.
 list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*/data_dir\\.cpp$")
-list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*/(command_line|[a-z]+_command|screen_pictures|export_[a-z]+)\\.cpp$")
+list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*/(command|command_line|[a-z]+_command|screen_pictures|export_[a-z]+)\\.cpp$")
 
 # Optimised and without debug information whatever the build type: the
 # edition is downloaded at every first visit.
@@ -64,7 +64,8 @@ foreach(example ${VELMAR_EXAMPLES})
 endforeach()
 set_property(TARGET velmar APPEND PROPERTY LINK_DEPENDS ${VELMAR_DATA})
 
-foreach(page index.html velmar.css page.js)
+file(GLOB VELMAR_PAGE_MODULES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/web ${CMAKE_SOURCE_DIR}/web/*.js)
+foreach(page index.html velmar.css ${VELMAR_PAGE_MODULES})
   configure_file(${CMAKE_SOURCE_DIR}/web/${page} ${CMAKE_BINARY_DIR}/${page} COPYONLY)
 endforeach()
 

@@ -2,8 +2,11 @@
 // statuses and messages of tests that cannot be reduced.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/app/command_fixture.h"
 
@@ -19,7 +22,7 @@ TEST(CommandLine, HelpListsTheSubcommandsAndVersionIsTheBuilds) {
   Ran version = RunVelmarIn(dir, "--version");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "velmar " VELMAR_VERSION "\n");
-  for (const char* sub : {"report --help", "compare --help"}) {
+  for (const char* sub : {"report --help", "compare --help", "mask --help"}) {
     Ran r = RunVelmarIn(dir, sub);
     EXPECT_EQ(r.status, 0) << sub;
     EXPECT_EQ(r.out.rfind("usage: velmar ", 0), 0u) << sub << ":\n" << r.out;
@@ -36,16 +39,23 @@ struct Wrong {
 TEST(CommandLine, WrongCommandLinesSayWhatIsWrongInOneLine) {
   const Wrong cases[] = {
       {"--colour", "unknown option --colour"},
-      {"no-such-folder", "no such file or folder: no-such-folder"},
+      {"no-such-folder/", "no such file or folder: no-such-folder/"},
+      {"reprot mirror8.vlm", "velmar: unknown subcommand reprot"},
+      {"mirror8.vlm report", "the subcommand report comes first"},
       {"mirror8.res", "not a test file (NAME.vlm): mirror8.res"},
       {"mirror8.vlm other.vlm", "one folder or test file at most"},
       {"report", "no test file given"},
       {"report mirror8.vlm --offset", "--offset needs a value"},
-      {"report mirror8.vlm --offset 0.12345", "at most 6 characters"},
-      {"report mirror8.vlm --offset 1e999", "--offset takes a number"},
-      {"report mirror8.vlm --offset x", "--offset takes a number"},
+      {"report mirror8.vlm --png p --offset 0.123456",
+       "velmar report: --offset 0.123456 cannot be typed in its field of 6 characters"},
+      {"report mirror8.vlm --offset 1e999", "velmar report: --offset needs a number, not '1e999'"},
+      {"report mirror8.vlm --offset x", "velmar report: --offset needs a number, not 'x'"},
+      {"report mirror8.vlm --offset 0x10", "velmar report: --offset needs a number, not '0x10'"},
+      {"report mirror8.vlm --offset 1 --offset=2", "velmar report: --offset is given twice"},
+      {"report mirror8.vlm --offset --json", "velmar report: --offset needs a value"},
       {"report mirror8.vlm --obstruction 81", "from 0 to 80"},
-      {"report mirror8.vlm --noise -1", "--noise takes a standard deviation"},
+      {"report mirror8.vlm --noise -1", "--noise must be above 0 and at most 1 mm, not -1"},
+      {"report mirror8.vlm --noise 5", "--noise must be above 0 and at most 1 mm, not 5"},
       {"report mirror8.vlm --json=yes", "--json takes no value"},
       {"report mirror8.vlm --fast", "unknown option --fast"},
       {"compare mirror8.vlm", "two or more test files"},
@@ -119,6 +129,64 @@ TEST(CommandLine, OffsetThatTheFieldRefusesIsNamed) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("mirror8.vlm: the offset makes the reference radius zero or negative"),
             std::string::npos) << r.err;
+}
+
+// Output that cannot be written is a failure, whatever printed it.
+TEST(CommandLine, AStandardOutputThatCannotBeWrittenIsAFailure) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  const char* const commands[] = {
+      "--help", "--version", "report --help", "compare --help", "mask --help",
+      "report four12.vlm --uncertainty", "compare mirror8.vlm mirror8.vlm",
+      "mask --diameter 200 --roc 1600"};
+  for (const char* args : commands) {
+    SCOPED_TRACE(args);
+    std::string dir = FolderWith({"mirror8", "four12"});
+    Ran r = RunVelmarIn(dir, std::string(args) + " >/dev/full");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(": cannot write to the standard output: No space left on device\n"),
+              std::string::npos) << r.err;
+  }
+}
+
+// The words of the options that `velmar SUB --help` lists: "--offset", "-o".
+std::vector<std::string> HelpOptions(const std::string& help) {
+  std::vector<std::string> options;
+  std::istringstream lines(help);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("  -", 0) != 0) continue;
+    std::istringstream words(line);
+    for (std::string w; words >> w && w[0] == '-';) {
+      if (w.back() == ',') w.pop_back();
+      options.push_back(w);
+    }
+  }
+  return options;
+}
+
+// The README and the man page name every option the program takes, and
+// the same exit statuses.
+TEST(CommandLine, ReadmeAndManPageNameEveryOptionOfTheProgram) {
+  std::string readme = ReadBytes(VELMAR_SOURCE_DIR "/README.md");
+  std::string man = ReadBytes(VELMAR_SOURCE_DIR "/docs/velmar.1.in");
+  auto in_man = [&](std::string option) {
+    std::string roff;
+    for (char c : option) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+    return man.find(roff) != std::string::npos;
+  };
+  std::string dir = make_temp_dir();
+  for (const char* sub : {"report", "compare", "mask"}) {
+    Ran r = RunVelmarIn(dir, std::string(sub) + " --help");
+    std::vector<std::string> options = HelpOptions(r.out);
+    EXPECT_GE(options.size(), 3u) << r.out;
+    for (const std::string& o : options) {
+      if (o == "-h" || o == "--help") continue;
+      EXPECT_NE(readme.find("`" + o), std::string::npos) << sub << " " << o << " not in the README";
+      EXPECT_TRUE(in_man(o)) << sub << " " << o << " not in the man page";
+    }
+  }
+  Ran help = RunVelmarIn(dir, "--help");
+  for (const char* status : {"0 done", "1 some test or file could not be done", "2 a wrong command line"})
+    EXPECT_NE(help.out.find(status), std::string::npos) << status << " not in:\n" << help.out;
 }
 
 }  // namespace

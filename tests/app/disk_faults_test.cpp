@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/subcommands.h"
+#include "app/command_line.h"
 #include "files/recovery.h"
 #include "files/report.h"
 #include "files/save_panel.h"
@@ -93,6 +93,16 @@ void MakeFolder(const Command& c) {
   }
 }
 
+// Runs `velmar ARGS` in this process; the exit status.
+int RunCommand(const Command& c) {
+  std::vector<std::string> args = c.args;
+  args.insert(args.begin(), "velmar");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return run_command_line(static_cast<int>(args.size()), argv.data(), nullptr);
+}
+
 // Runs the command with its nth disk operation failing (0: none).
 Ran RunFailing(const Command& c, int n, const std::string& err_file) {
   int fds[2];
@@ -102,16 +112,11 @@ Ran RunFailing(const Command& c, int n, const std::string& err_file) {
     alarm(60);
     close(fds[0]);
     if (!std::freopen("/dev/null", "w", stdout) || !std::freopen(err_file.c_str(), "w", stderr)) _exit(99);
-    std::vector<std::string> args = c.args;
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int (*run)(int, char**) = args[0] == "report" ? report_command : args[0] == "compare" ? compare_command : mask_command;
     int status;
     char fired;
     {
       DiskFault fault(n);
-      status = run(static_cast<int>(args.size()), argv.data());
+      status = RunCommand(c);
       fired = fault.fired() ? 'F' : 'N';
     }
     std::fflush(stdout);
@@ -226,11 +231,8 @@ TEST(BatchKilled, AReportBatchKilledAtAnyStepLeavesEveryOutputOldOrNew) {
   int ops = 0;
   {
     DiskFault count(0);
-    std::vector<std::string> args = c.args;
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
     testing::internal::CaptureStdout();
-    ASSERT_EQ(report_command(static_cast<int>(argv.size()), argv.data()), 0);
+    ASSERT_EQ(RunCommand(c), 0);
     testing::internal::GetCapturedStdout();
     ops = count.calls();
   }
@@ -243,11 +245,8 @@ TEST(BatchKilled, AReportBatchKilledAtAnyStepLeavesEveryOutputOldOrNew) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       if (!std::freopen("/dev/null", "w", stdout) || !std::freopen(err.c_str(), "w", stderr)) _exit(99);
-      std::vector<std::string> args = c.args;
-      std::vector<char*> argv;
-      for (std::string& a : args) argv.push_back(a.data());
       KillAtDiskOp(n);
-      _exit(report_command(static_cast<int>(argv.size()), argv.data()));
+      _exit(RunCommand(c));
     }
     int status = 0;
     waitpid(pid, &status, 0);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "analysis/mask.h"
-#include "app/subcommands.h"
+#include "app/command_line.h"
 #include "files/testfile.h"
 #include "tests/app/command_fixture.h"
 #include "tests/support/files.h"
@@ -36,7 +36,7 @@ std::string slurp(std::FILE* f) {
 
 // Runs `velmar mask ARGS` in this process, its output and messages caught.
 Outcome run_mask(const std::vector<std::string>& args) {
-  std::vector<std::string> words = {"mask"};
+  std::vector<std::string> words = {"velmar", "mask"};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
@@ -49,7 +49,7 @@ Outcome run_mask(const std::vector<std::string>& args) {
   dup2(fileno(out), 1);
   dup2(fileno(err), 2);
   Outcome r;
-  r.status = mask_command(static_cast<int>(words.size()), argv.data());
+  r.status = run_command_line(static_cast<int>(words.size()), argv.data(), nullptr);
   std::fflush(stdout);
   std::fflush(stderr);
   dup2(saved_out, 1);
@@ -181,13 +181,21 @@ TEST(MaskCommand, BadInputIsOneLineNamingTheOption) {
     return a;
   };
   const BadCase cases[] = {
-      {{"--diameter", "0", "--roc", "1600"}, "--diameter must be a positive number"},
-      {{"--diameter", "-200", "--roc", "1600"}, "--diameter must be a positive number"},
-      {{"--diameter", "wide", "--roc", "1600"}, "--diameter must be a positive number"},
-      {{"--diameter", "inf", "--roc", "1600"}, "--diameter must be a positive number"},
-      {{"--diameter", "200", "--roc", "0"}, "--roc must be a positive number"},
-      {{"--diameter", "200", "--roc", "-5"}, "--roc must be a positive number"},
-      {{"--diameter", "200", "--roc", "nan"}, "--roc must be a positive number"},
+      {{"--diameter", "0", "--roc", "1600"}, "--diameter must be a positive number, not 0"},
+      {{"--diameter", "-200", "--roc", "1600"}, "--diameter must be a positive number, not -200"},
+      {{"--diameter", "wide", "--roc", "1600"}, "--diameter needs a number, not 'wide'"},
+      {{"--diameter", "inf", "--roc", "1600"}, "--diameter needs a number, not 'inf'"},
+      {{"--diameter", "0x10", "--roc", "1600"}, "--diameter needs a number, not '0x10'"},
+      {{"--diameter", "1e-320", "--roc", "1600"},
+       "--diameter must lie between 1e-6 and 1e6 mm, as the setup panel holds it, not 1e-320"},
+      {{"--diameter", "1e154", "--roc", "1600"},
+       "--diameter must lie between 1e-6 and 1e6 mm, as the setup panel holds it, not 1e154"},
+      {{"--diameter", "40000", "--roc", "1600", "--unit", "in"},
+       "--diameter must lie between 1e-6 and 1e6 mm, as the setup panel holds it, not 40000 in"},
+      {{"--diameter", "200", "--roc", "0"}, "--roc must be a positive number, not 0"},
+      {{"--diameter", "200", "--roc", "-5"}, "--roc must be a positive number, not -5"},
+      {{"--diameter", "200", "--roc", "nan"}, "--roc needs a number, not 'nan'"},
+      {{"--diameter", "200", "--roc", " 1600"}, "--roc needs a number, not ' 1600'"},
       {plus({"--zones", "1"}), "--zones must be a whole number from 2 to 15"},
       {plus({"--zones", "16"}), "--zones must be a whole number from 2 to 15"},
       {plus({"--zones", "5.5"}), "--zones must be a whole number from 2 to 15"},
@@ -198,26 +206,33 @@ TEST(MaskCommand, BadInputIsOneLineNamingTheOption) {
       {plus({"--first-inner", "-1"}),
        "--first-inner must be at least 0 and below the mirror's radius"},
       {plus({"--opening", "100.5"}), "--opening must be positive and at most the mirror's radius"},
-      {plus({"--opening", "0"}), "--opening must be positive and at most the mirror's radius"},
+      {plus({"--opening", "0"}), "--opening must be a positive number, not 0"},
+      {plus({"--opening", "1e-300"}),
+       "--opening must lie between 1e-6 and 1e6 mm, as the setup panel holds it, not 1e-300"},
       {plus({"--unit", "cm"}), "--unit must be mm or in"},
-      {plus({"--conic", "parabola"}), "--conic must be a number"},
+      {plus({"--conic", "parabola"}), "--conic needs a number, not 'parabola'"},
       {plus({"--conic", "500"}),
        "--conic: a conic of constant 500 and radius of curvature 1600 does not reach the mirror's "
        "edge"},
       {{"--roc", "1600"}, "--diameter is needed (velmar mask --help)"},
       {{"--diameter", "200"}, "--roc is needed (velmar mask --help)"},
       {{"--diameter", "200", "--roc"}, "--roc needs a value"},
-      {{"--diameter=200", "--roc=-3"}, "--roc must be a positive number"},
-      {{"--diameter=200", "--roc=1600", "--zones="}, "--zones must be a whole number from 2 to 15"},
+      {{"--diameter=200", "--roc=-3"}, "--roc must be a positive number, not -3"},
+      {{"--diameter=200", "--roc=1600", "--zones="}, "--zones needs a value"},
       {{"--diameter=200", "--roc", "1600", "--tests=a"},
-       "unknown option '--tests' (velmar mask --help)"},
+       "unknown option --tests=a (velmar mask --help lists them)"},
       {{"--diameter", "200", "--diameter", "100", "--roc", "1600"}, "--diameter is given twice"},
-      {plus({"--zone", "5"}), "unknown option '--zone' (velmar mask --help)"},
-      {plus({"-o", ""}), "-o needs a file name"},
+      {plus({"--zone", "5"}), "unknown option --zone (velmar mask --help lists them)"},
+      {plus({"zones"}), "zones is not an option (velmar mask --help lists them)"},
+      {{"--diameter", "200", "--roc", "1600", "-o", "--test", "a"}, "-o needs a value"},
+      {{"--diameter", "200", "--roc", "1600", "-o", ""}, "-o needs a file name"},
       {{"--diameter", "200", "--roc", "1600", "-o", "m.vlm", "--test", "m"},
        "-o and --test name the same file"},
       {{"--diameter", "1e150", "--roc", "1e150", "--conic", "-1e300"},
-       "--diameter, --roc or --conic is too large to compute with"},
+       "--diameter must lie between 1e-6 and 1e6 mm, as the setup panel holds it, not 1e150"},
+      {{"--diameter", "200", "--roc", "1600", "--conic", "-1e300"},
+       "--conic: a conic of constant -1e+300 gives readings larger than the radius of curvature "
+       "1600"},
       {{"--diameter", "200", "--roc", "1600", "--test", "sub/new"},
        "--test needs a plain file name of this folder (no path), at most 75 characters"},
       {{"--diameter", "200", "--roc", "1600", "--test", std::string(76, 'n')},

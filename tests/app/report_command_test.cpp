@@ -71,16 +71,19 @@ struct PictureCase {
   const char* test;
   const char* offset;
   const char* obstruction;
+  const char* typed = nullptr;  // the offset as the user types it, when not as given
 };
 
 TEST(ReportCommand, PicturesAreTheReplayShotsWithTheSameKeysTyped) {
   const PictureCase cases[] = {
       {"mirror8", "", ""}, {"mirror8", "0.05", "25"}, {"mirror6mm", "-0.5", ""},
-      {"effect10", "", "33"}, {"four12", "1e-2", "12.5"}};
+      {"effect10", "", "33"}, {"four12", "1e-2", "12.5"},
+      // Longer than the field: typed in its shortest form.
+      {"mirror8", "-0.3847", "", "-.3847"}, {"four12", "0.000012", "12.5", "1.2e-5"}};
   for (const PictureCase& c : cases) {
     SCOPED_TRACE(std::string(c.test) + " offset '" + c.offset + "' obstruction '" + c.obstruction + "'");
     std::string dir = FolderWith({c.test});
-    ASSERT_EQ(run_replay(dir, VisitScript(c.offset, c.obstruction)), "ended\n");
+    ASSERT_EQ(run_replay(dir, VisitScript(c.typed ? c.typed : c.offset, c.obstruction)), "ended\n");
     std::string args = std::string("report ") + c.test + ".vlm --png pics";
     if (*c.offset) args += std::string(" --offset ") + c.offset;
     if (*c.obstruction) args += std::string(" --obstruction ") + c.obstruction;

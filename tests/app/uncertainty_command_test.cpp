@@ -1,5 +1,6 @@
-// velmar report --uncertainty: the figures of each set alone, the bootstrap
-// of the sets and the noise draws, as the user reads them.
+// velmar report --uncertainty: the figures of each set alone and the
+// intervals of the replicates, with the sets' noise or a given one, as the
+// user reads them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -72,7 +73,7 @@ TEST(Uncertainty, EachSetsFiguresAreThoseOfAOneSetCopyOfTheTest) {
   }
 }
 
-TEST(Uncertainty, BootstrapIsReproducibleAndItsIntervalHoldsTheResultOfAllSets) {
+TEST(Uncertainty, IntervalsAreReproducibleAndHoldTheResultOfAllSets) {
   for (const char* test : {"four12", "mirror6mm", "mirror8"}) {
     SCOPED_TRACE(test);
     std::string dir = FolderWith({test});
@@ -83,8 +84,10 @@ TEST(Uncertainty, BootstrapIsReproducibleAndItsIntervalHoldsTheResultOfAllSets) 
     Ran again = RunVelmarIn(dir, args);
     EXPECT_EQ(again.out, first.out);
     EXPECT_EQ(ReadBytes(dir + "/" + test + ".json"), json);
-    EXPECT_NE(first.out.find("2000 bootstrap draws of the sets"), std::string::npos) << first.out;
-    EXPECT_NE(json.find("\"resampling\":\"bootstrap\""), std::string::npos);
+    EXPECT_NE(first.out.find("2000 replicates with the reading noise of the sets"), std::string::npos)
+        << first.out;
+    EXPECT_NE(json.find("\"noise\":\"pooled\""), std::string::npos);
+    EXPECT_NE(json.find("\"degrees_of_freedom\":"), std::string::npos);
     for (const char* figure : Figures) {
       double all = JsonNumber(json, "\"results\"", figure);
       Bounds b = IntervalOf(json, figure);
@@ -103,24 +106,30 @@ TEST(Uncertainty, OneSetGivesNoneWithoutNoiseAndMoreNoiseAWiderInterval) {
 
   Ran none = RunVelmarIn(dir, "report --json --uncertainty effect10.vlm");
   EXPECT_EQ(none.status, 0);
-  EXPECT_EQ(none.out, "effect10.vlm: one set of readings gives no uncertainty (--noise MM draws with noise)\n");
+  EXPECT_EQ(none.out,
+            "effect10.vlm: one set of readings cannot tell their noise: no interval (--noise MM gives it)\n");
   std::string json = ReadBytes(dir + "/effect10.json");
-  EXPECT_NE(json.find("\"resampling\":\"none\""), std::string::npos);
+  EXPECT_NE(json.find("\"noise\":\"none\""), std::string::npos);
   EXPECT_NE(json.find("\"interval90\":null"), std::string::npos);
 
-  double width[2];
+  double width[2], low[2];
   const char* noise[2] = {"0.005", "0.02"};
   for (int n = 0; n < 2; n++) {
     Ran r = RunVelmarIn(dir, std::string("report --json --noise ") + noise[n] + " effect10.vlm");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("2000 draws with noise of"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("2000 replicates with noise of"), std::string::npos) << r.out;
     json = ReadBytes(dir + "/effect10.json");
     Bounds b = IntervalOf(json, "weighted_rms_waves");
     EXPECT_LT(b.low, b.high);
     width[n] = b.high - b.low;
+    low[n] = b.low;
     EXPECT_EQ(ReadBytes(dir + "/effect10.res"), res_before);
   }
-  EXPECT_GT(width[1], 2 * width[0]);
+  // This mirror is nearly perfect, and its RMS error cannot be below 0:
+  // the intervals start there and widen upwards only.
+  EXPECT_EQ(low[0], 0);
+  EXPECT_EQ(low[1], 0);
+  EXPECT_GT(width[1], 1.5 * width[0]);
 }
 
 }  // namespace

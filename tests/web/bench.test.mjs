@@ -54,6 +54,13 @@ describe('figures of the web edition', () => {
     const analysis = [];
     for (const screen of ['F4', 'F5', 'F6', 'F3', 'F2']) analysis.push(await keyToWait(page, screen));
     figures.push(`F4, F5, F6, F3, F2 screens: ${analysis.map((v) => v.toFixed(1)).join(', ')} ms`);
+    // The focus offset stepped on the surface and transverse error screens.
+    for (const screen of ['F4', 'F5']) {
+      await keyToWait(page, screen);
+      const steps = [];
+      for (let i = 0; i < 40; i++) steps.push(await keyToWait(page, i % 2 ? 'Up' : 'Down'));
+      figures.push(`key on the ${screen} screen (Up, Down): ${summary(steps)}`);
+    }
     const entries = [], redraws = [];
     for (let i = 0; i < 5; i++) {
       entries.push(await keyToWait(page, 'F7'));
@@ -67,8 +74,11 @@ describe('figures of the web edition', () => {
 
     let total = 0;
     const sizes = [];
-    for (const name of ['velmar.wasm', 'velmar.js', 'velmar.data', 'index.html', 'page.js', 'velmar.css']) {
-      const bytes = fs.readFileSync(path.join(WebDir, name));
+    const isPageScript = (n) => n.endsWith('.js') && n !== 'velmar.js';
+    const pageScripts = fs.readdirSync(WebDir).filter(isPageScript).sort();
+    for (const name of ['velmar.wasm', 'velmar.js', 'velmar.data', 'index.html', 'page scripts', 'velmar.css']) {
+      const read = (n) => fs.readFileSync(path.join(WebDir, n));
+      const bytes = name === 'page scripts' ? Buffer.concat(pageScripts.map(read)) : read(name);
       const gz = zlib.gzipSync(bytes, {level: 9}).length;
       if (['velmar.wasm', 'velmar.js', 'velmar.data'].includes(name)) total += gz;
       sizes.push(`${name} ${(bytes.length / 1024).toFixed(1)} KB (${(gz / 1024).toFixed(1)} KB gzip)`);

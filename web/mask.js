@@ -1,0 +1,148 @@
+// The mask designer: the form's fields go to the program as the options of
+// `velmar mask` (app/web_mask.cpp), which gives the drawing, the new test or
+// the command line's message.
+import {offer} from './files.js';
+import {folderReady, putFile, sameNameIn, userFiles} from './folder.js';
+import {program} from './program.js';
+import {focusScreen} from './screen.js';
+
+const maskPanel = document.getElementById('mask');
+const maskForm = document.getElementById('mask-form');
+const maskMessage = document.getElementById('mask-message');
+const maskView = document.getElementById('mask-view');
+const printFrame = document.getElementById('mask-print-frame');
+const maskField = (id) => document.getElementById(`mask-${id}`);
+// The fields in the order of web_mask_design's arguments, each with its
+// option.  An optional field left empty is an option not given.
+const MaskFields = [
+  {id: 'diameter', option: '--diameter', required: true},
+  {id: 'roc', option: '--roc', required: true},
+  {id: 'unit', option: '--unit', required: true},
+  {id: 'zones', option: '--zones'},
+  {id: 'first-inner', option: '--first-inner'},
+];
+const NameField = {id: 'name', option: '--test'};
+// The printed page holds the drawing alone, at its own size, from the
+// paper's edge: the printer's margins are the only ones.
+const PrintStyle = '@page { margin: 0 } html, body { margin: 0 } svg { display: block }';
+
+function sayMask(text) { maskMessage.textContent = text; }
+
+function showDrawing(svg) {
+  if (maskView.src) URL.revokeObjectURL(maskView.src);
+  if (svg === null) {
+    maskView.removeAttribute('src');
+    maskView.hidden = true;
+    return;
+  }
+  maskView.src = URL.createObjectURL(new Blob([svg], {type: 'image/svg+xml'}));
+  maskView.hidden = false;
+}
+
+// Marks the field of the option that a message names ("--zones must ...").
+function markField(message) {
+  const option = /^--[a-z-]+/.exec(message);
+  const f = [...MaskFields, NameField].find((g) => option && g.option === option[0]);
+  if (f) maskField(f.id).setAttribute('aria-invalid', 'true');
+}
+
+// Designs the mask of the form, the test name among the options when
+// `named`; shows and gives the drawing, or says what is wrong and gives
+// null.
+function designMask(named) {
+  for (const f of [...MaskFields, NameField]) maskField(f.id).removeAttribute('aria-invalid');
+  if (!folderReady()) {
+    sayMask('Velmar is not running yet.');
+    return null;
+  }
+  const M = program.module;
+  const typed = (f) => {
+    const v = maskField(f.id).value.trim();
+    return v === '' && !f.required ? null : v;
+  };
+  const texts = MaskFields.map(typed);
+  texts.push(named ? maskField(NameField.id).value.trim() : null);
+  if (!M.callC('web_mask_design', texts)) {
+    const message = M.textAt(M.callC('web_mask_message', []));
+    sayMask(message);
+    markField(message);
+    showDrawing(null);
+    return null;
+  }
+  const svg = M.textAt(M.callC('web_mask_svg', []));
+  sayMask('');
+  showDrawing(svg);
+  return svg;
+}
+
+function printDrawing(svg) {
+  printFrame.onload = () => {
+    printFrame.onload = null;
+    printFrame.contentWindow.print();
+    focusScreen();
+  };
+  printFrame.srcdoc = '<!doctype html><html><head><meta charset="utf-8"><title>Couder mask</title>' +
+    `<style>${PrintStyle}</style></head><body>${svg}</body></html>`;
+}
+
+function downloadDrawing(svg) {
+  const stem = maskField(NameField.id).value.trim().replace(/\.vlm$/i, '');
+  offer(`${stem}.svg`, new Blob([svg], {type: 'image/svg+xml'}));
+}
+
+// The new test goes into the folder as an imported one does: a test of
+// that name, in any case, is replaced only if the user agrees.
+async function putMaskTest() {
+  const M = program.module;
+  const text = M.textAt(M.callC('web_mask_test', []));
+  if (!text) {
+    const message = M.textAt(M.callC('web_mask_message', []));
+    sayMask(message);
+    markField(message);
+    return;
+  }
+  const name = M.textAt(M.callC('web_mask_test_name', []));
+  const bytes = new TextEncoder().encode(text);
+  const old = sameNameIn(userFiles(), name);
+  if (old && !window.confirm(`The folder already has ${old}. Replace it with the new test ${name}?`)) {
+    sayMask(`${name} was not put in the folder.`);
+    return;
+  }
+  try {
+    await putFile(name, bytes);
+    sayMask(`The new test ${name} is in the folder; the load panel (F1) lists it when it is next shown.`);
+  } catch (err) {
+    sayMask(`${name} could not be put in the folder (${err.message}).`);
+  }
+}
+
+export function setUpMask() {
+  maskForm.addEventListener('submit', (e) => {
+    e.preventDefault();
+    designMask(false);
+    focusScreen();
+  });
+  document.getElementById('mask-print').addEventListener('click', () => {
+    const svg = designMask(false);
+    if (svg !== null) printDrawing(svg);
+    focusScreen();
+  });
+  document.getElementById('mask-download').addEventListener('click', () => {
+    const svg = designMask(true);
+    if (svg !== null) downloadDrawing(svg);
+    focusScreen();
+  });
+  document.getElementById('mask-test').addEventListener('click', async () => {
+    if (designMask(true) !== null) await putMaskTest();
+    focusScreen();
+  });
+  // Esc in a field of the form goes back to the program.
+  maskForm.addEventListener('keydown', (e) => {
+    if (e.key !== 'Escape') return;
+    e.preventDefault();
+    focusScreen();
+  });
+  maskPanel.addEventListener('toggle', () => {
+    if (maskPanel.open) maskForm.scrollIntoView({block: 'nearest'});
+  });
+}

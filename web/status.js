@@ -1,0 +1,19 @@
+// The page's two message lines below the screen: what the page did last,
+// and the state of the browser's storage.
+const statusLine = document.getElementById('status');
+const storageLine = document.getElementById('storage');
+
+export function say(text) { statusLine.textContent = text; }
+export function said() { return statusLine.textContent; }
+
+export function sayStorage(text) { storageLine.textContent = text; }
+export function saidStorage() { return storageLine.textContent; }
+
+// A passing notice: on the status line for a few seconds, unless something
+// else is said meanwhile.
+const NoticeTime = 5000;  // ms
+
+export function sayForAWhile(text) {
+  say(text);
+  setTimeout(() => { if (said() === text) say(''); }, NoticeTime);
+}
