@@ -31,9 +31,9 @@ constexpr double Rounding = 5e-6;
 
 // Takes the table of the file `path` when it is a regular file (a pipe of
 // that name is never opened, so it cannot hold the start) that holds the
-// computed table t.Bessel to its rounding: a damaged file never makes the
+// computed table r.Bessel to its rounding: a damaged file never makes the
 // diffraction results wrong.  True when it was taken.
-bool ReadBessel(TestRecord& t, const std::string& path) {
+bool ReadBessel(Reduction& r, const std::string& path) {
   std::string text;
   if (ReadWholeFile(path.c_str(), MaxTableBytes, &text) != ReadStatus::Read) return false;
   double read[1001];
@@ -41,25 +41,25 @@ bool ReadBessel(TestRecord& t, const std::string& path) {
   for (int n = 0; n <= 1000; n++) {
     char* end = nullptr;
     read[n] = std::strtod(p, &end);
-    if (end == p || !(std::fabs(read[n] - t.Bessel[n]) <= Rounding)) return false;
+    if (end == p || !(std::fabs(read[n] - r.Bessel[n]) <= Rounding)) return false;
     p = end;
   }
-  for (int n = 0; n <= 1000; n++) t.Bessel[n] = read[n];
+  for (int n = 0; n <= 1000; n++) r.Bessel[n] = read[n];
   return true;
 }
 
 }  // namespace
 
-void ComputeBessel(TestRecord& t) {
+void ComputeBessel(Reduction& r) {
   for (int n = 0; n <= 1000; n++)
-    t.Bessel[n] = std::numbers::pi * J0(2.0 * std::numbers::pi * n / 100.0);
+    r.Bessel[n] = std::numbers::pi * J0(2.0 * std::numbers::pi * n / 100.0);
 }
 
-void LoadBessel(TestRecord& t) { LoadBesselFile(t, TableName); }
+void LoadBessel(Reduction& r) { LoadBesselFile(r, TableName); }
 
-void LoadBesselFile(TestRecord& t, const char* path) {
-  ComputeBessel(t);
-  if (ReadBessel(t, path)) return;
+void LoadBesselFile(Reduction& r, const char* path) {
+  ComputeBessel(r);
+  if (ReadBessel(r, path)) return;
   std::string installed = installed_data_dir();
-  if (!installed.empty()) ReadBessel(t, installed + "/" + TableName);
+  if (!installed.empty()) ReadBessel(r, installed + "/" + TableName);
 }

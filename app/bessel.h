@@ -7,10 +7,10 @@
 // the one installed with the program, when it is a regular file holding the
 // table the program computes (to its rounding); otherwise, when neither
 // does (missing, unreadable, short, damaged), the computed table is used.
-void LoadBessel(TestRecord& t);
+void LoadBessel(Reduction& r);
 
 // The same with the file `path` in place of the current directory's.
-void LoadBesselFile(TestRecord& t, const char* path);
+void LoadBesselFile(Reduction& r, const char* path);
 
 // Fills Bessel[0..1000] with pi*J0(2*pi*n/100), the content of bessel.dat.
-void ComputeBessel(TestRecord& t);
+void ComputeBessel(Reduction& r);

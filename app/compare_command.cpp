@@ -17,6 +17,7 @@
 #include "app/command.h"
 #include "app/subcommands.h"
 #include "app/test_files.h"
+#include "core/session.h"
 #include "files/history.h"
 #include "files/output.h"
 #include "files/testname.h"
@@ -52,14 +53,15 @@ std::string DateText(std::time_t when) {
 
 // Reads and reduces one test at its best focus; false with the reason.  A
 // version of a history stands at the time of its save.
-bool ReduceRow(const std::string& path, const std::string& label, TestRecord& t, Row& row,
+bool ReduceRow(const std::string& path, const std::string& label, Session& t, Row& row,
                std::string& reason, const TestVersion* version = nullptr) {
-  t = TestRecord{};
+  t = Session{};
   TestFile f;
-  if (!LoadTest(path, t, f, reason)) return false;
-  LoadBesselFile(t, (f.folder + "bessel.dat").c_str());
+  if (!LoadTest(path, t.test, t.screen, f, reason)) return false;
+  const Reduction& r = t.reduction;
+  LoadBesselFile(t.reduction, (f.folder + "bessel.dat").c_str());
   Figures fig;
-  ReduceTest(t, t, FocusChoice{}, &fig);
+  ReduceTest(t.test, t.reduction, FocusChoice{}, &fig);
   // A version named on the command line stands at the time of its name.
   TestVersion named;
   if (version == nullptr && ReadVersionName(f.name, &named)) version = &named;
@@ -69,14 +71,14 @@ bool ReduceRow(const std::string& path, const std::string& label, TestRecord& t,
   row.shown.name = label.empty() ? f.name : label;
   row.shown.date = DateText(when);
   row.shown.time = static_cast<double>(when);
-  row.shown.wrms = t.WRMS;
-  row.shown.strehl = t.Strehl;
+  row.shown.wrms = r.WRMS;
+  row.shown.strehl = r.Strehl;
   row.shown.D = fig.D;
-  std::copy(t.Xpoint, t.Xpoint + Npoint + 1, row.shown.Xpoint);
-  std::copy(t.dz, t.dz + Npoint + 1, row.shown.dz);
+  std::copy(r.Xpoint, r.Xpoint + Npoint + 1, row.shown.Xpoint);
+  std::copy(r.dz, r.dz + Npoint + 1, row.shown.dz);
   row.R = fig.R;
-  row.pv = PeakToValleyWaves(t);
-  row.eer = t.EER;
+  row.pv = PeakToValleyWaves(r);
+  row.eer = r.EER;
   return true;
 }
 
@@ -126,13 +128,13 @@ std::string ProgressName(const std::string& png) {
   return base + "-progress.png";
 }
 
-using Plot = void (*)(TestRecord&, const std::vector<ComparedTest>&, const char*, const char*);
+using Plot = void (*)(ScreenState&, const std::vector<ComparedTest>&, const char*, const char*);
 
-bool Draw(const std::string& path, TestRecord& t, const std::vector<ComparedTest>& shown,
+bool Draw(const std::string& path, ScreenState& s, const std::vector<ComparedTest>& shown,
           const char* title, const std::string& name, Plot plot) {
   initgraph();
-  plot(t, shown, title, name.c_str());
-  std::string problem = WriteOutput(path, png_bytes(framebuffer()), OutputKind::Png);
+  plot(s, shown, title, name.c_str());
+  std::string problem = WriteOutput(path, Bytes(png_of_screen(framebuffer())), OutputKind::Png);
   if (problem.empty()) return true;
   complain(Name, "%s", problem.c_str());
   return false;
@@ -184,7 +186,7 @@ int RunCompare(const Command& c, const CompareArgs& a) {
     return ExitUsage;
   }
 
-  auto t = std::make_unique<TestRecord>();
+  auto t = std::make_unique<Session>();
   std::vector<Row> rows;
   int status = ExitDone;
   for (std::size_t k = 0; k < files.size(); k++) {
@@ -220,12 +222,12 @@ int RunCompare(const Command& c, const CompareArgs& a) {
   for (std::size_t k = skip; k < rows.size(); k++) shown.push_back(rows[k].shown);
   if (skip > 0) std::printf("The plot shows the %d newest of the %zu tests.\n", MaxCurves, rows.size());
   std::string name = history.empty() ? std::to_string(rows.size()) + " tests" : stem;
-  if (!Draw(out, *t, shown, " Surface Error Comparison -- ", name, plot_comparison))
+  if (!Draw(out, t->screen, shown, " Surface Error Comparison -- ", name, plot_comparison))
     return ExitFailed;
   if (history.empty()) return status;
   std::vector<ComparedTest> all;
   for (const Row& r : rows) all.push_back(r.shown);
-  if (!Draw(ProgressName(out), *t, all, " Figuring Progress -- ", name, plot_progress))
+  if (!Draw(ProgressName(out), t->screen, all, " Figuring Progress -- ", name, plot_progress))
     return ExitFailed;
   return status;
 }

@@ -1,25 +1,20 @@
 #include "app/main_loop.h"
 
-#include "analysis/mask.h"
 #include "app/bessel.h"
+#include "app/screens.h"
 #include "app/window_link.h"
 #include "files/load_panel.h"
 #include "files/recovery.h"
-#include "files/report.h"
 #include "files/save_panel.h"
 #include "files/store.h"
-#include "panels/readings_panel.h"
-#include "panels/setup_panel.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "screens/analysis_screens.h"
-#include "screens/spot_rings.h"
 #include "ui/box.h"
-#include "ui/keys.h"
+#include "ui/input.h"
 #include "ui/view.h"
 
 void Intro() {
-  enter_view(View::Intro);
+  enter_view(ScreenId::Intro);
   setfillstyle(SolidFill, Blue);
   setlinestyle(SolidLine, 1, 0);
   setcolor(White);
@@ -40,60 +35,34 @@ void Intro() {
 
 namespace {
 
-void StartUp(TestRecord& t) {
+void StartUp(Session& s) {
   RemoveStaleTempFiles();
-  spot_rand_reset();  // every run draws the same star images
-  LoadBessel(t);
-  t.Fname[0] = 0;
-  t.Nprec = 5;
-  t.function = ScreenLoad;
+  s.screen.stars = SpotRand{};  // every run draws the same star images
+  LoadBessel(s.reduction);
+  s.screen.Fname[0] = 0;
+  s.screen.Nprec = 5;
+  s.screen.nav = Navigation{ScreenId::Intro, ScreenId::Load, ScreenTable()};
   initgraph();  // 640 x 480 in 16 colours, cleared to black
   Intro();
-  t.Modified = 0;
+  s.screen.Modified = 0;
 }
 
-// While the mask check fails, every screen but the load panel leads back to
-// the setup panel, which shows the error.
-void CheckMask(TestRecord& t) {
-  if (t.special == SpEsc) return;
+// Each screen leaves nav.next set to the screen to show after it.  A
+// changed test is saved (or declined) before the load panel and before the
+// end.
+void RunScreens(Session& s) {
+  Navigation& nav = s.screen.nav;
   for (;;) {
-    Effective(t);
-    int code = MaskError(t);
-    if (code != MaskValid && t.function != ScreenLoad) SetupPanel(t, code);
-    if (code == MaskValid || t.function == ScreenLoad || t.special == SpEsc) return;
-  }
-}
-
-// A screen that returns with a higher number is followed by that screen in
-// the same pass; a lower one is reached through the next pass.  The readings
-// panel leaves a description that passed the check, but for its readings.
-void ShowScreens(TestRecord& t) {
-  if (t.function == ScreenReadings) {
-    KEPanel(t);
-    CheckMask(t);  // readings may be what no mirror can have
-  }
-  if (t.function == ScreenSurface) Surface_analysis(t);
-  if (t.function == ScreenTransverse) Transverse_analysis(t);
-  if (t.function == ScreenDiffraction) Spot_analysis(t);
-  if (t.function == ScreenStars) Spot_v(t);
-  if (t.function == ScreenReport) PrintRes(t);
-}
-
-void RunScreens(TestRecord& t) {
-  int Done = 0;
-  while (!Done) {
-    if (t.function == ScreenLoad) LoadPanel(t);
-    if (t.special == SpEsc) t.Modified = 0;  // Esc in the load panel ends without saving
-    if (t.function == ScreenSetup) SetupPanel(t, MaskValid);
-    CheckMask(t);
-    ShowScreens(t);
-    if (t.function > ScreenStars) t.function = t.CurFun;
-    if (t.special == SpEsc) Done = 1;
-    if (Done || t.function == ScreenLoad) {
-      t.CurFun = t.function;  // the save panel's keys must not change the next screen
-      SaveFile(t);
-      t.function = t.CurFun;
+    if (nav.next == ScreenId::Exit || nav.next == ScreenId::Load) SaveFile(s.test, s.screen);
+    if (nav.next == ScreenId::Exit) return;
+    const ScreenRow* row = nullptr;
+    for (const ScreenRow& r : nav.screens)
+      if (r.id == nav.next) row = &r;
+    if (row == nullptr) {
+      nav.next = ScreenId::Exit;  // no screen of that name: end as after Esc
+      continue;
     }
+    row->run(s);
   }
 }
 
@@ -102,26 +71,26 @@ void RunScreens(TestRecord& t) {
 // nobody is there to ask, and a changed test becomes a recovery copy.  A
 // close is answered once the program has ended, so that a program run again
 // in the same process starts without it.
-void EndOnRequest(TestRecord& t) {
+void EndOnRequest(Session& s) {
   if (end_request() == EndRequest::Close) {
     withdraw_close();
-    SaveBeforeClosing(t);
+    SaveBeforeClosing(s.test, s.screen);
     withdraw_close();
   } else {
-    KeepUnsaved(t);
+    KeepUnsaved(s.test, s.screen);
   }
 }
 
 }  // namespace
 
-void RunVelmar(TestRecord& t, const char* test) {
-  WindowLink window(t);
+void RunVelmar(Session& s, const char* test) {
+  WindowLink window(s.screen);
   try {
-    StartUp(t);
-    if (test != nullptr) OpenTest(t, test);
-    RunScreens(t);
+    StartUp(s);
+    if (test != nullptr) OpenTest(s.test, s.screen, s.folder, test);
+    RunScreens(s);
   } catch (const EndRequested&) {
-    EndOnRequest(t);
+    EndOnRequest(s);
   }
   closegraph();
 }

@@ -21,7 +21,7 @@
 #include "app/screen_pictures.h"
 #include "app/subcommands.h"
 #include "app/test_files.h"
-#include "core/screen.h"
+#include "core/session.h"
 #include "files/export.h"
 #include "files/output.h"
 #include "files/report.h"
@@ -126,15 +126,15 @@ std::string ReadOptions(const Command& c, const ReportArgs& a, ReportOptions& o)
 // folder's bessel.dat, or the table computed.  Read once per folder in turn.
 struct BesselTables {
   std::string folder;
-  std::unique_ptr<TestRecord> table;
+  std::unique_ptr<Reduction> table;
 
-  void fill(TestRecord& t, const std::string& dir) {
+  void fill(Reduction& r, const std::string& dir) {
     if (!table || dir != folder) {
-      table = std::make_unique<TestRecord>();
+      table = std::make_unique<Reduction>();
       LoadBesselFile(*table, (dir + "bessel.dat").c_str());
       folder = dir;
     }
-    std::memcpy(t.Bessel, table->Bessel, sizeof t.Bessel);
+    std::memcpy(r.Bessel, table->Bessel, sizeof r.Bessel);
   }
 };
 
@@ -184,7 +184,7 @@ struct Outputs {
 
   // Adds a file of the test at `test`; false, with `reason` set, when it
   // cannot take the name.
-  bool add(const std::string& test, const std::string& path, const std::string& bytes, OutputKind kind,
+  bool add(const std::string& test, const std::string& path, std::string_view bytes, OutputKind kind,
            std::string& reason) {
     reason = AddOutput(batch, path, bytes, kind);
     if (!reason.empty()) return false;
@@ -212,18 +212,18 @@ struct Outputs {
 };
 
 // Adds the pictures; false with `reason` set when one could not be.
-bool AddPictures(TestRecord& t, const std::string& path, const TestFile& f, const ReportOptions& o,
-                 Outputs& out, std::string& reason) {
+bool AddPictures(Session& t, const std::string& path, const TestFile& f, const ReportOptions& o, Outputs& out,
+                 std::string& reason) {
   initgraph();
-  for (int screen = ScreenSetup; screen <= ScreenStars; screen++) {
-    DrawScreen(t, screen, o.typing);
-    std::string png = o.png_dir + "/" + f.stem + "-F" + std::to_string(screen) + ".png";
-    std::string bytes = png_bytes(framebuffer());
+  for (const ScreenPicture& p : ScreenPictures) {
+    DrawScreen(t, p.screen, o.typing);
+    std::string png = o.png_dir + "/" + f.stem + "-" + p.name + ".png";
+    std::vector<std::uint8_t> bytes = png_of_screen(framebuffer());
     if (bytes.empty()) {
       reason = "cannot make the picture " + png;
       return false;
     }
-    if (!out.add(path, png, bytes, OutputKind::Png, reason)) return false;
+    if (!out.add(path, png, Bytes(bytes), OutputKind::Png, reason)) return false;
   }
   return true;
 }
@@ -231,23 +231,25 @@ bool AddPictures(TestRecord& t, const std::string& path, const TestFile& f, cons
 // One test: false, with `reason` set, when it was not reduced or one of its
 // files could not be written.
 bool ReportTest(const std::string& path, const ReportOptions& o, BesselTables& tables,
-                TestRecord& t, Outputs& out, std::string& reason) {
-  t = TestRecord{};
+                Session& t, Outputs& out, std::string& reason) {
+  t = Session{};
   TestFile f;
-  if (!LoadTest(path, t, f, reason)) return false;
-  tables.fill(t, f.folder);
-  t.Nprec = 5;
+  if (!LoadTest(path, t.test, t.screen, f, reason)) return false;
+  tables.fill(t.reduction, f.folder);
+  t.screen.Nprec = 5;
 
   std::string res = f.folder + f.stem + ".res";
-  std::string report = ReportText(t);
+  std::string report = ReportText(t.test, t.reduction, t.screen.Fname);
   if (report.empty()) {
     reason = "cannot make the report " + res;
     return false;
   }
   if (!out.add(path, res, report, OutputKind::Report, reason)) return false;
   TestResults results;
-  results.test = &t;
-  if (!ReduceTest(t, t, o.focus, &results.figures)) {
+  results.name = t.screen.Fname;
+  results.test = &t.test;
+  results.reduction = &t.reduction;
+  if (!ReduceTest(t.test, t.reduction, o.focus, &results.figures)) {
     reason = "the offset makes the reference radius zero or negative";
     return false;
   }
@@ -256,10 +258,10 @@ bool ReportTest(const std::string& path, const ReportOptions& o, BesselTables& t
     UncertaintyRequest request;
     request.focus = o.focus;
     request.noise_mm = o.noise_mm;
-    u = std::make_unique<Uncertainty>(EstimateUncertainty(t, t, request));
+    u = std::make_unique<Uncertainty>(EstimateUncertainty(t.test, t.reduction, request));
     results.uncertainty = u.get();
   }
-  results.zones = ZoneTable(t, t, results.figures);
+  results.zones = ZoneTable(t.test, t.reduction, results.figures);
   struct Export {
     bool asked;
     std::string path;
@@ -288,7 +290,7 @@ int RunReport(const Command& c, const ReportArgs& a) {
     return ExitFailed;
   }
   BesselTables tables;
-  auto t = std::make_unique<TestRecord>();
+  auto t = std::make_unique<Session>();
   Outputs out;
   int status = ExitDone;
   for (const std::string& path : o.files) {

@@ -3,13 +3,12 @@
 #include <vector>
 
 #include "analysis/mask.h"
-#include "core/screen.h"
+#include "app/screens.h"
 #include "panels/readings_panel.h"
 #include "panels/setup_panel.h"
 #include "platform/backend_script.h"
 #include "platform/pc_keys.h"
 #include "screens/analysis_screens.h"
-#include "screens/spot_rings.h"
 
 namespace {
 
@@ -26,10 +25,10 @@ struct Keys {
   }
 };
 
-Keys KeysOf(int screen, const ScreenTyping& typing) {
+Keys KeysOf(ScreenId screen, const ScreenTyping& typing) {
   Keys k;
   bool obstruction = !typing.obstruction.empty() &&
-                     (screen == ScreenDiffraction || screen == ScreenStars);
+                     (screen == ScreenId::Diffraction || screen == ScreenId::Stars);
   k.text(typing.offset);
   if (obstruction) {
     k.right();
@@ -41,26 +40,27 @@ Keys KeysOf(int screen, const ScreenTyping& typing) {
   return k;
 }
 
-void Enter(TestRecord& t, int screen) {
+void Enter(Session& t, ScreenId screen) {
   switch (screen) {
-    case ScreenSetup: SetupPanel(t, MaskValid); break;
-    case ScreenReadings: KEPanel(t); break;
-    case ScreenSurface: Surface_analysis(t); break;
-    case ScreenTransverse: Transverse_analysis(t); break;
-    case ScreenDiffraction: Spot_analysis(t); break;
-    case ScreenStars:
-      spot_rand_reset();  // the star images of the first visit of a session
-      Spot_v(t);
+    case ScreenId::Setup: SetupPanel(t.test, t.screen, MaskValid); break;
+    case ScreenId::Readings: KEPanel(t.test, t.reduction, t.screen); break;
+    case ScreenId::Surface: Surface_analysis(t.test, t.reduction, t.screen); break;
+    case ScreenId::Transverse: Transverse_analysis(t.test, t.reduction, t.screen); break;
+    case ScreenId::Diffraction: Spot_analysis(t.test, t.reduction, t.screen); break;
+    case ScreenId::Stars:
+      t.screen.stars = SpotRand{};  // the star images of the first visit of a session
+      Spot_v(t.test, t.reduction, t.screen);
       break;
+    default: break;
   }
 }
 
 }  // namespace
 
-void DrawScreen(TestRecord& t, int screen, const ScreenTyping& typing) {
-  bool analysis = screen >= ScreenSurface;
+void DrawScreen(Session& t, ScreenId screen, const ScreenTyping& typing) {
+  bool analysis = screen != ScreenId::Setup && screen != ScreenId::Readings;
   script_backend_start(KeysOf(screen, analysis ? typing : ScreenTyping{}).steps);
-  t.function = screen;
+  t.screen.nav.screens = ScreenTable();
   try {
     Enter(t, screen);
   } catch (const KeysExhausted&) {

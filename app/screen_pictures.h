@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/record.h"
+#include "core/session.h"
 
 // What is typed on an analysis screen once it is drawn: the offset (F4 to
 // F7) and the central obstruction (F6, F7), each as the field takes it;
@@ -20,8 +20,20 @@ struct ScreenTyping {
 // The longest text an entry field of the analysis screens keeps as typed.
 constexpr int FieldChars = 6;
 
-// Draws screen `screen` (ScreenSetup .. ScreenStars) of the test `t` into
-// the framebuffer, with `typing` on the analysis screens, and leaves it as
-// the screen stands when it next waits for a key.  The test must pass the
-// mask check and hold the start-up state (Nprec, Fname, the Bessel table).
-void DrawScreen(TestRecord& t, int screen, const ScreenTyping& typing);
+// The screens DrawScreen draws, in order, each with the key that names its
+// picture.
+struct ScreenPicture {
+  ScreenId screen;
+  const char* name;
+};
+
+constexpr ScreenPicture ScreenPictures[] = {
+    {ScreenId::Setup, "F2"},   {ScreenId::Readings, "F3"},    {ScreenId::Surface, "F4"},
+    {ScreenId::Transverse, "F5"}, {ScreenId::Diffraction, "F6"}, {ScreenId::Stars, "F7"},
+};
+
+// Draws screen `screen` (one of ScreenPictures) of the test of `t` into the
+// framebuffer, with `typing` on the analysis screens, and leaves it as the
+// screen stands when it next waits for a key.  The test must pass the mask
+// check and hold the start-up state (Nprec, Fname, the Bessel table).
+void DrawScreen(Session& t, ScreenId screen, const ScreenTyping& typing);

@@ -29,13 +29,14 @@ bool NameTestFile(const std::string& path, TestFile& f) {
   return true;
 }
 
-bool LoadTest(const std::string& path, TestRecord& t, TestFile& f, std::string& reason) {
+bool LoadTest(const std::string& path, TestDescription& d, ScreenState& s, TestFile& f,
+              std::string& reason) {
   if (!NameTestFile(path, f)) {
     reason = "not a test file name (NAME.vlm)";
     return false;
   }
   std::string damage;
-  switch (ReadTestFile(t, path.c_str(), &damage, &f.date)) {
+  switch (ReadTestFile(d, path.c_str(), &damage, &f.date)) {
     case TestRead::Complete: break;
     case TestRead::Damaged: reason = "damaged: " + damage; return false;
     case TestRead::NotAFile: reason = "cannot be read: not an ordinary file"; return false;
@@ -45,9 +46,9 @@ bool LoadTest(const std::string& path, TestRecord& t, TestFile& f, std::string& 
     case TestRead::Missing:
     case TestRead::Unreadable: reason = std::string("cannot be read: ") + std::strerror(errno); return false;
   }
-  std::snprintf(t.Fname, sizeof t.Fname, "%s", f.name.c_str());
-  Effective(t);
-  int code = MaskError(t);
+  std::snprintf(s.Fname, sizeof s.Fname, "%s", f.name.c_str());
+  Effective(d);
+  int code = MaskError(d);
   if (code != MaskValid) {
     reason = Trimmed(MaskErrorText(code));
     return false;

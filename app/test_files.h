@@ -18,7 +18,8 @@ struct TestFile {
 // test file's (NAME.vlm, a plain name that fits the record).
 bool NameTestFile(const std::string& path, TestFile& f);
 
-// Reads the test at `path` into `t` (Fname its name, effective radii made)
-// and checks its mask.  False, with `reason` set, when the file cannot be
-// read, is damaged (what is wrong) or fails the mask check (its message).
-bool LoadTest(const std::string& path, TestRecord& t, TestFile& f, std::string& reason);
+// Reads the test at `path` into `d` (effective radii made; s.Fname its
+// name) and checks its mask.  False, with `reason` set, when the file cannot
+// be read, is damaged (what is wrong) or fails the mask check (its message).
+bool LoadTest(const std::string& path, TestDescription& d, ScreenState& s, TestFile& f,
+              std::string& reason);

@@ -4,7 +4,7 @@
 #include "app/command_line.h"
 #include "app/main_loop.h"
 #include "app/signals.h"
-#include "core/record.h"
+#include "core/session.h"
 #include "platform/backend_sdl2.h"
 #include "platform/keyboard.h"
 
@@ -18,8 +18,8 @@ int run_window(const char* test) {
     return 1;
   }
   set_backend(window);
-  static TestRecord t;
-  RunVelmar(t, test);
+  static Session s;
+  RunVelmar(s, test);
   sdl2_close();
   return EndStatus();
 }

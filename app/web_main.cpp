@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "app/main_loop.h"
-#include "core/record.h"
+#include "core/session.h"
 #include "platform/backend_web.h"
 #include "platform/keyboard.h"
 
@@ -20,9 +20,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   set_backend(web_open());
-  static TestRecord t;
-  web_guard_unsaved(&t.Modified);
-  RunVelmar(t);
+  static Session s;
+  web_guard_unsaved(&s.screen.Modified);
+  RunVelmar(s);
   web_close();
   return 0;
 }

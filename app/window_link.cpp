@@ -42,16 +42,16 @@ std::string Printable(const char* name) {
 
 }  // namespace
 
-std::string WindowTitle(const TestRecord& t) {
+std::string WindowTitle(const ScreenState& s) {
   std::string title = ProgramName;
-  if (t.Fname[0] == '\0') return title;
-  title += NameSeparator + Printable(t.Fname);
-  if (t.Modified != 0) title += UnsavedMark;
+  if (s.Fname[0] == '\0') return title;
+  title += NameSeparator + Printable(s.Fname);
+  if (s.Modified != 0) title += UnsavedMark;
   return title;
 }
 
-WindowLink::WindowLink(const TestRecord& t) {
-  connect_window({[&t] { return WindowTitle(t); }, ClickKey, WheelKey});
+WindowLink::WindowLink(const ScreenState& s) {
+  connect_window({[&s] { return WindowTitle(s); }, ClickKey, WheelKey});
 }
 
 WindowLink::~WindowLink() { disconnect_window(); }

@@ -6,15 +6,15 @@
 
 #include "core/record.h"
 
-// "Velmar" before a test is open, then "Velmar — NAME", with " *" added
-// while the test has changes that are not in its file.  Bytes of the name
-// that are not text are shown as '?'.
-std::string WindowTitle(const TestRecord& t);
+// "Velmar" before a test is open, then "Velmar — NAME" (s.Fname), with
+// " *" added while the test has changes that are not in its file.  Bytes of
+// the name that are not text are shown as '?'.
+std::string WindowTitle(const ScreenState& s);
 
-// Connects the window to t while it lives.
+// Connects the window to the screens of s while it lives.
 class WindowLink {
  public:
-  explicit WindowLink(const TestRecord& t);
+  explicit WindowLink(const ScreenState& s);
   ~WindowLink();
   WindowLink(const WindowLink&) = delete;
   WindowLink& operator=(const WindowLink&) = delete;

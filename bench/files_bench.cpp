@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/session.h"
 #include "files/load_panel.h"
 #include "files/testfile.h"
 #include "platform/backend_script.h"
@@ -47,10 +48,10 @@ struct Scratch {
 // One 63-line file from memory: reset, 98 numbers.
 void BM_ReadFile(benchmark::State& state) {
   std::string text = CanonicalText();
-  static TestRecord t;
+  static Session t;
   for (auto _ : state) {
     std::FILE* in = fmemopen(text.data(), text.size(), "r");
-    benchmark::DoNotOptimize(ReadFile(t, in, 0));
+    benchmark::DoNotOptimize(ReadFile(t.test, in, 0));
     std::fclose(in);
   }
 }
@@ -61,10 +62,10 @@ BENCHMARK(BM_ReadFile)->Unit(benchmark::kMicrosecond);
 // the version, so nothing is added to it.
 void BM_WriteTestFile(benchmark::State& state) {
   Scratch scratch;
-  static TestRecord t;
-  ReadFile(t, nullptr, 1);
-  std::strcpy(t.Fname, "bench.vlm");
-  for (auto _ : state) benchmark::DoNotOptimize(WriteTestFile(t, t.Fname));
+  static Session t;
+  ReadFile(t.test, nullptr, 1);
+  std::strcpy(t.screen.Fname, "bench.vlm");
+  for (auto _ : state) benchmark::DoNotOptimize(WriteTestFile(t.test, t.screen.Fname));
 }
 BENCHMARK(BM_WriteTestFile)->Unit(benchmark::kMicrosecond);
 
@@ -82,12 +83,12 @@ void BM_WriteTestFileWithHistory(benchmark::State& state) {
     std::FILE* f = std::fopen(name, "w");
     std::fclose(f);
   }
-  static TestRecord t;
-  ReadFile(t, nullptr, 1);
-  std::strcpy(t.Fname, "bench.vlm");
+  static Session t;
+  ReadFile(t.test, nullptr, 1);
+  std::strcpy(t.screen.Fname, "bench.vlm");
   for (auto _ : state) {
-    t.RoC = t.RoC == 100 ? 200 : 100;
-    benchmark::DoNotOptimize(WriteTestFile(t, t.Fname));
+    t.test.RoC = t.test.RoC == 100 ? 200 : 100;
+    benchmark::DoNotOptimize(WriteTestFile(t.test, t.screen.Fname));
   }
 }
 BENCHMARK(BM_WriteTestFileWithHistory)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
@@ -115,11 +116,11 @@ void BM_LoadPanelDrawn(benchmark::State& state) {
   Scratch scratch;
   MakeFiles(120);
   initgraph();
-  static TestRecord t;
+  static Session t;
   for (auto _ : state) {
     script_backend_start({});
     try {
-      LoadPanel(t);
+      LoadPanel(t.test, t.screen, t.folder);
     } catch (const KeysExhausted&) {
     }
   }

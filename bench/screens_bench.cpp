@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/session.h"
 #include "analysis/metrics.h"
 #include "analysis/surface.h"
 #include "app/bessel.h"
@@ -25,27 +26,27 @@ namespace {
 const std::string Examples = VELMAR_SOURCE_DIR "/examples";
 
 // The 8-inch example test, read as the load panel reads it.
-bool read_mirror8(TestRecord& t) {
+bool read_mirror8(Session& t) {
   std::FILE* in = std::fopen((Examples + "/mirror8.vlm").c_str(), "r");
-  bool whole = in != nullptr && ReadFile(t, in, 0);
+  bool whole = in != nullptr && ReadFile(t.test, in, 0);
   if (in != nullptr) std::fclose(in);
-  std::strcpy(t.Fname, "mirror8.vlm");
+  std::strcpy(t.screen.Fname, "mirror8.vlm");
   return whole;
 }
 
 // The record as a screen has it after its entry: reduced, at best focus.
 struct Reduced {
-  TestRecord t;
+  Session t;
   double R0 = 0, D = 0;
   bool read = false;
   Reduced() {
-    ComputeBessel(t);
-    t.Nprec = 5;
+    ComputeBessel(t.reduction);
+    t.screen.Nprec = 5;
     read = read_mirror8(t);
-    D = LengthMm(t, t.Diam);
+    D = LengthMm(t.test, t.test.Diam);
     initgraph();
-    double R = Calc_surface(t, t);
-    R0 = MinError1(t, t, R);
+    double R = Calc_surface(t.test, t.reduction);
+    R0 = MinError1(t.test, t.reduction, R);
   }
 };
 
@@ -60,7 +61,7 @@ Reduced* reduced(benchmark::State& state) {
 void BM_RedrawSurfaceError(benchmark::State& state) {
   Reduced* r = reduced(state);
   if (r == nullptr) return;
-  for (auto _ : state) plot_surface(r->t, r->R0, r->D);
+  for (auto _ : state) plot_surface(r->t.test, r->t.reduction, r->t.screen, r->R0, r->D);
   benchmark::DoNotOptimize(framebuffer().px[200][300]);
 }
 BENCHMARK(BM_RedrawSurfaceError)->Unit(benchmark::kMicrosecond);
@@ -68,7 +69,7 @@ BENCHMARK(BM_RedrawSurfaceError)->Unit(benchmark::kMicrosecond);
 void BM_RedrawTransverseError(benchmark::State& state) {
   Reduced* r = reduced(state);
   if (r == nullptr) return;
-  for (auto _ : state) plot_transverse(r->t, r->R0, r->D);
+  for (auto _ : state) plot_transverse(r->t.test, r->t.reduction, r->t.screen, r->R0, r->D);
   benchmark::DoNotOptimize(framebuffer().px[200][300]);
 }
 BENCHMARK(BM_RedrawTransverseError)->Unit(benchmark::kMicrosecond);
@@ -76,7 +77,7 @@ BENCHMARK(BM_RedrawTransverseError)->Unit(benchmark::kMicrosecond);
 void BM_RedrawDiffraction(benchmark::State& state) {
   Reduced* r = reduced(state);
   if (r == nullptr) return;
-  for (auto _ : state) plot_spot(r->t, r->R0, r->D, 20);
+  for (auto _ : state) plot_spot(r->t.test, r->t.reduction, r->t.screen, r->R0, r->D, 20);
   benchmark::DoNotOptimize(framebuffer().px[200][300]);
 }
 BENCHMARK(BM_RedrawDiffraction)->Unit(benchmark::kMicrosecond);
@@ -84,7 +85,7 @@ BENCHMARK(BM_RedrawDiffraction)->Unit(benchmark::kMicrosecond);
 void BM_RedrawStarImages(benchmark::State& state) {
   Reduced* r = reduced(state);
   if (r == nullptr) return;
-  for (auto _ : state) spot_vis(r->t, r->R0, r->D, 20);
+  for (auto _ : state) spot_vis(r->t.test, r->t.reduction, r->t.screen, r->R0, r->D, 20);
   benchmark::DoNotOptimize(framebuffer().px[200][300]);
 }
 BENCHMARK(BM_RedrawStarImages)->Unit(benchmark::kMicrosecond);
@@ -113,9 +114,9 @@ void BM_ReplaySession(benchmark::State& state) {
     state.SkipWithError("no session folder");
     return;
   }
-  static TestRecord t;
+  static Session t;
   for (auto _ : state) {
-    t = TestRecord{};
+    t = Session{};
     script_backend_start(steps);
     try {
       RunVelmar(t);
@@ -124,7 +125,7 @@ void BM_ReplaySession(benchmark::State& state) {
       break;
     }
   }
-  if (script_pending_bytes() != 0 || std::strcmp(t.Fname, "mirror8.vlm") != 0)
+  if (script_pending_bytes() != 0 || std::strcmp(t.screen.Fname, "mirror8.vlm") != 0)
     state.SkipWithError("the session did not run through the screens");
   if (chdir(previous.c_str()) != 0) state.SkipWithError("cannot return");
 }

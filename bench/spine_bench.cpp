@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/session.h"
 #include "app/main_loop.h"
 #include "platform/backend_script.h"
 #include "tools/script.h"
@@ -22,7 +23,7 @@ std::vector<ScriptStep> steps_of(const std::string& script) {
 // From the start to the intro screen's wait for a key: the Bessel table
 // read from bessel.dat in the current directory, the display, the intro.
 void BM_StartUpToIntro(benchmark::State& state) {
-  static TestRecord t;
+  static Session t;
   for (auto _ : state) {
     script_backend_start({});
     try {
@@ -35,7 +36,7 @@ BENCHMARK(BM_StartUpToIntro)->Unit(benchmark::kMicrosecond);
 
 // One typed key in a number field: decode, edit, redraw the box.
 void BM_KeyInNumberField(benchmark::State& state) {
-  static TestRecord t;
+  static Session t;
   const box B = MakeTextBox(370, 85, Editing, 7);
   std::string script;
   for (int i = 0; i < 1000; i++) script += i % 8 == 7 ? "Backspace " : "\"7\" ";
@@ -44,7 +45,7 @@ void BM_KeyInNumberField(benchmark::State& state) {
   for (auto _ : state) {
     script_backend_start(steps);
     double x = 1;
-    Input_double(t, B, B, &x, 5);
+    Input_double(t.screen.nav, B, B, &x, 5);
   }
   state.SetItemsProcessed(state.iterations() * 1001);
 }

@@ -8,29 +8,30 @@
 
 #include "analysis/uncertainty.h"
 #include "app/bessel.h"
+#include "core/session.h"
 
 namespace {
 
 // A 10-inch f/5 paraboloid with a turned edge, seven zones, a fixed source,
 // three sets of readings that scatter by about 0.05 mm; `n` varies them.
-std::unique_ptr<TestRecord> Test(int n) {
-  auto t = std::make_unique<TestRecord>();
-  ComputeBessel(*t);
-  t->Nmask = 7;
-  t->Mtype2 = 1;
-  t->Unit = 0;
-  t->Moving = 0;
-  t->RoC = 2540;
-  t->Diam = 254;
-  t->Def = -1;
-  t->NKE = 3;
+std::unique_ptr<Session> Test(int n) {
+  auto t = std::make_unique<Session>();
+  ComputeBessel(t->reduction);
+  t->test.Nmask = 7;
+  t->test.Mtype2 = 1;
+  t->test.Unit = 0;
+  t->test.Moving = 0;
+  t->test.RoC = 2540;
+  t->test.Diam = 254;
+  t->test.Def = -1;
+  t->test.NKE = 3;
   for (int z = 1; z <= 7; z++) {
     double r1 = 127 * std::sqrt((z - 1) / 7.0), r2 = 127 * std::sqrt(z / 7.0);
-    t->Mask[z][0] = r1;
-    t->Mask[z][1] = r2;
+    t->test.Mask[z][0] = r1;
+    t->test.Mask[z][1] = r2;
     double x = (r1 + r2) / 2;
     double y = 10 + x * x / 2540 + (x > 110 ? 0.3 * (x - 110) / 17 : 0);
-    for (int k = 0; k < 3; k++) t->KEdata[z][k] = y + 0.05 * std::sin(1.7 * z + 2.3 * k + 0.9 * n);
+    for (int k = 0; k < 3; k++) t->test.KEdata[z][k] = y + 0.05 * std::sin(1.7 * z + 2.3 * k + 0.9 * n);
   }
   return t;
 }
@@ -39,17 +40,17 @@ void BM_Uncertainty7Zones(benchmark::State& state) {
   auto t = Test(0);
   UncertaintyRequest request;
   request.threads = static_cast<int>(state.range(0));
-  for (auto _ : state) benchmark::DoNotOptimize(EstimateUncertainty(*t, *t, request).wrms90.low);
+  for (auto _ : state) benchmark::DoNotOptimize(EstimateUncertainty(t->test, t->reduction, request).wrms90.low);
   state.counters["replicates"] = request.draws;
 }
 BENCHMARK(BM_Uncertainty7Zones)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Uncertainty100Tests(benchmark::State& state) {
-  std::vector<std::unique_ptr<TestRecord>> tests;
+  std::vector<std::unique_ptr<Session>> tests;
   for (int n = 0; n < 100; n++) tests.push_back(Test(n));
   UncertaintyRequest request;
   for (auto _ : state)
-    for (auto& t : tests) benchmark::DoNotOptimize(EstimateUncertainty(*t, *t, request).wrms90.low);
+    for (auto& t : tests) benchmark::DoNotOptimize(EstimateUncertainty(t->test, t->reduction, request).wrms90.low);
   state.counters["tests"] = 100;
 }
 BENCHMARK(BM_Uncertainty100Tests)->Unit(benchmark::kMillisecond)->UseRealTime();

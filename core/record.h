@@ -1,14 +1,16 @@
-// The test record: the whole state of Velmar, one test at a time, in three
-// parts that say what they are.
+// The parts of the state of Velmar, one test at a time, each saying what it
+// is.
 //
 // The test description is what a test file stores; the reduction holds the
 // values derived from it; the screen state holds what the screens keep
-// between keys.  The analysis reads the description and writes only the
-// reduction.  TestRecord joins the three, so every field reads by its own
-// name (t.Nmask, t.Zpoint, t.Fname).  All tables have fixed sizes; nothing
+// between keys; the folder the test files the session found.  The analysis
+// reads the description and writes only the reduction.  The session
+// (core/session.h) holds one of each.  All tables have fixed sizes; nothing
 // here is allocated.  Zone arrays are indexed by zone number 1..15 (row 0
 // unused), data sets by 0..NKE-1, profile arrays by point 0..Npoint.
 #pragma once
+
+#include <cstdint>
 
 #include "core/screen.h"
 
@@ -39,7 +41,6 @@ constexpr int mesloc = 430;          // screen row of the prompt line
 
 constexpr int NameLen = 80;   // capacity of a file name, terminator included
 constexpr int MaxVlm = 200;   // entries of the load panel's name table
-using string = char[80];      // a text buffer of the panels
 
 // What a test file stores and the setup and readings panels edit.  Lengths
 // are in the unit chosen by Unit.
@@ -80,6 +81,21 @@ struct Reduction {
   double Bessel[1005] = {}; // pi*J0(2*pi*n/100) for n = 0..1000; 1001..1004 stay 0
 };
 
+// The platform's rand as this program has it: the C standard's example
+// generator, never seeded, so every run draws the same sequence on every
+// platform.
+class SpotRand {
+ public:
+  // The next number of the sequence, 0..32767.
+  int next() {
+    state_ = state_ * 1103515245u + 12345u;
+    return static_cast<int>((state_ / 65536u) % 32768u);
+  }
+
+ private:
+  std::uint32_t state_ = 1;
+};
+
 // What the screens keep between keys.
 struct ScreenState {
   // The current plot area and the data window mapped onto it.
@@ -95,18 +111,17 @@ struct ScreenState {
   box KEBoxH[16][5] = {};
   box KEBoxE[16] = {};
 
-  // Files.
-  char Fname[NameLen] = {};           // current test file, with its extension
-  char vlmname[MaxVlm][NameLen] = {}; // [0] "NEWFILE", [1..Nvlmfiles] names found
-  int Nvlmfiles = 0;                  // names in vlmname, entry 0 not counted; at most 199
+  char Fname[NameLen] = {};  // the test file in hand, with its extension; empty before one
+  int Modified = 0;          // 1 once the test in memory differs from its file
+  int Nprec = 0;             // significant digits shown in the panels (5 from start-up)
 
-  // Navigation: the last key that ended a field or a screen.
-  int function = 0;  // screen to show next, or the last function-key number (0..40)
-  int CurFun = 0;    // screen now shown, 1..7
-  int special = 0;   // special-key code of the last key; 7 (Esc) ends the program
-  int motion = 0;    // cursor-motion code of the last key
-  int Modified = 0;  // 1 once the test in memory differs from its file
-  int Nprec = 0;     // significant digits shown in the panels (5 from start-up)
+  Navigation nav;            // the screen shown and the one to show next
+  SpotRand stars;            // the start angles of F7's rings: each visit draws on
 };
 
-struct TestRecord : TestDescription, Reduction, ScreenState {};
+// The folder the session works in (the working folder: every name is
+// relative to it): the test files the load panel found there.
+struct Folder {
+  char vlmname[MaxVlm][NameLen] = {}; // [0] "NEWFILE", [1..Nvlmfiles] names found
+  int Nvlmfiles = 0;                  // names in vlmname, entry 0 not counted; at most 199
+};

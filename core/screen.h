@@ -1,13 +1,69 @@
-// The screens, by the function key that chooses each.
+// The screens: what the user looks at, and where a key leads.
 #pragma once
 
-enum Screen {
-  ScreenLoad = 1,         // F1: load a test or begin a new one
-  ScreenSetup = 2,        // F2: the mirror and the zone mask
-  ScreenReadings = 3,     // F3: the knife-edge readings
-  ScreenSurface = 4,      // F4: surface error
-  ScreenTransverse = 5,   // F5: transverse error
-  ScreenDiffraction = 6,  // F6: diffraction profile
-  ScreenStars = 7,        // F7: simulated star images
-  ScreenReport = 8,       // F8: the report, then back to the screen before
+#include <span>
+
+#include "core/key.h"
+
+enum class ScreenId : unsigned char {
+  Intro,        // the welcome box at start-up
+  Load,         // F1: load a test or begin a new one
+  Setup,        // F2: the mirror and the zone mask
+  Readings,     // F3: the knife-edge readings
+  Surface,      // F4: surface error
+  Transverse,   // F5: transverse error
+  Diffraction,  // F6: diffraction profile
+  Stars,        // F7: simulated star images
+  Report,       // F8: writes the report, then the screen shown is drawn again
+  Save,         // the save panel, before another test or the end
+  Help,         // a help page over any of them
+  Exit,         // Esc: no screen, the program ends
+  // A new screen: its entry here, and its row (key, function) in the table
+  // of app/screens.cpp.
+};
+
+struct Session;
+
+// A screen that a key leads to, and what shows it.
+struct ScreenRow {
+  ScreenId id;
+  Key key;                 // the key that leads there from the screens with a key menu
+  void (*run)(Session&);   // shows it; leaves Navigation::next set
+};
+
+// Where the user is, and where the key that left a screen leads.
+struct Navigation {
+  ScreenId shown = ScreenId::Intro;    // the screen now shown
+  ScreenId next = ScreenId::Load;      // the screen to show next
+  std::span<const ScreenRow> screens;  // the screens the keys lead to (app's table)
+
+  // The row of the screen that k leads to, or null.
+  constexpr const ScreenRow* row_of(Key k) const {
+    for (const ScreenRow& r : screens)
+      if (r.key == k) return &r;
+    return nullptr;
+  }
+
+  // True when k leaves the screen shown: Esc, any function key, or the key
+  // of a screen.
+  constexpr bool leaves(Key k) const {
+    return k.is(Special::Esc) || k.function() > 0 || row_of(k) != nullptr;
+  }
+
+  // Where k leads: nowhere (Exit) for Esc, the screen of its row, and the
+  // screen shown, drawn anew, for any other function key (F9, F10, Shift,
+  // Ctrl or Alt with one).
+  constexpr ScreenId destination(Key k) const {
+    if (k.is(Special::Esc)) return ScreenId::Exit;
+    if (const ScreenRow* r = row_of(k)) return r->id;
+    return shown;
+  }
+
+  // When k leaves the screen shown, sets next to where it leads and
+  // answers true.
+  constexpr bool leave_on(Key k) {
+    if (!leaves(k)) return false;
+    next = destination(k);
+    return true;
+  }
 };

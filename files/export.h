@@ -11,7 +11,9 @@
 
 // A reduced test and what the exports show of it.
 struct TestResults {
-  const TestRecord* test = nullptr;  // reduced as `figures` says
+  const char* name = "";                  // the test file's name
+  const TestDescription* test = nullptr;  // reduced into `reduction` as `figures` says
+  const Reduction* reduction = nullptr;
   Figures figures;
   std::vector<ZoneRow> zones;
   const Uncertainty* uncertainty = nullptr;  // null when not asked for

@@ -18,8 +18,7 @@ void Field(std::string& line, double v) {
 }  // namespace
 
 std::string ZonesCsv(const TestResults& results) {
-  const TestRecord& t = *results.test;
-  const char* unit = t.Unit != 0 ? "in" : "mm";
+  const char* unit = results.test->Unit != 0 ? "in" : "mm";
   int sets = results.zones.empty() ? 0 : results.zones.front().sets;
   char head[64];
   std::string text = "zone";
@@ -44,15 +43,15 @@ std::string ZonesCsv(const TestResults& results) {
 }
 
 std::string ProfileCsv(const TestResults& results) {
-  const TestRecord& t = *results.test;
+  const Reduction& r = *results.reduction;
   std::string text =
       "point,radius (%),radius (mm),surface error (nm),transverse error (normalised)\n";
   for (int i = 0; i <= Npoint; i++) {
     text += std::to_string(i);
     Field(text, 100.0 * i / Npoint);
-    Field(text, t.Xpoint[i]);
-    Field(text, t.dz[i] * 1e6);
-    Field(text, t.TE[i]);
+    Field(text, r.Xpoint[i]);
+    Field(text, r.dz[i] * 1e6);
+    Field(text, r.TE[i]);
     text += '\n';
   }
   return text;

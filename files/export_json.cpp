@@ -257,16 +257,16 @@ void UncertaintyObject(Json& j, const Uncertainty* u) {
 }  // namespace
 
 std::string JsonText(const TestResults& results) {
-  const TestRecord& t = *results.test;
+  const Reduction& r = *results.reduction;
   Json j;
   j.text.reserve(16384);
   j.begin_object();
-  j.string("file", t.Fname);
-  Description(j, t);
+  j.string("file", results.name);
+  Description(j, *results.test);
   Focus(j, results.figures);
-  Results(j, t, results.figures);
+  Results(j, r, results.figures);
   Zones(j, results.zones);
-  Profile(j, t);
+  Profile(j, r);
   UncertaintyObject(j, results.uncertainty);
   j.end_object();
   j.text += '\n';

@@ -11,7 +11,7 @@
 #include "files/testname.h"
 #include "platform/graphics.h"
 #include "ui/box.h"
-#include "ui/keys.h"
+#include "ui/input.h"
 #include "ui/view.h"
 
 namespace {
@@ -28,42 +28,42 @@ struct Panel {
   int Nrow;                    // rows of a column, less one
 };
 
-void DrawEntry(const TestRecord& t, const Panel& p, int k, int lit) {
+void DrawEntry(const Folder& f, const Panel& p, int k, int lit) {
   char shown[EntryWidth + 1];
-  ShortName(t.vlmname[k], EntryWidth, shown, sizeof shown);
+  ShortName(f.vlmname[k], EntryWidth, shown, sizeof shown);
   BoxText(p.boxes[k][lit], shown);
 }
 
-void DrawPanel(TestRecord& t, Panel& p) {
-  t.CurFun = ScreenLoad;
-  enter_view(View::Load);
+void DrawPanel(ScreenState& s, Folder& f, Panel& p) {
+  s.nav.shown = ScreenId::Load;
+  enter_view(ScreenId::Load);
   cleardevice();
   setcolor(White);
   rectangle(68, 14, 572, 432);
   rectangle(70, 16, 570, 430);
   Message(TitleStyle, " <F1> Load Panel ", 8, 0);
-  GetVlmFiles(t);
-  p.N = t.Nvlmfiles < MaxShown ? t.Nvlmfiles : MaxShown;
+  GetVlmFiles(f);
+  p.N = f.Nvlmfiles < MaxShown ? f.Nvlmfiles : MaxShown;
   p.Nrow = p.N / 4 < 2 ? 2 : p.N / 4;
-  t.Modified = 0;
+  s.Modified = 0;
   for (int k = 0; k <= p.N; ++k) {
     int j = k / (p.Nrow + 1), i = k % (p.Nrow + 1);
     int x = 88 + 120 * j, y = 30 + 15 * i;
     // NEWFILE, entry 0, is written in white.
     p.boxes[k][0] = MakeTextBox(x, y, k == 0 ? ShownOnly : AtRest, EntryWidth);
     p.boxes[k][1] = MakeTextBox(x, y, k == 0 ? BoxColours{Blue, Magenta, White} : Editing, EntryWidth);
-    DrawEntry(t, p, k, 0);
+    DrawEntry(f, p, k, 0);
   }
 }
 
 // Up and Down wrap between NEWFILE and the last file; Left and Right stay
 // when the neighbouring column has no entry there.
-int MovedCursor(int k, int motion, const Panel& p) {
+int MovedCursor(int k, Key key, const Panel& p) {
   int column = p.Nrow + 1;
-  if (motion == MotUp) k -= 1;
-  if (motion == MotDown) k += 1;
-  if (motion == MotLeft && k - column >= 0) k -= column;
-  if (motion == MotRight && k + column <= p.N) k += column;
+  if (key.is(Motion::Up)) k -= 1;
+  if (key.is(Motion::Down)) k += 1;
+  if (key.is(Motion::Left) && k - column >= 0) k -= column;
+  if (key.is(Motion::Right) && k + column <= p.N) k += column;
   if (k < 0) k = p.N;
   if (k > p.N) k = 0;
   return k;
@@ -74,11 +74,12 @@ struct Choice {
   int k;           // the entry the loop ended on
   int isNew;       // 1 for a typed name that has no file yet
   char S[NameLen]; // the typed name, with ".vlm"
+  Key key;         // the key that ended the loop
 };
 
 // Runs the panel's keys until a file or a valid new name is chosen, or Esc
 // on a file.  `error`, when given, stands on the error line until a key.
-Choice ChooseFile(TestRecord& t, Panel& p, const char* error) {
+Choice ChooseFile(const Folder& f, Panel& p, const char* error) {
   Choice c{};
   c.k = p.N == 0 ? 0 : 1;
   if (error != nullptr) Message(ErrorStyle, error, FileErrorLine, 1);
@@ -89,7 +90,7 @@ Choice ChooseFile(TestRecord& t, Panel& p, const char* error) {
       Message(PromptStyle, " Enter a file name and press <enter>, do not use an extension ",
               FilePromptLine, 1);
       NameState state;
-      if (EnterTestName(t, p.boxes[0][1], c.S, &state)) {
+      if (EnterTestName(p.boxes[0][1], c.S, &state, &c.key)) {
         done = 1;
         c.isNew = state == NameState::Free;
       }
@@ -99,13 +100,12 @@ Choice ChooseFile(TestRecord& t, Panel& p, const char* error) {
               FilePromptLine, 1);
       if (error == nullptr) Message(EraseOnly, "", FileErrorLine, 1);
       error = nullptr;
-      DrawEntry(t, p, c.k, 1);
-      int esc = 0;
-      key(&t.motion, &t.special, &t.function, &esc);
-      if (t.special == SpEsc || t.special == SpEnter) done = 1;
+      DrawEntry(f, p, c.k, 1);
+      c.key = read_key();
+      if (c.key.is(Special::Esc) || c.key.is(Special::Enter)) done = 1;
     }
-    c.k = MovedCursor(c.k, t.motion, p);
-    if (c.k != kold) DrawEntry(t, p, kold, 0);
+    c.k = MovedCursor(c.k, c.key, p);
+    if (c.k != kold) DrawEntry(f, p, kold, 0);
   }
   return c;
 }
@@ -113,42 +113,42 @@ Choice ChooseFile(TestRecord& t, Panel& p, const char* error) {
 
 }  // namespace
 
-void GetVlmFiles(TestRecord& t) {
-  t.Nvlmfiles = ListTestFiles(&t.vlmname[1], MaxVlm - 1);
-  for (int k = 1; k <= t.Nvlmfiles / 2; ++k) {
+void GetVlmFiles(Folder& f) {
+  f.Nvlmfiles = ListTestFiles(&f.vlmname[1], MaxVlm - 1);
+  for (int k = 1; k <= f.Nvlmfiles / 2; ++k) {
     char swap[NameLen];
-    std::memcpy(swap, t.vlmname[k], NameLen);
-    std::memcpy(t.vlmname[k], t.vlmname[t.Nvlmfiles + 1 - k], NameLen);
-    std::memcpy(t.vlmname[t.Nvlmfiles + 1 - k], swap, NameLen);
+    std::memcpy(swap, f.vlmname[k], NameLen);
+    std::memcpy(f.vlmname[k], f.vlmname[f.Nvlmfiles + 1 - k], NameLen);
+    std::memcpy(f.vlmname[f.Nvlmfiles + 1 - k], swap, NameLen);
   }
-  std::strcpy(t.vlmname[0], "NEWFILE");
+  std::strcpy(f.vlmname[0], "NEWFILE");
 }
 
 namespace {
 
 // The panel with `given` (a test file name of the current directory, or
 // null) taken as the first choice, as if it had been typed on "NEWFILE".
-void Load(TestRecord& t, const char* given) {
+void Load(TestDescription& d, ScreenState& s, Folder& f, const char* given) {
   Panel p;
   const char* error = nullptr;
   Choice c;
   TestRead read = TestRead::Missing;
   for (;;) {
-    DrawPanel(t, p);
+    DrawPanel(s, f, p);
     if (given != nullptr) {
       c = Choice{};
       std::snprintf(c.S, sizeof c.S, "%s", given);
       given = nullptr;
     } else {
-      c = ChooseFile(t, p, error);
+      c = ChooseFile(f, p, error);
     }
-    bool leaving = t.special == SpEsc;
-    const char* name = c.k != 0 ? t.vlmname[c.k] : c.S;
+    bool leaving = c.key.is(Special::Esc);
+    const char* name = c.k != 0 ? f.vlmname[c.k] : c.S;
     if (c.isNew) {
-      ReadFile(t, nullptr, 1);
+      ReadFile(d, nullptr, 1);
       read = TestRead::Complete;
     } else {
-      read = ReadTestFile(t, name);
+      read = ReadTestFile(d, name);
     }
     // A file removed since the list was read (or a typed name whose file
     // went meanwhile), and one too large for a test, is refused; the program
@@ -157,12 +157,12 @@ void Load(TestRecord& t, const char* given) {
     if (loaded || leaving) break;
     error = read == TestRead::TooLarge ? TooLarge : Vanished;
   }
-  const char* name = c.k != 0 ? t.vlmname[c.k] : c.S;
-  std::memcpy(t.Fname, name, NameLen);
-  t.Modified = 0;
+  const char* name = c.k != 0 ? f.vlmname[c.k] : c.S;
+  std::memcpy(s.Fname, name, NameLen);
+  s.Modified = 0;
   bool complete = read != TestRead::Damaged;
-  if (t.special == SpEsc) {
-    t.function = 0;
+  if (c.key.is(Special::Esc)) {
+    s.nav.next = ScreenId::Exit;
     return;
   }
   if (!complete) {
@@ -171,11 +171,13 @@ void Load(TestRecord& t, const char* given) {
     // to the setup panel.
     PressAnyKey(PromptStyle, " Press any key to continue ", FilePromptLine);
   }
-  t.function = ScreenSetup;
+  s.nav.next = ScreenId::Setup;
 }
 
 }  // namespace
 
-void LoadPanel(TestRecord& t) { Load(t, nullptr); }
+void LoadPanel(TestDescription& d, ScreenState& s, Folder& f) { Load(d, s, f, nullptr); }
 
-void OpenTest(TestRecord& t, const char* name) { Load(t, name); }
+void OpenTest(TestDescription& d, ScreenState& s, Folder& f, const char* name) {
+  Load(d, s, f, name);
+}

@@ -12,5 +12,5 @@ constexpr int FileErrorLine = 460;   // error row of the file panels
 // for a test file or a free name, *state telling which.  An invalid or
 // unreadable name, or a folder that takes no new file, is told on the error
 // line; then, as after any key but
-// Enter, the answer is false.
-bool EnterTestName(TestRecord& t, box B, char (&S)[NameLen], NameState* state);
+// Enter, the answer is false.  *ended is the key that ended the edit.
+bool EnterTestName(box B, char (&S)[NameLen], NameState* state, Key* ended);

@@ -75,13 +75,13 @@ std::string OutputRefusal(const std::string& path, OutputKind kind) {
   return r == WriteResult::Failed ? "" : OutputProblem(path, kind, r, errno);
 }
 
-std::string WriteOutput(const std::string& path, const std::string& bytes, OutputKind kind) {
+std::string WriteOutput(const std::string& path, std::string_view bytes, OutputKind kind) {
   if (HasTestExtension(name_of(path))) return OutputRefusal(path, kind);
   WriteResult r = WriteWholeFile(path.c_str(), bytes, OutputRules(kind));
   return OutputProblem(path, kind, r, errno);
 }
 
-std::string AddOutput(WriteBatch& batch, const std::string& path, const std::string& bytes, OutputKind kind) {
+std::string AddOutput(WriteBatch& batch, const std::string& path, std::string_view bytes, OutputKind kind) {
   if (HasTestExtension(name_of(path))) return OutputRefusal(path, kind);
   WriteResult r = batch.Add(path.c_str(), bytes, OutputRules(kind));
   return OutputProblem(path, kind, r, errno);

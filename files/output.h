@@ -5,7 +5,10 @@
 // a file of its own folder.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/disk.h"
 
@@ -30,10 +33,15 @@ WriteRules OutputRules(OutputKind kind);
 std::string OutputRefusal(const std::string& path, OutputKind kind);
 
 // Writes `bytes` to `path` whole; empty when written, otherwise why not.
-std::string WriteOutput(const std::string& path, const std::string& bytes, OutputKind kind);
+std::string WriteOutput(const std::string& path, std::string_view bytes, OutputKind kind);
 
 // The same into a batch, made durable with the others at its commit.
-std::string AddOutput(WriteBatch& batch, const std::string& path, const std::string& bytes, OutputKind kind);
+std::string AddOutput(WriteBatch& batch, const std::string& path, std::string_view bytes, OutputKind kind);
+
+// An encoded picture's bytes as the writer takes them.
+inline std::string_view Bytes(const std::vector<std::uint8_t>& png) {
+  return {reinterpret_cast<const char*>(png.data()), png.size()};
+}
 
 // Why a writer's result other than Written: the sentence of OutputRefusal
 // where it applies, else "cannot write PATH: the system's reason".

@@ -40,20 +40,20 @@ std::string write_below(const char* base, const std::string& stem, const std::st
 
 }  // namespace
 
-bool KeepUnsaved(const TestRecord& t) {
-  if (t.Modified != 1) return false;
-  std::string stem = t.Fname[0] != '\0' ? TestStem(t.Fname) : "unnamed";
-  std::string text = TestFileText(t);
+bool KeepUnsaved(const TestDescription& d, const ScreenState& s) {
+  if (s.Modified != 1) return false;
+  std::string stem = s.Fname[0] != '\0' ? TestStem(s.Fname) : "unnamed";
+  std::string text = TestFileText(d);
   std::string path = write_below(".", stem, text);
   int why = errno;
   const char* home = std::getenv("HOME");
   if (path.empty() && home != nullptr && home[0] == '/') path = write_below(home, stem, text);
   if (path.empty()) {
-    std::fprintf(stderr, "velmar: the changed test %s could not be kept anywhere (%s)\n", t.Fname,
+    std::fprintf(stderr, "velmar: the changed test %s could not be kept anywhere (%s)\n", s.Fname,
                  std::strerror(why));
     return false;
   }
-  std::fprintf(stderr, "velmar: the changed test %s was not saved; it is kept in %s\n", t.Fname,
+  std::fprintf(stderr, "velmar: the changed test %s was not saved; it is kept in %s\n", s.Fname,
                path.c_str());
   return true;
 }

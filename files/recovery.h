@@ -6,7 +6,7 @@
 
 #include "core/record.h"
 
-// Writes the recovery copy of the test in memory when it has been changed
-// (Modified is 1); true when one was written.  Where the working folder
+// Writes the recovery copy of the test d, named s.Fname, when it has been
+// changed (s.Modified is 1); true when one was written.  Where the working folder
 // cannot hold it, the copy goes to .velmar/unsaved in the home folder.
-bool KeepUnsaved(const TestRecord& t);
+bool KeepUnsaved(const TestDescription& d, const ScreenState& s);

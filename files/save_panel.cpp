@@ -13,7 +13,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "ui/box.h"
-#include "ui/keys.h"
+#include "ui/input.h"
 #include "ui/view.h"
 
 namespace {
@@ -34,13 +34,13 @@ bool NameExists(const char* name) {
   return name[0] != '\0' && (LookAt(name, false).kind != FileKind::None || errno != ENOENT);
 }
 
-void DrawPanel(const TestRecord& t, box BoxL[3], box BoxH[3]) {
-  enter_view(View::Save);
+void DrawPanel(const char* Fname, box BoxL[3], box BoxH[3]) {
+  enter_view(ScreenId::Save);
   cleardevice();
   setcolor(White);
   rectangle(98, 50, 542, 402);
   rectangle(100, 52, 540, 400);
-  NamedTitle(" <F2> Save Panel -- ", t.Fname, 44);
+  NamedTitle(" <F2> Save Panel -- ", Fname, 44);
   setcolor(White);
   CenterText(yy - 50, "Please select one of");
   CenterText(yy - 35, "the following Save options:");
@@ -54,33 +54,33 @@ void DrawPanel(const TestRecord& t, box BoxL[3], box BoxH[3]) {
 
 // Runs the panel; true when the test is to be written to Fname, which a
 // valid name under "Save As:" has replaced.
-bool AskToSave(TestRecord& t) {
+bool AskToSave(ScreenState& s) {
   box BoxL[3], BoxH[3];
-  DrawPanel(t, BoxL, BoxH);
+  DrawPanel(s.Fname, BoxL, BoxH);
   int k = 0, kold = 0, done = 0;
   char S1[NameLen];
+  Key key;
   while (!done) {
     Message(PromptStyle, Prompts[k], FilePromptLine, 1);
     BoxText(BoxL[kold], Options[kold]);
     BoxText(BoxH[k], Options[k]);
     if (k < 2) {
-      int esc = 0;
-      key(&t.motion, &t.special, &t.function, &esc);
-      if (t.special == SpEnter || t.special == SpEsc) done = 1;
+      key = read_key();
+      if (key.is(Special::Enter) || key.is(Special::Esc)) done = 1;
     } else {
       NameState state;
-      if (EnterTestName(t, BoxH[2], S1, &state)) {
+      if (EnterTestName(BoxH[2], S1, &state, &key)) {
         done = 1;
-        std::memcpy(t.Fname, S1, NameLen);
+        std::memcpy(s.Fname, S1, NameLen);
       }
     }
     kold = k;
-    if (t.motion == MotDown) k = k + 1;
-    if (t.motion == MotUp) k = k - 1;
+    if (key.is(Motion::Down)) k = k + 1;
+    if (key.is(Motion::Up)) k = k - 1;
     if (k > 2) k = 0;
     if (k < 0) k = 2;
   }
-  return k != 1 && t.special != SpEsc;
+  return k != 1 && !key.is(Special::Esc);
 }
 
 // A write that fails replaces nothing: the old file stands as it was, and
@@ -90,16 +90,16 @@ bool AskToSave(TestRecord& t) {
 // closes, a failed write ends the step at once.  A test left unsaved, by
 // the user's choice or by an end asked for in the panel, is kept as a
 // recovery copy.
-void RunSaveStep(TestRecord& t, bool closing) {
-  if (t.Modified != 1) return;
-  bool ask = NameExists(t.Fname);
+void RunSaveStep(const TestDescription& d, ScreenState& s, bool closing) {
+  if (s.Modified != 1) return;
+  bool ask = NameExists(s.Fname);
   try {
     for (;;) {
       char previous[NameLen];
-      std::memcpy(previous, t.Fname, NameLen);
-      if (ask && !AskToSave(t)) break;
-      if (WriteTestFile(t, t.Fname)) return;
-      std::memcpy(t.Fname, previous, NameLen);
+      std::memcpy(previous, s.Fname, NameLen);
+      if (ask && !AskToSave(s)) break;
+      if (WriteTestFile(d, s.Fname)) return;
+      std::memcpy(s.Fname, previous, NameLen);
       if (closing) break;
       PressAnyKey(ErrorStyle, NotSaved, FileErrorLine);
       ask = true;
@@ -107,11 +107,11 @@ void RunSaveStep(TestRecord& t, bool closing) {
   } catch (const EndRequested&) {
     // The test is kept below; the caller's next wait ends the program.
   }
-  KeepUnsaved(t);
+  KeepUnsaved(d, s);
 }
 
 }  // namespace
 
-void SaveFile(TestRecord& t) { RunSaveStep(t, false); }
+void SaveFile(const TestDescription& d, ScreenState& s) { RunSaveStep(d, s, false); }
 
-void SaveBeforeClosing(TestRecord& t) { RunSaveStep(t, true); }
+void SaveBeforeClosing(const TestDescription& d, ScreenState& s) { RunSaveStep(d, s, true); }

@@ -12,12 +12,32 @@
 #include "platform/backend_script.h"
 #include "platform/graphics.h"
 #include "ui/box.h"
+#include "platform/pc_keys.h"
 #include "ui/fields.h"
-#include "ui/keys.h"
+#include "ui/input.h"
 
 namespace {
 
-TestRecord t;
+// Keys that lead to screens, as the main loop's table has them.
+constexpr ScreenRow Rows[] = {
+    {ScreenId::Surface, function_key(4), nullptr},
+    {ScreenId::Stars, extended_key(alt_scan('v')), nullptr},
+};
+constexpr Navigation Nav{ScreenId::Setup, ScreenId::Setup, Rows};
+
+// A key of its kind: codes in their ranges, Space and the other special
+// bytes never typed characters.
+bool well_formed(Key k) {
+  switch (k.kind) {
+    case KeyKind::Char: return k.code >= 0 && k.code <= 255 && !Nav.leaves(k);
+    case KeyKind::Special: return k.code >= 1 && k.code <= 8;
+    case KeyKind::Motion: return k.code >= 1 && k.code <= 14;
+    case KeyKind::Function: return k.code >= 1 && k.code <= 40 && Nav.leaves(k);
+    case KeyKind::Extended: return k.code >= 0 && k.code <= 255;
+    case KeyKind::None: return false;
+  }
+  return false;
+}
 
 void check(bool ok) {
   if (!ok) std::abort();
@@ -38,19 +58,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     switch (data[0] % 3) {
       case 0:
-        Input_double(t, B, B, &x, N);
+        check(well_formed(Input_double(Nav, B, B, &x, N)));
         check(std::isfinite(x));
         break;
       case 1:
-        Input_string(t, B, S, N);
+        check(well_formed(Input_string(Nav, B, S, N)));
         check(std::strlen(S) <= static_cast<std::size_t>(N) || std::strcmp(S, "12") == 0);
         break;
       default:
-        for (;;) {
-          int m, s, f, esc;
-          key(&m, &s, &f, &esc);
-          check((m != 0) + (s != 0) + (f != 0) <= 1 && f <= 40 && m <= 14 && s <= 8);
-        }
+        for (;;) check(well_formed(read_key()));
     }
   } catch (const KeysExhausted&) {
   }

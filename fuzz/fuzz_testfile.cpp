@@ -21,7 +21,7 @@ void check(bool ok) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::FILE* f = size > 0 ? fmemopen(const_cast<uint8_t*>(data), size, "r") : std::fopen("/dev/null", "r");
   if (f == nullptr) return 0;
-  static TestRecord t;
+  static TestDescription t;
   bool complete = ReadFile(t, f, 0);
   std::fclose(f);
 

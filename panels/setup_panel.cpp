@@ -7,7 +7,7 @@
 #include "platform/graphics.h"
 #include "ui/box.h"
 #include "ui/fields.h"
-#include "ui/keys.h"
+#include "ui/input.h"
 #include "ui/numtext.h"
 #include "ui/view.h"
 
@@ -38,9 +38,9 @@ const char* const Prompts[HeaderRows] = {
 
 int row_y(int row) { return 25 + 15 * row; }
 
-Header MakeHeader(const TestRecord& t) {
-  const int rest[HeaderRows] = {2, 11, 11, 11, t.Nprec + 2, t.Nprec + 2, t.Nprec + 2};
-  const int current[HeaderRows] = {2, 11, 11, 6, t.Nprec + 2, t.Nprec + 2, t.Nprec + 2};
+Header MakeHeader(const ScreenState& s) {
+  const int rest[HeaderRows] = {2, 11, 11, 11, s.Nprec + 2, s.Nprec + 2, s.Nprec + 2};
+  const int current[HeaderRows] = {2, 11, 11, 6, s.Nprec + 2, s.Nprec + 2, s.Nprec + 2};
   Header h;
   for (int i = 0; i < HeaderRows; i++) {
     h.B[i][0] = MakeTextBox(370, row_y(i), AtRest, rest[i]);
@@ -49,39 +49,39 @@ Header MakeHeader(const TestRecord& t) {
   return h;
 }
 
-double* number_of_row(TestRecord& t, int row) {
-  if (row == RowRoC) return &t.RoC;
-  if (row == RowDiam) return &t.Diam;
-  return &t.Def;
+double* number_of_row(TestDescription& d, int row) {
+  if (row == RowRoC) return &d.RoC;
+  if (row == RowDiam) return &d.Diam;
+  return &d.Def;
 }
 
-int* switch_of_row(TestRecord& t, int row) {
-  if (row == RowMaskType) return &t.Mtype2;
-  if (row == RowUnits) return &t.Unit;
-  return &t.Moving;
+int* switch_of_row(TestDescription& d, int row) {
+  if (row == RowMaskType) return &d.Mtype2;
+  if (row == RowUnits) return &d.Unit;
+  return &d.Moving;
 }
 
-// The text a header row shows for the record's value.
-void RowText(TestRecord& t, int row, char* S, std::size_t size) {
+// The text a header row shows for the test's value.
+void RowText(const TestDescription& d, int Nprec, int row, char* S, std::size_t size) {
   switch (row) {
-    case RowZones: std::snprintf(S, size, "%d", t.Nmask); break;
-    case RowMaskType: std::snprintf(S, size, "%s", t.Mtype2 != 0 ? "Inner/Outer" : "Effective"); break;
-    case RowUnits: std::snprintf(S, size, "%s", t.Unit != 0 ? "Inches" : "Millimeters"); break;
-    case RowSource: std::snprintf(S, size, "%s", t.Moving != 0 ? "Moving" : "Fixed"); break;
-    default: gcvt_text(*number_of_row(t, row), t.Nprec, S, size); break;
+    case RowZones: std::snprintf(S, size, "%d", d.Nmask); break;
+    case RowMaskType: std::snprintf(S, size, "%s", d.Mtype2 != 0 ? "Inner/Outer" : "Effective"); break;
+    case RowUnits: std::snprintf(S, size, "%s", d.Unit != 0 ? "Inches" : "Millimeters"); break;
+    case RowSource: std::snprintf(S, size, "%s", d.Moving != 0 ? "Moving" : "Fixed"); break;
+    default: gcvt_text(row == RowRoC ? d.RoC : row == RowDiam ? d.Diam : d.Def, Nprec, S, size); break;
   }
 }
 
-void ShowRow(TestRecord& t, const Header& h, int row, int current) {
-  string S;
-  RowText(t, row, S, sizeof S);
+void ShowRow(const TestDescription& d, int Nprec, const Header& h, int row, int current) {
+  char S[32];
+  RowText(d, Nprec, row, S, sizeof S);
   BoxText(h.B[row][current], S);
 }
 
 // The message of a failing mask check; one about a zone names it.
-void ShowMaskError(const TestRecord& t, int Merror) {
+void ShowMaskError(const TestDescription& d, int Merror) {
   char S[96];
-  int zone = MaskErrorZone(t, Merror);
+  int zone = MaskErrorZone(d, Merror);
   if (zone != 0)
     std::snprintf(S, sizeof S, "%s(zone %d) ", MaskErrorText(Merror), zone);
   else
@@ -89,14 +89,14 @@ void ShowMaskError(const TestRecord& t, int Merror) {
   Message(ErrorStyle, S, mesloc - 20, 1);
 }
 
-void DrawFrame(TestRecord& t, int Merror) {
+void DrawFrame(const TestDescription& d, const ScreenState& s, int Merror) {
   cleardevice();
   Menu();
-  if (Merror != MaskValid) ShowMaskError(t, Merror);
+  if (Merror != MaskValid) ShowMaskError(d, Merror);
   setcolor(White);
   rectangle(98, 10, 542, 402);
   rectangle(100, 12, 540, 400);
-  NamedTitle(" <F2> Setup Panel -- ", t.Fname, 4);
+  NamedTitle(" <F2> Setup Panel -- ", s.Fname, 4);
   setcolor(White);
   for (int i = 0; i < HeaderRows; i++) outtextxy(210, row_y(i) + 4, Labels[i]);
 }
@@ -104,80 +104,85 @@ void DrawFrame(TestRecord& t, int Merror) {
 // A count outside 2..15 is refused: the field shows the previous count and
 // is edited again, whatever key ended it.  Any different count, refused or
 // not, marks the test changed.
-void EditZoneCount(TestRecord& t, const Header& h) {
+Key EditZoneCount(TestDescription& d, ScreenState& s, const Header& h) {
+  Key k;
   for (;;) {
-    string S;
-    std::snprintf(S, sizeof S, "%d", t.Nmask);
-    Input_string(t, h.B[RowZones][1], S, 2);
+    char S[8];
+    std::snprintf(S, sizeof S, "%d", d.Nmask);
+    k = Input_string(s.nav, h.B[RowZones][1], S, 2);
     long n = read_integer(S);
-    if (n != t.Nmask) t.Modified = 1;
+    if (n != d.Nmask) s.Modified = 1;
     if (n > 1 && n < 16) {
-      t.Nmask = static_cast<int>(n);
+      d.Nmask = static_cast<int>(n);
       break;
     }
   }
-  ShowRow(t, h, RowZones, 0);
+  ShowRow(d, s.Nprec, h, RowZones, 0);
+  return k;
 }
 
-// Space flips the row's switch; Enter, Up, Down, Esc or a function key end
-// the row, every other key is ignored.
-void EditSwitch(TestRecord& t, const Header& h, int row, int& switched) {
-  int* value = switch_of_row(t, row);
-  int esc = 0;
+// Space flips the row's switch; Enter, Up, Down or a key that leaves the
+// screen end the row, every other key is ignored.
+Key EditSwitch(TestDescription& d, ScreenState& s, const Header& h, int row, int& switched) {
+  int* value = switch_of_row(d, row);
   for (;;) {
-    key(&t.motion, &t.special, &t.function, &esc);
-    if (t.special == SpSpace) {
-      t.Modified = 1;
+    Key k = read_key();
+    if (k.is(Special::Space)) {
+      s.Modified = 1;
       *value = *value == 0 ? 1 : 0;
-      ShowRow(t, h, row, 1);
+      ShowRow(d, s.Nprec, h, row, 1);
       if (row == RowMaskType) switched = 1;
     }
-    if (t.special == SpEnter || t.motion == MotDown || t.motion == MotUp || t.function > 0 ||
-        t.special == SpEsc)
-      return;
+    if (k.is(Special::Enter) || k.is(Motion::Down) || k.is(Motion::Up) || s.nav.leaves(k)) return k;
   }
 }
 
-void EditNumber(TestRecord& t, const Header& h, int row) {
-  double* value = number_of_row(t, row);
+Key EditNumber(TestDescription& d, ScreenState& s, const Header& h, int row) {
+  double* value = number_of_row(d, row);
   double x = *value;
-  Input_double(t, h.B[row][0], h.B[row][1], &x, t.Nprec);
-  if (x != *value) t.Modified = 1;
+  Key k = Input_double(s.nav, h.B[row][0], h.B[row][1], &x, s.Nprec);
+  if (x != *value) s.Modified = 1;
   *value = x;
+  return k;
 }
 
-bool inner_outer(const TestRecord& t) { return t.Mtype2 != 0; }
+bool inner_outer(const TestDescription& d) { return d.Mtype2 != 0; }
 
-void ZonePrompt(const TestRecord& t, int k) {
+void ZonePrompt(const TestDescription& d, int k) {
   const char* S = " Enter the Effective Radius of this zone ";
-  if (inner_outer(t))
+  if (inner_outer(d))
     S = k == 0 ? " Enter the Inner Radius of this zone " : " Enter the Outer Radius of this zone ";
   Message(PromptStyle, S, mesloc, 1);
 }
 
-// Runs the zone table cursor from zone z, column 0.  Returns the header row
-// to go on with: 0 after the last zone, 6 before the first.  Esc and the
-// function keys leave the table too; the panel then ends.
-int RunZoneTable(TestRecord& t, int z) {
+// Where the zone table cursor goes on: the header row, or the panel ends.
+struct TableExit {
+  int row;   // RowZones after the last zone, RowDef before the first
+  Key key;   // the key that left the table
+};
+
+// Runs the zone table cursor from zone z, column 0.  A key that leaves the
+// screen leaves the table too; the panel then ends.
+TableExit RunZoneTable(TestDescription& d, ScreenState& s, int z) {
   int k = 0;
   for (;;) {
-    ZonePrompt(t, k);
-    double x = t.Mask[z][k];
-    Input_double(t, t.MaskBoxL[z][k], t.MaskBoxH[z][k], &x, t.Nprec);
-    if (x != t.Mask[z][k]) t.Modified = 1;
-    t.Mask[z][k] = x;
-    Effective(t);
-    if (inner_outer(t)) {
-      string S;
-      gcvt_text(t.Mask[z][2], t.Nprec, S, sizeof S);
-      BoxText(t.MaskBoxE[z][2], S);
+    ZonePrompt(d, k);
+    double x = d.Mask[z][k];
+    Key key = Input_double(s.nav, s.MaskBoxL[z][k], s.MaskBoxH[z][k], &x, s.Nprec);
+    if (x != d.Mask[z][k]) s.Modified = 1;
+    d.Mask[z][k] = x;
+    Effective(d);
+    if (inner_outer(d)) {
+      char S[32];
+      gcvt_text(d.Mask[z][2], s.Nprec, S, sizeof S);
+      BoxText(s.MaskBoxE[z][2], S);
     }
-    if (t.motion == MotDown) z++;
-    if (t.motion == MotUp) z--;
-    if (inner_outer(t)) {
-      if (t.motion == MotLeft) k--;
-      if (t.motion == MotRight || t.special == SpEnter) k++;
-    } else if (t.special == SpEnter) {
+    if (key.is(Motion::Down)) z++;
+    if (key.is(Motion::Up)) z--;
+    if (inner_outer(d)) {
+      if (key.is(Motion::Left)) k--;
+      if (key.is(Motion::Right) || key.is(Special::Enter)) k++;
+    } else if (key.is(Special::Enter)) {
       z++;
     }
     if (k == 2) {
@@ -188,59 +193,62 @@ int RunZoneTable(TestRecord& t, int z) {
       k = 1;
       z--;
     }
-    if (t.special == SpEsc || t.function > 0) return RowZones;
-    if (z > t.Nmask) return RowZones;
-    if (z < 1) return RowDef;
+    if (s.nav.leaves(key)) return {RowZones, key};
+    if (z > d.Nmask) return {RowZones, key};
+    if (z < 1) return {RowDef, key};
   }
 }
 
 // Draws the table again when the zone count or the mask type changed since
 // it was drawn.  Also run on entering the table, so that a count changed
 // just before Up is shown and its cells exist before they are edited.
-void RefreshTable(TestRecord& t, int& table_zones, int& switched) {
-  if (t.Nmask == table_zones && !switched) return;
-  MakeZones(t, TableU, TableV);
-  table_zones = t.Nmask;
+void RefreshTable(TestDescription& d, ScreenState& s, int& table_zones, int& switched) {
+  if (d.Nmask == table_zones && !switched) return;
+  MakeZones(d, s, TableU, TableV);
+  table_zones = d.Nmask;
   switched = 0;
 }
 
 }  // namespace
 
-void SetupPanel(TestRecord& t, int Merror) {
-  t.CurFun = ScreenSetup;
-  enter_view(View::Setup);
-  Header h = MakeHeader(t);
-  DrawFrame(t, Merror);
+void SetupPanel(TestDescription& d, ScreenState& s, int Merror) {
+  s.nav.shown = ScreenId::Setup;
+  enter_view(ScreenId::Setup);
+  Header h = MakeHeader(s);
+  DrawFrame(d, s, Merror);
   int row = RowZones;
-  MakeZones(t, TableU, TableV);
-  int table_zones = t.Nmask;
+  MakeZones(d, s, TableU, TableV);
+  int table_zones = d.Nmask;
   int switched = 0;
   for (;;) {
-    for (int i = 0; i < HeaderRows; i++) ShowRow(t, h, i, i == row ? 1 : 0);
-    RefreshTable(t, table_zones, switched);
+    for (int i = 0; i < HeaderRows; i++) ShowRow(d, s.Nprec, h, i, i == row ? 1 : 0);
+    RefreshTable(d, s, table_zones, switched);
     Message(PromptStyle, Prompts[row], mesloc, 1);
+    Key k;
     if (row == RowZones)
-      EditZoneCount(t, h);
+      k = EditZoneCount(d, s, h);
     else if (row <= RowSource)
-      EditSwitch(t, h, row, switched);
+      k = EditSwitch(d, s, h, row, switched);
     else
-      EditNumber(t, h, row);
-    if (t.special == SpEnter || t.motion == MotDown) row++;
-    if (t.motion == MotUp) row--;
+      k = EditNumber(d, s, h, row);
+    if (k.is(Special::Enter) || k.is(Motion::Down)) row++;
+    if (k.is(Motion::Up)) row--;
     if (row > RowDef || row < RowZones) {
-      RefreshTable(t, table_zones, switched);
-      row = RunZoneTable(t, row > RowDef ? 1 : t.Nmask);
+      RefreshTable(d, s, table_zones, switched);
+      TableExit left = RunZoneTable(d, s, row > RowDef ? 1 : d.Nmask);
+      row = left.row;
+      k = left.key;
     }
-    if (t.special == SpEsc || t.function != 0) return;
+    if (s.nav.leave_on(k)) return;
   }
 }
 
 // Effective radii move the single radius column right by 100 pixels; the
 // cleared area always spans the three-column table.
-void MakeZones(TestRecord& t, int u1, int v) {
-  bool io = inner_outer(t);
+void MakeZones(TestDescription& d, ScreenState& s, int u1, int v) {
+  bool io = inner_outer(d);
   int u = io ? u1 : u1 + 100;
-  int zones = ZoneCount(t);
+  int zones = ZoneCount(d);
   int ymax = 15 * zones + 102;
   setfillstyle(SolidFill, Black);
   setlinestyle(SolidLine, 1, 0);
@@ -266,25 +274,25 @@ void MakeZones(TestRecord& t, int u1, int v) {
     for (int x : {u + 310, u + 410}) line(x, v + 66, x, v + ymax);
   for (int y : {v + 66, v + 95, v + ymax}) line(u + 65, y, right, y);
 
-  Effective(t);
-  string S;
+  Effective(d);
+  char S[32];
   for (int z = 1; z <= zones; z++) {
     int y = v + 85 + 15 * z;
     std::snprintf(S, sizeof S, "%d", z);
     BoxText(MakeTextBox(u + 75, y, ShownOnly, 3), S);
     for (int k = 0; k < 3; k++) {
       int x = u + 116 + 100 * k;
-      t.MaskBoxL[z][k] = MakeTextBox(x, y, AtRest, t.Nprec + 2);
-      t.MaskBoxH[z][k] = MakeTextBox(x, y, Editing, t.Nprec + 2);
-      t.MaskBoxE[z][k] = MakeTextBox(x, y, ShownOnly, t.Nprec + 2);
+      s.MaskBoxL[z][k] = MakeTextBox(x, y, AtRest, s.Nprec + 2);
+      s.MaskBoxH[z][k] = MakeTextBox(x, y, Editing, s.Nprec + 2);
+      s.MaskBoxE[z][k] = MakeTextBox(x, y, ShownOnly, s.Nprec + 2);
     }
     for (int k = 0; k < (io ? 3 : 1); k++) {
-      gcvt_text(t.Mask[z][k], t.Nprec, S, sizeof S);
-      BoxText(t.MaskBoxL[z][k], S);
+      gcvt_text(d.Mask[z][k], s.Nprec, S, sizeof S);
+      BoxText(s.MaskBoxL[z][k], S);
     }
     if (io) {
-      gcvt_text(t.Mask[z][2], t.Nprec, S, sizeof S);
-      BoxText(t.MaskBoxE[z][2], S);
+      gcvt_text(d.Mask[z][2], s.Nprec, S, sizeof S);
+      BoxText(s.MaskBoxE[z][2], S);
     }
   }
 }

@@ -3,9 +3,9 @@
 
 #include "core/record.h"
 
-// Runs the panel; Merror 1..6 shows that mask error.  Returns on Esc
-// (special 7) or a function key (function > 0).
-void SetupPanel(TestRecord& t, int Merror);
+// Runs the panel on the test `d`; Merror 1..6 shows that mask error.
+// Returns on a key that leaves the screen, with s.nav.next set.
+void SetupPanel(TestDescription& d, ScreenState& s, int Merror);
 
 // Draws the zone table at origin (u1, v) and builds its cell boxes.
-void MakeZones(TestRecord& t, int u1, int v);
+void MakeZones(TestDescription& d, ScreenState& s, int u1, int v);

@@ -6,15 +6,13 @@
 #include <deque>
 #include <thread>
 
-#include "platform/graphics.h"
 #include "platform/pc_keys.h"
-#include "platform/png_write.h"
 #include "platform/window.h"
 
 namespace {
 
 std::deque<ScriptStep> steps;
-std::string shot_dir;
+ShotTaker take_shot;
 std::atomic<long> keys_read = 0;  // read by a watchdog thread
 std::vector<std::string> titles;
 bool hold = false;
@@ -35,11 +33,7 @@ void present_title() {
 // Takes the shots that stand before the next byte, then hands out the byte.
 int next_scripted_byte() {
   while (!steps.empty() && steps.front().byte < 0) {
-    if (!shot_dir.empty()) {
-      std::string path = shot_dir + "/" + steps.front().shot + ".png";
-      if (!write_png(path.c_str(), framebuffer()))
-        std::fprintf(stderr, "shot %s: cannot write %s\n", steps.front().shot.c_str(), path.c_str());
-    }
+    if (take_shot) take_shot(steps.front().shot);
     steps.pop_front();
   }
   if (steps.empty() && hold) {
@@ -57,9 +51,9 @@ const Backend script = {present_title, next_scripted_byte};
 
 }  // namespace
 
-void script_backend_start(std::vector<ScriptStep> list, std::string dir, bool hold_at_end) {
+void script_backend_start(std::vector<ScriptStep> list, ShotTaker taker, bool hold_at_end) {
   steps.assign(list.begin(), list.end());
-  shot_dir = std::move(dir);
+  take_shot = std::move(taker);
   hold = hold_at_end;
   keys_read = 0;
   titles.clear();

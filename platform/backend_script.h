@@ -5,6 +5,7 @@
 // throws KeysExhausted, which the driver of the script catches.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,14 @@ struct ScriptStep {
 // Thrown by a wait for a key after the script's last byte.
 struct KeysExhausted {};
 
-// Makes `steps` the keys of getch; shots are written as shot_dir/NAME.png
-// (an empty shot_dir writes none).  With `hold`, a wait after the last byte
-// lasts, as a user's who stopped typing, until the program is asked to end
-// (a signal); it prints "holding" when it begins.
-void script_backend_start(std::vector<ScriptStep> steps, std::string shot_dir = "", bool hold = false);
+// Takes the shot named `name` of the screen as it stands.
+using ShotTaker = std::function<void(const std::string& name)>;
+
+// Makes `steps` the keys of getch; `take_shot` takes the shots (none are
+// taken without it).  With `hold`, a wait after the last byte lasts, as a
+// user's who stopped typing, until the program is asked to end (a signal);
+// it prints "holding" when it begins.
+void script_backend_start(std::vector<ScriptStep> steps, ShotTaker take_shot = nullptr, bool hold = false);
 
 // Shots that the script still holds (asked for after the program ended).
 std::vector<std::string> script_pending_shots();

@@ -39,22 +39,10 @@ bool drop_text = false;
 
 std::string shown_title;  // the title the window has
 
-// The SDL keys of the PC's extended keys, by the names of the key table.
-struct SdlExtendedKey {
-  SDL_Scancode key;
-  const char* name;
-};
-
-constexpr SdlExtendedKey SdlExtendedKeys[] = {
-    {SDL_SCANCODE_F1, "F1"},          {SDL_SCANCODE_F2, "F2"},        {SDL_SCANCODE_F3, "F3"},
-    {SDL_SCANCODE_F4, "F4"},          {SDL_SCANCODE_F5, "F5"},        {SDL_SCANCODE_F6, "F6"},
-    {SDL_SCANCODE_F7, "F7"},          {SDL_SCANCODE_F8, "F8"},        {SDL_SCANCODE_F9, "F9"},
-    {SDL_SCANCODE_F10, "F10"},        {SDL_SCANCODE_F11, "F11"},      {SDL_SCANCODE_F12, "F12"},
-    {SDL_SCANCODE_HOME, "Home"},      {SDL_SCANCODE_UP, "Up"},        {SDL_SCANCODE_PAGEUP, "PgUp"},
-    {SDL_SCANCODE_LEFT, "Left"},      {SDL_SCANCODE_RIGHT, "Right"},  {SDL_SCANCODE_END, "End"},
-    {SDL_SCANCODE_DOWN, "Down"},      {SDL_SCANCODE_PAGEDOWN, "PgDn"}, {SDL_SCANCODE_INSERT, "Ins"},
-    {SDL_SCANCODE_DELETE, "Del"},
-};
+// The key table gives each extended key by its USB usage, which is what
+// SDL's scancodes are.
+static_assert(SDL_SCANCODE_F1 == 58 && SDL_SCANCODE_F12 == 69 && SDL_SCANCODE_INSERT == 73 &&
+              SDL_SCANCODE_UP == 82);
 
 // The keypad keys that move the cursor while NumLock is off; with NumLock on
 // they type their digits as text.
@@ -79,9 +67,8 @@ int pc_mods(Uint16 mod) {
 // The scan code of an extended key under the modifiers held, -1 for a key
 // that is not one.
 int sdl_extended_scan(SDL_Scancode key, Uint16 mod) {
-  for (const SdlExtendedKey& k : SdlExtendedKeys)
-    if (k.key == key) return extended_scan(*extended_key_named(k.name), pc_mods(mod));
-  return -1;
+  const ExtendedKey* k = extended_key_of_usb(key);
+  return k != nullptr ? extended_scan(*k, pc_mods(mod)) : -1;
 }
 
 // The cursor key that a keypad key stands for while NumLock is off.

@@ -61,29 +61,12 @@ std::string shown_title;
 
 bool is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
-// The DOM codes of the PC's extended keys, by the names of the key table.
-// The cursor keys' codes are also the meanings (KeyboardEvent.key) that the
-// keypad keys take while NumLock is off.
-struct DomExtendedKey {
-  const char* code;
-  const char* name;
-};
-
-constexpr DomExtendedKey DomExtendedKeys[] = {
-    {"F1", "F1"},         {"F2", "F2"},           {"F3", "F3"},       {"F4", "F4"},
-    {"F5", "F5"},         {"F6", "F6"},           {"F7", "F7"},       {"F8", "F8"},
-    {"F9", "F9"},         {"F10", "F10"},         {"F11", "F11"},     {"F12", "F12"},
-    {"Home", "Home"},     {"ArrowUp", "Up"},      {"PageUp", "PgUp"}, {"ArrowLeft", "Left"},
-    {"ArrowRight", "Right"}, {"End", "End"},      {"ArrowDown", "Down"}, {"PageDown", "PgDn"},
-    {"Insert", "Ins"},    {"Delete", "Del"},
-};
-
 // The scan code of an extended key under the modifiers held, -1 for a key
-// that is not one.
+// that is not one.  The cursor keys' codes are also the meanings
+// (KeyboardEvent.key) that the keypad keys take while NumLock is off.
 int dom_extended_scan(const char* code, int mods) {
-  for (const DomExtendedKey& k : DomExtendedKeys)
-    if (is(k.code, code)) return extended_scan(*extended_key_named(k.name), mods);
-  return -1;
+  const ExtendedKey* k = extended_key_of_dom(code);
+  return k != nullptr ? extended_scan(*k, mods) : -1;
 }
 
 // A keypad key stands for the key its meaning names (a cursor key while
@@ -130,6 +113,7 @@ int queue_key(const char* code, const char* meaning, int mods, bool meta) {
   return queue_text(meaning);
 }
 
+EM_JS(int, js_red_screen, (), { return Module['redScreen'] ? 1 : 0; });
 EM_JS(void, js_start, (char* code, char* meaning, int size), {
   velmarBackend.start(code, meaning, size);
 });
@@ -229,7 +213,7 @@ std::string installed_data_dir() { return ""; }
 
 const Backend* web_open() {
   queue.clear();
-  pack_palette(false);
+  pack_palette(js_red_screen() != 0);
   js_start(key_code, key_meaning, KeyTextSize);
   return &WebBackend;
 }

@@ -3,6 +3,9 @@
 // handed to the program, and the program's wait for a key, which the next
 // event that gives it bytes ends.
 //
+// The page gives the program Module.redScreen: true to show the screen in
+// the dark-room colours from the start (Module._web_red_screen switches).
+//
 // The page sees the program through Module:
 //   onWait()                 called each time the program shows a frame and waits;
 //   onEnd()                  called once the program has ended;
@@ -30,27 +33,34 @@ var velmarBackend = {
   frameSize: 0,
   unsaved: 0,        // the program's int that marks unsaved changes
 
+  listeners: [],     // [target, type, handler, options] while running
+
   start: function (code, meaning, size) {
     this.code = code;
     this.meaning = meaning;
     this.textSize = size;
     this.running = true;
-    document.addEventListener('keydown', function (e) {
+    var canvas = Module['canvas'];
+    this.listen(document, 'keydown', function (e) {
       if (e.isComposing || velmarBackend.inField(e.target)) return;
       if (velmarBackend.press(e.code, e.key, e)) e.preventDefault();
     });
-    var canvas = Module['canvas'];
-    canvas.addEventListener('mousedown', function (e) {
+    this.listen(canvas, 'mousedown', function (e) {
       if (e.button !== 0 || !velmarBackend.running) return;
       var r = canvas.getBoundingClientRect();
       var x = Math.floor((e.clientX - r.left) * canvas.width / r.width);
       var y = Math.floor((e.clientY - r.top) * canvas.height / r.height);
       if (velmarBackend.gave(Module['_web_click'](x, y))) e.preventDefault();
     });
-    canvas.addEventListener('wheel', function (e) {
+    this.listen(canvas, 'wheel', function (e) {
       if (e.deltaY === 0 || !velmarBackend.running) return;
       if (velmarBackend.gave(Module['_web_wheel'](e.deltaY < 0 ? 1 : -1))) e.preventDefault();
     }, {passive: false});
+  },
+
+  listen: function (target, type, handler, options) {
+    target.addEventListener(type, handler, options);
+    this.listeners.push([target, type, handler, options]);
   },
 
   inField: function (target) {
@@ -92,8 +102,12 @@ var velmarBackend = {
     });
   },
 
+  // The page's events go back to the page, and to a later run of the
+  // program.
   end: function () {
     this.running = false;
+    this.listeners.forEach(function (l) { l[0].removeEventListener(l[1], l[2], l[3]); });
+    this.listeners = [];
     if (Module['onEnd']) Module['onEnd']();
   },
 };

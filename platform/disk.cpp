@@ -46,7 +46,7 @@ ssize_t read_some(int fd, char* buf, std::size_t n) {
 }
 
 // Writes all of `bytes`; false, errno set, on any failure.
-bool write_all(int fd, const std::string& bytes) {
+bool write_all(int fd, std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     std::size_t n = bytes.size() - done;
@@ -437,7 +437,7 @@ WriteResult check_target(const char* path, const WriteRules& rules, WriteBatch::
 
 // Checks `path` and writes `bytes` to a temporary beside its target,
 // flushed when `sync` is true.
-WriteResult prepare(const char* path, const std::string& bytes, const WriteRules& rules, bool sync,
+WriteResult prepare(const char* path, std::string_view bytes, const WriteRules& rules, bool sync,
                     WriteBatch::Pending* p) {
   struct stat old;
   WriteResult found = check_target(path, rules, p, &old);
@@ -499,11 +499,11 @@ WriteBatch::~WriteBatch() {
   for (const Pending& p : pending_) remove_temp(p);
 }
 
-WriteResult WriteBatch::Add(const char* path, const std::string& bytes, const WriteRules& rules) {
+WriteResult WriteBatch::Add(const char* path, std::string_view bytes, const WriteRules& rules) {
   return add(path, bytes, rules, !HaveSyncfs);
 }
 
-WriteResult WriteBatch::add(const char* path, const std::string& bytes, const WriteRules& rules, bool sync) {
+WriteResult WriteBatch::add(const char* path, std::string_view bytes, const WriteRules& rules, bool sync) {
   Pending p;
   WriteResult r = prepare(path, bytes, rules, sync, &p);
   if (r != WriteResult::Written) return r;
@@ -553,7 +553,7 @@ std::vector<WriteBatch::Outcome> WriteBatch::Commit() {
   return out;
 }
 
-WriteResult WriteWholeFile(const char* path, const std::string& bytes, const WriteRules& rules) {
+WriteResult WriteWholeFile(const char* path, std::string_view bytes, const WriteRules& rules) {
   // One file: flushed on its own, cheaper than a sync of its file system.
   WriteBatch batch;
   WriteResult r = batch.add(path, bytes, rules, true);
@@ -564,7 +564,7 @@ WriteResult WriteWholeFile(const char* path, const std::string& bytes, const Wri
 }
 
 std::string WriteNumberedFile(int dir, const std::function<std::string(int)>& name_of,
-                              const std::string& bytes, int first) {
+                              std::string_view bytes, int first) {
   std::string temp;
   int fd = create_temp(dir, &temp);
   if (fd < 0) return "";

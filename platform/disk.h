@@ -150,7 +150,7 @@ std::string WriteProblem(WriteResult result, int error);
 // the file it points to is replaced, in its own folder.  A file the user
 // made read-only is never replaced (Failed, EACCES).  errno is set for
 // every result but Written.
-WriteResult WriteWholeFile(const char* path, const std::string& bytes, const WriteRules& rules = {});
+WriteResult WriteWholeFile(const char* path, std::string_view bytes, const WriteRules& rules = {});
 
 // What a write to `path` would meet, without writing: Written when nothing
 // that stands there forbids it (the disk may still refuse: Failed means
@@ -171,7 +171,7 @@ class WriteBatch {
 
   // Checks `path` as WriteWholeFile does and writes its temporary; Written
   // means the name is taken at Commit.  errno is set for any other result.
-  WriteResult Add(const char* path, const std::string& bytes, const WriteRules& rules = {});
+  WriteResult Add(const char* path, std::string_view bytes, const WriteRules& rules = {});
 
   struct Outcome {
     std::string path;
@@ -198,8 +198,8 @@ class WriteBatch {
   };
 
  private:
-  friend WriteResult WriteWholeFile(const char*, const std::string&, const WriteRules&);
-  WriteResult add(const char* path, const std::string& bytes, const WriteRules& rules, bool sync);
+  friend WriteResult WriteWholeFile(const char*, std::string_view, const WriteRules&);
+  WriteResult add(const char* path, std::string_view bytes, const WriteRules& rules, bool sync);
   std::vector<Pending> pending_;
   std::size_t pending_bytes_ = 0;
 };
@@ -209,7 +209,7 @@ class WriteBatch {
 // even another instance at that moment), synced with its folder.  The
 // name, or empty with errno set when nothing could be written.
 std::string WriteNumberedFile(int dir, const std::function<std::string(int)>& name_of,
-                              const std::string& bytes, int first = 1);
+                              std::string_view bytes, int first = 1);
 
 // ---- Other operations
 

@@ -38,11 +38,11 @@ void legend_entry(int k, int colour, const std::string& text) {
   outtextxy(x + 26, y, text.c_str());
 }
 
-void curve(const TestRecord& t, const ComparedTest& c, double ymax, int colour) {
+void curve(const ScreenState& s, const ComparedTest& c, double ymax, int colour) {
   setcolor(colour);
-  ivect I0 = Scale(t, c.Xpoint[0], c.dz[0]);
+  ivect I0 = Scale(s, c.Xpoint[0], c.dz[0]);
   for (int i = 1; i <= Npoint; i++) {
-    ivect I1 = Scale(t, c.Xpoint[i], c.dz[i]);
+    ivect I1 = Scale(s, c.Xpoint[i], c.dz[i]);
     if (c.dz[i] <= ymax && c.dz[i - 1] <= ymax) line(I0.i, I0.j, I1.i, I1.j);
     I0 = I1;
   }
@@ -68,7 +68,7 @@ std::string WaveFraction(double waves) {
   return S;
 }
 
-void plot_comparison(TestRecord& t, const std::vector<ComparedTest>& tests, const char* title,
+void plot_comparison(ScreenState& s, const std::vector<ComparedTest>& tests, const char* title,
                      const char* name) {
   std::size_t n = std::min<std::size_t>(tests.size(), MaxCurves);
   frame(title, name);
@@ -78,9 +78,9 @@ void plot_comparison(TestRecord& t, const std::vector<ComparedTest>& tests, cons
     for (double e : tests[k].dz) dzmax = std::max(dzmax, e);
   double ymax = surface_window(dzmax);
   vertical_labels(0, ymax * 100);
-  Plot_scale(t, 0, 0, tests[0].D / 2, ymax);
+  Plot_scale(s, 0, 0, tests[0].D / 2, ymax);
   settextjustify(LeftText, TopText);
-  radial_frame(t, u, v, 1);
+  radial_frame(s, u, v, 1);
   vertical_caption(u + 35, v + 35, "Surface Error (microns)");
   for (std::size_t k = 0; k < n; k++) {
     int colour = CurveColour[k];
@@ -90,11 +90,11 @@ void plot_comparison(TestRecord& t, const std::vector<ComparedTest>& tests, cons
     std::snprintf(text, sizeof text, "%-10s %s %s", shown, tests[k].date.c_str(),
                   WaveFraction(tests[k].wrms).c_str());
     legend_entry(static_cast<int>(k), colour, text);
-    curve(t, tests[k], ymax, colour);
+    curve(s, tests[k], ymax, colour);
   }
 }
 
-void plot_progress(TestRecord& t, const std::vector<ComparedTest>& tests, const char* title,
+void plot_progress(ScreenState& s, const std::vector<ComparedTest>& tests, const char* title,
                    const char* name) {
   frame(title, name);
   if (tests.empty()) return;
@@ -103,8 +103,8 @@ void plot_progress(TestRecord& t, const std::vector<ComparedTest>& tests, const 
   double ymax = surface_window(std::max(wmax, 1e-3));
   vertical_labels(0, ymax / 10);
   settextjustify(LeftText, TopText);
-  Screen(t, u + 90, v + 30, u + 590, v + 230);
-  Border(t);
+  Screen(s, u + 90, v + 30, u + 590, v + 230);
+  Border(s);
 
   // Strehl ratio on the right, 0 to 1.
   setcolor(White);
@@ -121,10 +121,10 @@ void plot_progress(TestRecord& t, const std::vector<ComparedTest>& tests, const 
   };
   std::vector<ivect> wrms, strehl;
   for (std::size_t k = 0; k < tests.size(); k++) {
-    Plot_scale(t, 0, 0, 1, ymax);
-    wrms.push_back(Scale(t, x_of(k), std::min(tests[k].wrms, ymax)));
-    Plot_scale(t, 0, 0, 1, 1);
-    strehl.push_back(Scale(t, x_of(k), std::clamp(tests[k].strehl, 0.0, 1.0)));
+    Plot_scale(s, 0, 0, 1, ymax);
+    wrms.push_back(Scale(s, x_of(k), std::min(tests[k].wrms, ymax)));
+    Plot_scale(s, 0, 0, 1, 1);
+    strehl.push_back(Scale(s, x_of(k), std::clamp(tests[k].strehl, 0.0, 1.0)));
   }
   marked_line(wrms, WrmsColour);
   marked_line(strehl, StrehlColour);

@@ -30,11 +30,11 @@ constexpr int MaxCurves = 12;
 // over the radius of the first, on the F4 grid with the window that holds
 // the largest error, and a legend of name, date and weighted RMS error.
 // The title is `title` followed by `name`.  Draws into the framebuffer from
-// a cleared screen; `t` keeps the plot state.
-void plot_comparison(TestRecord& t, const std::vector<ComparedTest>& tests, const char* title,
+// a cleared screen; `s` keeps the plot area.
+void plot_comparison(ScreenState& s, const std::vector<ComparedTest>& tests, const char* title,
                      const char* name);
 
 // The weighted RMS error (left scale, waves) and the Strehl ratio (right
 // scale, 0 to 1) of the tests against their times, oldest on the left.
-void plot_progress(TestRecord& t, const std::vector<ComparedTest>& tests, const char* title,
+void plot_progress(ScreenState& s, const std::vector<ComparedTest>& tests, const char* title,
                    const char* name);

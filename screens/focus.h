@@ -17,13 +17,17 @@ constexpr const char* RadiusRefused =
 // of curvature R (mm), at least 0.001 mm.
 double offset_step(double R);
 
-using OffsetPlot = void (*)(TestRecord&, double R0, double D);
-using SpotPlot = void (*)(TestRecord&, double R0, double D, double cob);
+using OffsetPlot = void (*)(const TestDescription&, Reduction&, ScreenState&, double R0, double D);
+using SpotPlot = void (*)(const TestDescription&, Reduction&, ScreenState&, double R0, double D,
+                          double cob);
 
 // F4 and F5: reduction and best focus on entry, then the offset field until
-// Esc or a function key.  `number` is the screen's number.
-void offset_screen(TestRecord& t, int number, OffsetPlot plot);
+// a key leaves the screen (s.nav.next then says where to).  `id` is the
+// screen's.
+void offset_screen(const TestDescription& d, Reduction& r, ScreenState& s, ScreenId id,
+                   OffsetPlot plot);
 
 // F6 and F7: the same with the obstruction field beside it, Left and Right
 // switching between the two.
-void obstruction_screen(TestRecord& t, int number, SpotPlot plot);
+void obstruction_screen(const TestDescription& d, Reduction& r, ScreenState& s, ScreenId id,
+                        SpotPlot plot);

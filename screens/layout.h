@@ -6,8 +6,9 @@
 // Layout origins of every analysis screen.
 constexpr int LayoutU = 3, LayoutV = 82, LayoutV1 = 4;
 
-// The double white frame and the title " <Fn> ... -- NAME " at row 4.
-void frame_and_title(const TestRecord& t, const char* title);
+// The double white frame and the title " <Fn> ... -- NAME " at row 4, NAME
+// the test file in hand.
+void frame_and_title(const ScreenState& s, const char* title);
 
 // Eleven labels, right and bottom justified, on the horizontal grid lines
 // from the bottom up: label i shows (i + first) * division with 3 digits.

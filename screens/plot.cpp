@@ -8,73 +8,73 @@
 #include "ui/numtext.h"
 #include "ui/summary.h"
 
-void Screen(TestRecord& t, int X1, int Y1, int X2, int Y2) {
-  t.Scrn1 = {X1, Y1};
-  t.Scrn2 = {X2, Y2};
+void Screen(ScreenState& s, int X1, int Y1, int X2, int Y2) {
+  s.Scrn1 = {X1, Y1};
+  s.Scrn2 = {X2, Y2};
 }
 
-void Plot_scale(TestRecord& t, double Xmin, double Ymin, double Xmax, double Ymax) {
-  t.PlotXmin = Xmin;
-  t.PlotYmin = Ymin;
-  t.PlotXmax = Xmax;
-  t.PlotYmax = Ymax;
+void Plot_scale(ScreenState& s, double Xmin, double Ymin, double Xmax, double Ymax) {
+  s.PlotXmin = Xmin;
+  s.PlotYmin = Ymin;
+  s.PlotXmax = Xmax;
+  s.PlotYmax = Ymax;
 }
 
 // Truncation, no rounding and no clipping: a point outside the data window
 // maps outside the plot area.
-ivect Scale(const TestRecord& t, double x, double y) {
-  double di = t.Scrn2.i - t.Scrn1.i;
-  double dj = t.Scrn2.j - t.Scrn1.j;
-  double i = t.Scrn1.i + (x - t.PlotXmin) * di / (t.PlotXmax - t.PlotXmin);
-  double j = t.Scrn2.j - (y - t.PlotYmin) * dj / (t.PlotYmax - t.PlotYmin);
+ivect Scale(const ScreenState& s, double x, double y) {
+  double di = s.Scrn2.i - s.Scrn1.i;
+  double dj = s.Scrn2.j - s.Scrn1.j;
+  double i = s.Scrn1.i + (x - s.PlotXmin) * di / (s.PlotXmax - s.PlotXmin);
+  double j = s.Scrn2.j - (y - s.PlotYmin) * dj / (s.PlotYmax - s.PlotYmin);
   return {trunc_int(i), trunc_int(j)};
 }
 
 // The blue plot area with a 10 x 10 cyan grid; lines 0 and 10 are the outline.
-void Border(const TestRecord& t) {
+void Border(const ScreenState& s) {
   setcolor(Cyan);
   setfillstyle(SolidFill, Blue);
-  bar(t.Scrn1.i, t.Scrn1.j, t.Scrn2.i, t.Scrn2.j);
+  bar(s.Scrn1.i, s.Scrn1.j, s.Scrn2.i, s.Scrn2.j);
   for (int n = 0; n <= 10; n++) {
-    int x = t.Scrn1.i + n * (t.Scrn2.i - t.Scrn1.i) / 10;
-    line(x, t.Scrn1.j, x, t.Scrn2.j);
+    int x = s.Scrn1.i + n * (s.Scrn2.i - s.Scrn1.i) / 10;
+    line(x, s.Scrn1.j, x, s.Scrn2.j);
   }
   for (int n = 0; n <= 10; n++) {
-    int y = t.Scrn1.j + n * (t.Scrn2.j - t.Scrn1.j) / 10;
-    line(t.Scrn1.i, y, t.Scrn2.i, y);
+    int y = s.Scrn1.j + n * (s.Scrn2.j - s.Scrn1.j) / 10;
+    line(s.Scrn1.i, y, s.Scrn2.i, y);
   }
 }
 
 namespace {
 
 // Inner-to-outer bars of an inner/outer mask, then the effective radii's ticks.
-void zone_marks(TestRecord& t, int v) {
-  if (t.Mtype2 != 0) {
-    for (int i = 1; i <= t.Nmask; i++) {
-      int c0 = Scale(t, LengthMm(t, t.Mask[i][0]), 1.0).i;
-      int c1 = Scale(t, LengthMm(t, t.Mask[i][1]), 1.0).i;
+void zone_marks(const TestDescription& d, const Reduction& r, const ScreenState& s, int v) {
+  if (d.Mtype2 != 0) {
+    for (int i = 1; i <= d.Nmask; i++) {
+      int c0 = Scale(s, LengthMm(d, d.Mask[i][0]), 1.0).i;
+      int c1 = Scale(s, LengthMm(d, d.Mask[i][1]), 1.0).i;
       setfillstyle(SolidFill, i % 2 == 0 ? Magenta : LightMagenta);
       bar(c0, v + 23, c1, v + 27);
     }
   }
   setcolor(Yellow);
-  for (int i = 1; i <= t.Nmask; i++) {
-    int c = Scale(t, t.X[i], 1.0).i;
+  for (int i = 1; i <= d.Nmask; i++) {
+    int c = Scale(s, r.X[i], 1.0).i;
     line(c, v + 27, c, v + 23);
   }
 }
 
 // The grid, the horizontal axis and the zone marks of a radial plot.
-void plot_frame(TestRecord& t, int u, int v, int MM) {
-  radial_frame(t, u, v, MM);
-  if (MM != 0) zone_marks(t, v);
+void plot_frame(const TestDescription& d, const Reduction& r, ScreenState& s, int u, int v, int MM) {
+  radial_frame(s, u, v, MM);
+  if (MM != 0) zone_marks(d, r, s, v);
 }
 
 }  // namespace
 
-void radial_frame(TestRecord& t, int u, int v, int MM) {
-  Screen(t, u + 90, v + 30, u + 590, v + 230);
-  Border(t);
+void radial_frame(ScreenState& s, int u, int v, int MM) {
+  Screen(s, u + 90, v + 30, u + 590, v + 230);
+  Border(s);
   setcolor(White);
   char S[12];
   for (int n = 1; n <= 10; n++) {
@@ -94,11 +94,11 @@ void fraction_text(double w, char* S, std::size_t size) {
   std::snprintf(S, size, "1/%s", N);
 }
 
-void result_box(const TestRecord& t, int x, int y, const char* value) {
-  BoxText(MakeTextBox(x, y, {DarkGray, DarkGray, Green}, t.Nprec + 2), value);
+void result_box(int Nprec, int x, int y, const char* value) {
+  BoxText(MakeTextBox(x, y, {DarkGray, DarkGray, Green}, Nprec + 2), value);
 }
 
-void results_panel(const TestRecord& t, double vol, int CO) {
+void results_panel(const Reduction& r, int Nprec, double vol, int CO) {
   setfillstyle(SolidFill, DarkGray);
   setlinestyle(SolidLine, 1, 0);
   setcolor(White);
@@ -112,19 +112,19 @@ void results_panel(const TestRecord& t, double vol, int CO) {
 
   char S[40];
   gcvt_text(vol < 0.001 ? 0.0 : vol, 4, S, sizeof S);
-  result_box(t, 228, 347, S);
-  gcvt_text(t.EER, 3, S, sizeof S);
-  result_box(t, 500, 347, S);
-  gcvt_text(t.Strehl, 3, S, sizeof S);
-  result_box(t, 500, 362, S);
-  fraction_text(t.WaveRating / 2, S, sizeof S);
-  result_box(t, 228, 362, S);
-  double w = t.WRMS > 0 ? 1 / t.WRMS : 1000;
+  result_box(Nprec, 228, 347, S);
+  gcvt_text(r.EER, 3, S, sizeof S);
+  result_box(Nprec, 500, 347, S);
+  gcvt_text(r.Strehl, 3, S, sizeof S);
+  result_box(Nprec, 500, 362, S);
+  fraction_text(r.WaveRating / 2, S, sizeof S);
+  result_box(Nprec, 228, 362, S);
+  double w = r.WRMS > 0 ? 1 / r.WRMS : 1000;
   if (w > 1000) w = 1000;
   fraction_text(w, S, sizeof S);
-  result_box(t, 500, 377, S);
-  gcvt_text(t.TEmax, 3, S, sizeof S);
-  result_box(t, 228, 377, S);
+  result_box(Nprec, 500, 377, S);
+  gcvt_text(r.TEmax, 3, S, sizeof S);
+  result_box(Nprec, 228, 377, S);
 
   setcolor(White);
   outtextxy(220 + 125 * CO, 402, "Offset from RoC (mm)");
@@ -135,9 +135,10 @@ void results_panel(const TestRecord& t, double vol, int CO) {
 
 // Every text here is drawn left and top justified, whatever the caller's
 // vertical-axis labels left behind.
-void plot_common(TestRecord& t, int u, int v, int v1, double vol, int MM, int CO) {
+void plot_common(const TestDescription& d, const Reduction& r, ScreenState& s, int u, int v,
+                 int v1, double vol, int MM, int CO) {
   settextjustify(LeftText, TopText);
-  if (MM != 2) plot_frame(t, u, v, MM);
-  DrawSetupSummary(t, v1);
-  results_panel(t, vol, CO != 0 ? 1 : 0);
+  if (MM != 2) plot_frame(d, r, s, u, v, MM);
+  DrawSetupSummary(d, s.Nprec, v1);
+  results_panel(r, s.Nprec, vol, CO != 0 ? 1 : 0);
 }

@@ -1,15 +1,12 @@
 #include "screens/spot_rings.h"
 
 #include <cmath>
-#include <cstdint>
 
 #include "core/record.h"
 #include "core/trunc.h"
 #include "platform/graphics.h"
 
 namespace {
-
-std::uint32_t rand_next = 1;
 
 // The level 0..3 whose band holds value; the thresholds lie midway between
 // the levels.
@@ -24,13 +21,6 @@ int dot_level(double value) {
 constexpr int LevelColour[4] = {Black, DarkGray, LightGray, White};
 
 }  // namespace
-
-int spot_rand() {
-  rand_next = rand_next * 1103515245u + 12345u;
-  return static_cast<int>((rand_next / 65536u) % 32768u);
-}
-
-void spot_rand_reset() { rand_next = 1; }
 
 int ring_samples(int k) { return trunc_int(6 * pi * k); }
 

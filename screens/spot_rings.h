@@ -5,14 +5,6 @@
 #include <climits>
 #include <cmath>
 
-// The platform's rand as this program has it: the C standard's example
-// generator, never seeded, so every run draws the same sequence on every
-// platform.  0..32767.
-int spot_rand();
-
-// Starts the generator's sequence again, as at the start of a run.
-void spot_rand_reset();
-
 // Angular samples on the ring of radius k pixels: 6*pi*k truncated.
 int ring_samples(int k);
 

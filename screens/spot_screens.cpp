@@ -19,12 +19,12 @@ constexpr int u = LayoutU, v = LayoutV, v1 = LayoutV1;
 
 // log10 of the intensities, joined point by point; at or below 1e-5 the
 // curve lies on the bottom of the window, -5.
-void intensity_curve(const TestRecord& t, const double* alfa, const double* I, int colour) {
+void intensity_curve(const ScreenState& s, const double* alfa, const double* I, int colour) {
   setcolor(colour);
   ivect I0{};
   for (int k = 0; k <= Npoint; k++) {
     double It0 = I[k] > 0.00001 ? std::log10(I[k]) : -5;
-    ivect I1 = Scale(t, alfa[k], It0);
+    ivect I1 = Scale(s, alfa[k], It0);
     if (k > 0) line(I0.i, I0.j, I1.i, I1.j);
     I0 = I1;
   }
@@ -45,38 +45,40 @@ void legend() {
 
 }  // namespace
 
-void plot_spot(TestRecord& t, double R0, double D, double cob) {
-  double vol = Volume(t, t, R0);
+void plot_spot(const TestDescription& d, Reduction& r, ScreenState& s, double R0, double D,
+               double cob) {
+  double vol = Volume(d, r, R0);
   cleardevice();
-  frame_and_title(t, " <F6> Spot Diffraction Analysis -- ");
+  frame_and_title(s, " <F6> Spot Diffraction Analysis -- ");
   double alfa[105], Inten[105], Inten1[105];
-  Calc_intensity(t, D, cob, Npoint, alfa, Inten, Inten1);
+  Calc_intensity(r, D, cob, Npoint, alfa, Inten, Inten1);
   vertical_labels(-10, 0.5);
-  Plot_scale(t, 0, -5, alfa[Npoint], 0);
-  Calc_WRMS(t, t, R0);
-  StrehlEER(t, D, cob);
-  plot_common(t, u, v, v1, vol, 0, 1);
+  Plot_scale(s, 0, -5, alfa[Npoint], 0);
+  Calc_WRMS(d, r, R0);
+  StrehlEER(r, D, cob);
+  plot_common(d, r, s, u, v, v1, vol, 0, 1);
   vertical_caption(u + 35, v + 85, "Log10(Intensity)");
-  intensity_curve(t, alfa, Inten, LightMagenta);
-  intensity_curve(t, alfa, Inten1, Yellow);
+  intensity_curve(s, alfa, Inten, LightMagenta);
+  intensity_curve(s, alfa, Inten1, Yellow);
   legend();
   Menu();
 }
 
 // The ideal picture around (195, 220), the actual one around (445, 220),
 // each ring from a random start angle.
-void spot_vis(TestRecord& t, double R0, double D, double cob) {
-  frame_and_title(t, " <F7> Spot Visualization -- ");
-  double vol = Volume(t, t, R0);
+void spot_vis(const TestDescription& d, Reduction& r, ScreenState& s, double R0, double D,
+              double cob) {
+  frame_and_title(s, " <F7> Spot Visualization -- ");
+  double vol = Volume(d, r, R0);
   double alfa[205], Inten[205], Inten1[205];
-  Calc_intensity(t, D, cob, 100, alfa, Inten, Inten1);
+  Calc_intensity(r, D, cob, 100, alfa, Inten, Inten1);
   double ideal[105], actual[105];
   ring_levels(Inten, ideal);
   ring_levels(Inten1, actual);
   for (int zzz = 0; zzz <= 1; zzz++) {
     const double* level = zzz == 0 ? ideal : actual;
     for (int k = 1; k <= 100; k++) {
-      double phistart = (spot_rand() % 1000) / 1000.0 * 2 * pi;
+      double phistart = (s.stars.next() % 1000) / 1000.0 * 2 * pi;
       spot_ring(k, level[k], 250 * zzz + 195, 220, phistart);
     }
   }
@@ -84,12 +86,16 @@ void spot_vis(TestRecord& t, double R0, double D, double cob) {
   outtextxy(175, 325, "Ideal");
   setcolor(Yellow);
   outtextxy(421, 325, "Actual");
-  Calc_WRMS(t, t, R0);
-  StrehlEER(t, D, cob);
-  plot_common(t, u, v, v1, vol, 2, 1);
+  Calc_WRMS(d, r, R0);
+  StrehlEER(r, D, cob);
+  plot_common(d, r, s, u, v, v1, vol, 2, 1);
   Menu();
 }
 
-void Spot_analysis(TestRecord& t) { obstruction_screen(t, ScreenDiffraction, plot_spot); }
+void Spot_analysis(const TestDescription& d, Reduction& r, ScreenState& s) {
+  obstruction_screen(d, r, s, ScreenId::Diffraction, plot_spot);
+}
 
-void Spot_v(TestRecord& t) { obstruction_screen(t, ScreenStars, spot_vis); }
+void Spot_v(const TestDescription& d, Reduction& r, ScreenState& s) {
+  obstruction_screen(d, r, s, ScreenId::Stars, spot_vis);
+}

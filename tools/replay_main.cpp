@@ -7,8 +7,11 @@
 
 #include "app/main_loop.h"
 #include "app/signals.h"
+#include "files/picture_file.h"
 #include "platform/backend_script.h"
 #include "platform/disk.h"
+#include "platform/graphics.h"
+#include "platform/png_write.h"
 #include "tools/script.h"
 
 namespace {
@@ -21,7 +24,7 @@ int usage() {
   return 2;
 }
 
-TestRecord record;
+Session session;
 
 }  // namespace
 
@@ -48,9 +51,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   CatchEndSignals();
-  script_backend_start(std::move(steps), shots.empty() ? "." : shots, hold);
+  std::string folder = shots.empty() ? "." : shots;
+  auto take_shot = [&folder](const std::string& name) {
+    std::string path = folder + "/" + name + ".png";
+    if (!WritePicture(path, png_of_screen(framebuffer())))
+      std::fprintf(stderr, "shot %s: cannot write %s\n", name.c_str(), path.c_str());
+  };
+  script_backend_start(std::move(steps), take_shot, hold);
   try {
-    RunVelmar(record);
+    RunVelmar(session);
   } catch (const KeysExhausted&) {
     std::printf("waiting\n");
     return 0;

@@ -45,6 +45,16 @@ bool extended_key(const std::string& tok, std::vector<ScriptStep>& steps) {
   return true;
 }
 
+// Alt with a letter or a digit: A-v, A-V and A-1 alike.
+bool alt_key(const std::string& tok, std::vector<ScriptStep>& steps) {
+  if (tok.size() != 3 || tok.compare(0, 2, "A-") != 0) return false;
+  int code = alt_scan(tok[2]);
+  if (code < 0) return false;
+  push_byte(steps, 0);
+  push_byte(steps, code);
+  return true;
+}
+
 bool named_key(const std::string& tok, std::vector<ScriptStep>& steps) {
   for (const NamedKey& k : Keys) {
     if (tok != k.name) continue;
@@ -95,7 +105,8 @@ bool parse_script(const std::string& text, std::vector<ScriptStep>& steps, std::
       want_shot_name = false;
     } else if (tok == "shot") {
       want_shot_name = true;
-    } else if (!extended_key(tok, steps) && !named_key(tok, steps) && !raw_byte(tok, steps)) {
+    } else if (!extended_key(tok, steps) && !alt_key(tok, steps) && !named_key(tok, steps) &&
+               !raw_byte(tok, steps)) {
       bad = tok;
       return false;
     }

@@ -1,5 +1,5 @@
 // The replay script: whitespace-separated tokens, '#' to the end of a line
-// a comment.  Key names (F1, S-F1, C-Left, Enter, ...), "text" typed as
+// a comment.  Key names (F1, S-F1, C-Left, Enter, A-v, ...), "text" typed as
 // plain keys, byte:N for a raw byte and `shot NAME` for a screenshot.
 #pragma once
 

@@ -7,7 +7,6 @@
 
 #include "platform/graphics.h"
 #include "platform/pc_keys.h"
-#include "ui/keys.h"
 
 box MakeTextBox(int x1, int y1, BoxColours c, int N) {
   return box{x1, y1, x1 + 8 * N + 8, y1 + 14, c.b, c.f, c.t};
@@ -47,12 +46,6 @@ void Message(int H_L, const char* S, int yloc, int erase) {
       {Blue, White, Yellow}, {Blue, White, White}, {Red, White, White}, {DarkGray, White, White}};
   if (H_L < 0 || H_L >= 4) return;
   BoxText(MakeTextBox(xs, yloc, Styles[H_L], n), S);
-}
-
-void PressAnyKey(int H_L, const char* S, int yloc) {
-  Message(H_L, S, yloc, 1);
-  int m, s, f, esc;
-  key(&m, &s, &f, &esc);
 }
 
 void NamedTitle(const char* prefix, const char* name, int yloc) {

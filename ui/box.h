@@ -33,10 +33,6 @@ constexpr int EraseOnly = 4;    // only the erase of the line
 
 void Message(int H_L, const char* S, int yloc, int erase);
 
-// The message S on a blanked line yloc, then one whole key that only
-// acknowledges it: the key's codes reach no navigation state.
-void PressAnyKey(int H_L, const char* S, int yloc);
-
 // A panel title: prefix, the test's name and a space, in the title style at
 // yloc; a name that would run off the screen is shortened in its middle.
 void NamedTitle(const char* prefix, const char* name, int yloc);

@@ -3,18 +3,19 @@
 #include <cstring>
 
 #include "ui/box.h"
-#include "ui/keys.h"
+#include "ui/input.h"
 #include "ui/numtext.h"
 
 namespace {
 
-// The keys that end an edit: Esc, a function key, an arrow, Enter.
-bool ends_edit(int m, int s, int f) {
-  return s == SpEsc || f > 0 || m == MotUp || m == MotDown || m == MotLeft || m == MotRight ||
-         s == SpEnter;
+// The keys that end an edit: those that leave the screen, an arrow, Enter.
+bool ends_edit(const Navigation& nav, Key k) {
+  return nav.leaves(k) || k.is(Motion::Up) || k.is(Motion::Down) || k.is(Motion::Left) ||
+         k.is(Motion::Right) || k.is(Special::Enter);
 }
 
-bool typed(int s, int esc) { return esc == 0 && s == 0; }
+// Room for the text of a number field.
+constexpr int NumberText = 80;
 
 void remove_at(char* S, int pos) {
   int len = static_cast<int>(std::strlen(S));
@@ -29,26 +30,22 @@ void replace_text(char* S, unsigned char c, int* pos, int* first) {
   *first = 0;
 }
 
-void store_codes(TestRecord& t, int m, int s, int f) {
-  t.motion = m;
-  t.special = s;
-  t.function = f;
-}
-
 }  // namespace
 
 // The text holds at most N + 2 characters: once full, each further typed
 // character replaces the last one.  The field is left only with a number.
-void Input_double(TestRecord& t, box B1, box B, double* x, int N) {
-  string S;
+Key Input_double(const Navigation& nav, box B1, box B, double* x, int N) {
+  char S[NumberText];
   gcvt_text(*x, N, S, sizeof S);
   int limit = N + 1 < int(sizeof S) - 2 ? N + 1 : int(sizeof S) - 2;
-  int pos = 0, first = 1, m = 0, s = 0, f = 0, esc = 0;
+  int pos = 0, first = 1;
+  Key k;
   BoxText(B, S);
   for (;;) {
-    unsigned char c = key(&m, &s, &f, &esc);
+    k = read_key();
+    unsigned char c = static_cast<unsigned char>(k.code);
     int len = static_cast<int>(std::strlen(S));
-    if (typed(s, esc)) {
+    if (k.typed()) {
       if (first) {
         replace_text(S, c, &pos, &first);
       } else {
@@ -56,43 +53,44 @@ void Input_double(TestRecord& t, box B1, box B, double* x, int N) {
         if (pos == len) S[pos + 1] = 0;
         if (pos < limit) pos++;
       }
-    } else if (s == SpDel) {
+    } else if (k.is(Special::Del)) {
       remove_at(S, pos);
       first = 0;
-    } else if (s == SpBackspace) {
+    } else if (k.is(Special::Backspace)) {
       if (first) pos = len;
       if (pos > 0) remove_at(S, --pos);
       first = 0;
     }
     BoxText(B, S);
-    if (ends_edit(m, s, f) && read_number(S, x)) break;
+    if (ends_edit(nav, k) && read_number(S, x)) break;
   }
   gcvt_text(*x, N, S, sizeof S);
   BoxText(B1, S);
-  store_codes(t, m, s, f);
+  return k;
 }
 
 // Changes are made in the caller's buffer as they are typed.
-void Input_string(TestRecord& t, box B, char* S, int N) {
+Key Input_string(const Navigation& nav, box B, char* S, int N) {
   int first = S[0] != 0;
   int pos = static_cast<int>(std::strlen(S));
-  int m = 0, s = 0, f = 0, esc = 0;
+  Key k;
   BoxText(B, S);
   for (;;) {
-    unsigned char c = key(&m, &s, &f, &esc);
-    if (typed(s, esc)) {
+    k = read_key();
+    unsigned char c = static_cast<unsigned char>(k.code);
+    if (k.typed()) {
       if (first) {
         replace_text(S, c, &pos, &first);
       } else if (pos < N) {
         S[pos++] = static_cast<char>(c);
         S[pos] = 0;
       }
-    } else if (s == SpBackspace) {
+    } else if (k.is(Special::Backspace)) {
       if (pos > 0) pos--;
       S[pos] = 0;
     }
     BoxText(B, S);
-    if (ends_edit(m, s, f)) break;
+    if (ends_edit(nav, k)) break;
   }
-  store_codes(t, m, s, f);
+  return k;
 }

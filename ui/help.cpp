@@ -58,10 +58,10 @@ class Keep {
   }
   Keep(const Keep&) = delete;
   Keep& operator=(const Keep&) = delete;
-  View view() const { return view_; }
+  ScreenId view() const { return view_; }
 
  private:
-  View view_;
+  ScreenId view_;
   GraphState state_;
   static inline Framebuffer screen_;
 };
@@ -92,6 +92,6 @@ void DrawHelpPage(const HelpPage& page) {
 void ShowHelp() {
   Keep keep;
   DrawHelpPage(help_page(keep.view()));
-  enter_view(View::Help);
+  enter_view(ScreenId::Help);
   if (getch() == 0) getch();  // an extended key comes as two bytes
 }

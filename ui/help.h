@@ -24,7 +24,7 @@ constexpr int HelpWidth = 74;
 constexpr int HelpRows = 31;
 
 // The page of a view; the intro's page tells about the whole program.
-const HelpPage& help_page(View v);
+const HelpPage& help_page(ScreenId v);
 
 // Draws the current view's page, waits for a whole key and puts back the
 // screen and the drawing settings as they were.  The key is the reader's

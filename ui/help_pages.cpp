@@ -201,27 +201,27 @@ constexpr Lines Save = {
 };
 
 struct ViewPage {
-  View view;
+  ScreenId view;
   HelpPage page;
 };
 
 // An analysis screen's page reads: what the screen shows, its keys, the
 // results.  The first page, the intro's, tells about the whole program.
 const ViewPage Pages[] = {
-    {View::Intro, {"Velmar", {Intro}}},
-    {View::Load, {"<F1> Load Panel", {Load}}},
-    {View::Setup, {"<F2> Setup Panel", {Setup}}},
-    {View::Readings, {"<F3> KE Readings", {Readings}}},
-    {View::Surface, {"<F4> Surface Error Analysis", {Surface, Offset, Results}}},
-    {View::Transverse, {"<F5> Transverse Error Analysis", {Transverse, Offset, Results}}},
-    {View::Diffraction, {"<F6> Spot Diffraction Analysis", {Diffraction, Obstruction, Results}}},
-    {View::Stars, {"<F7> Spot Visualization", {Stars, Obstruction, Results}}},
-    {View::Save, {"<F2> Save Panel", {Save}}},
+    {ScreenId::Intro, {"Velmar", {Intro}}},
+    {ScreenId::Load, {"<F1> Load Panel", {Load}}},
+    {ScreenId::Setup, {"<F2> Setup Panel", {Setup}}},
+    {ScreenId::Readings, {"<F3> KE Readings", {Readings}}},
+    {ScreenId::Surface, {"<F4> Surface Error Analysis", {Surface, Offset, Results}}},
+    {ScreenId::Transverse, {"<F5> Transverse Error Analysis", {Transverse, Offset, Results}}},
+    {ScreenId::Diffraction, {"<F6> Spot Diffraction Analysis", {Diffraction, Obstruction, Results}}},
+    {ScreenId::Stars, {"<F7> Spot Visualization", {Stars, Obstruction, Results}}},
+    {ScreenId::Save, {"<F2> Save Panel", {Save}}},
 };
 
 }  // namespace
 
-const HelpPage& help_page(View v) {
+const HelpPage& help_page(ScreenId v) {
   for (const ViewPage& p : Pages)
     if (p.view == v) return p.page;
   return Pages[0].page;

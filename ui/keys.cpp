@@ -2,38 +2,35 @@
 
 #include "platform/keyboard.h"
 #include "platform/pc_keys.h"
-#include "ui/help.h"
 
 namespace {
 
-int motion_of(int code) {
-  switch (code) {
-    case scan::Home: return MotHome;
-    case scan::Up: return MotUp;
-    case scan::PgUp: return MotPgUp;
-    case scan::Left: return MotLeft;
-    case scan::Right: return MotRight;
-    case scan::End: return MotEnd;
-    case scan::Down: return MotDown;
-    case scan::PgDn: return MotPgDn;
-    case scan::CtrlHome: return MotCtrlHome;
-    case scan::CtrlPgUp: return MotCtrlPgUp;
-    case scan::CtrlLeft: return MotCtrlLeft;
-    case scan::CtrlRight: return MotCtrlRight;
-    case scan::CtrlEnd: return MotCtrlEnd;
-    case scan::CtrlPgDn: return MotCtrlPgDn;
-  }
-  return 0;
-}
+struct ScanMotion {
+  int scan;
+  Motion motion;
+};
 
-int extended_special_of(int code) {
-  switch (code) {
-    case scan::Ins: return SpIns;
-    case scan::Del: return SpDel;
-    case scan::ShiftTab: return SpShiftTab;
-  }
-  return 0;
-}
+constexpr ScanMotion Motions[] = {
+    {scan::Home, Motion::Home},         {scan::Up, Motion::Up},
+    {scan::PgUp, Motion::PgUp},         {scan::Left, Motion::Left},
+    {scan::Right, Motion::Right},       {scan::End, Motion::End},
+    {scan::Down, Motion::Down},         {scan::PgDn, Motion::PgDn},
+    {scan::CtrlHome, Motion::CtrlHome}, {scan::CtrlPgUp, Motion::CtrlPgUp},
+    {scan::CtrlLeft, Motion::CtrlLeft}, {scan::CtrlRight, Motion::CtrlRight},
+    {scan::CtrlEnd, Motion::CtrlEnd},   {scan::CtrlPgDn, Motion::CtrlPgDn},
+};
+
+struct CodeSpecial {
+  int code;
+  Special special;
+};
+
+constexpr CodeSpecial ExtendedSpecials[] = {
+    {scan::Ins, Special::Ins}, {scan::Del, Special::Del}, {scan::ShiftTab, Special::ShiftTab}};
+
+constexpr CodeSpecial PlainSpecials[] = {
+    {ByteSpace, Special::Space}, {ByteEnter, Special::Enter}, {ByteBackspace, Special::Backspace},
+    {ByteEsc, Special::Esc},     {ByteTab, Special::Tab}};
 
 // F1..F10 are functions 1..10 and the two codes after them 11 and 12;
 // Shift, Ctrl and Alt with F1..F10 are 11..40.
@@ -43,42 +40,27 @@ int function_of(int code) {
   return 0;
 }
 
-int plain_special_of(int c) {
-  switch (c) {
-    case ByteSpace: return SpSpace;
-    case ByteEnter: return SpEnter;
-    case ByteBackspace: return SpBackspace;
-    case ByteEsc: return SpEsc;
-    case ByteTab: return SpTab;
-  }
-  return 0;
-}
-
 }  // namespace
 
-// F12 shows the help of the screen and is answered there: the caller
-// never sees it, and finds the screen as it left it.
-unsigned char key(int* m, int* s, int* f, int* esc) {
-  int c;
-  for (;;) {
-    c = getch() & 0xFF;
-    *esc = 0;
-    if (c == 0) {
-      *esc = 1;
-      c = getch() & 0xFF;
-    }
-    if (!(*esc && c == scan::F12)) break;
-    ShowHelp();
-  }
-  *m = 0;
-  *s = 0;
-  *f = 0;
-  if (*esc) {
-    *m = motion_of(c);
-    *s = extended_special_of(c);
-    *f = function_of(c);
-  } else {
-    *s = plain_special_of(c);
-  }
-  return static_cast<unsigned char>(c);
+Key extended_key_of(unsigned char code) {
+  for (const ScanMotion& m : Motions)
+    if (m.scan == code) return as_key(m.motion);
+  for (const CodeSpecial& s : ExtendedSpecials)
+    if (s.code == code) return as_key(s.special);
+  if (int f = function_of(code)) return function_key(f);
+  return extended_key(code);
 }
+
+Key plain_key_of(unsigned char byte) {
+  for (const CodeSpecial& s : PlainSpecials)
+    if (s.code == byte) return as_key(s.special);
+  return typed_key(byte);
+}
+
+Key next_key() {
+  int c = getch() & 0xFF;
+  if (c != 0) return plain_key_of(static_cast<unsigned char>(c));
+  return extended_key_of(static_cast<unsigned char>(getch() & 0xFF));
+}
+
+bool is_help_key(Key k) { return k == extended_key(scan::F12); }

@@ -16,16 +16,16 @@ void summary_row(int y, const char* label, int N, const char* value) {
 
 }  // namespace
 
-void DrawSetupSummary(const TestRecord& t, int top) {
+void DrawSetupSummary(const TestDescription& d, int Nprec, int top) {
   char S[40];
-  std::snprintf(S, sizeof S, "%d", t.Nmask);
+  std::snprintf(S, sizeof S, "%d", d.Nmask);
   summary_row(top + 20, "    Number of zones", 2, S);
-  summary_row(top + 32, "  Measurement units", 11, t.Unit != 0 ? "Inches" : "Millimeters");
-  summary_row(top + 44, "       Light Source", 11, t.Moving != 0 ? "Moving" : "Fixed");
-  gcvt_text(t.RoC, t.Nprec, S, sizeof S);
-  summary_row(top + 56, "Radius of curvature", t.Nprec + 2, S);
-  gcvt_text(t.Diam, t.Nprec, S, sizeof S);
-  summary_row(top + 68, "           Diameter", t.Nprec + 2, S);
-  gcvt_text(t.Def, t.Nprec, S, sizeof S);
-  summary_row(top + 80, "Desired Deformation", t.Nprec + 2, S);
+  summary_row(top + 32, "  Measurement units", 11, d.Unit != 0 ? "Inches" : "Millimeters");
+  summary_row(top + 44, "       Light Source", 11, d.Moving != 0 ? "Moving" : "Fixed");
+  gcvt_text(d.RoC, Nprec, S, sizeof S);
+  summary_row(top + 56, "Radius of curvature", Nprec + 2, S);
+  gcvt_text(d.Diam, Nprec, S, sizeof S);
+  summary_row(top + 68, "           Diameter", Nprec + 2, S);
+  gcvt_text(d.Def, Nprec, S, sizeof S);
+  summary_row(top + 80, "Desired Deformation", Nprec + 2, S);
 }

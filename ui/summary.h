@@ -4,7 +4,7 @@
 
 #include "core/record.h"
 
-// Six rows, 12 pixels apart, the first row's value box at y top + 20: each
-// label in white at x 210, its value in a box at x 370.  Draws with left
-// and top justification in force.
-void DrawSetupSummary(const TestRecord& t, int top);
+// Six rows of the test d, numbers with Nprec digits, 12 pixels apart, the
+// first row's value box at y top + 20: each label in white at x 210, its
+// value in a box at x 370.  Draws with left and top justification in force.
+void DrawSetupSummary(const TestDescription& d, int Nprec, int top);

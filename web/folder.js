@@ -197,3 +197,17 @@ export function layFolder(saved) {
   if (!Store.examplesLaid) layExamples(exampleNames());
   FS.symlink(TABLE, pathOf(TableName));
 }
+
+// The folder's files as a new run of the program is to find them:
+// {name, bytes, mtime} each.
+export function folderFiles() {
+  return userFiles().map((name) => ({name, bytes: FS.readFile(pathOf(name)), mtime: FS.stat(pathOf(name)).mtime.getTime()}));
+}
+
+// The folder of a new run of the program, as the last run left it; what
+// the store holds is unchanged.
+export function carryFolder(files) {
+  FS.mkdir(FOLDER);
+  for (const f of files) writeLocal(f.name, f.bytes, f.mtime);
+  FS.symlink(TABLE, pathOf(TableName));
+}

@@ -1,10 +1,12 @@
 // The page of the web edition: runs the program on the canvas, keeps its
 // working folder in the browser's IndexedDB, imports and downloads the
 // folder's files, and offers the page's test interface, window.velmar.
+import {setUpDarkRoom, screenInRed} from './darkroom.js';
 import {setUpFiles, showFolder} from './files.js';
 import {folderNames, folderReady, putFile, readFolderFile} from './folder.js';
 import {setUpKeys} from './keys.js';
 import {setUpMask} from './mask.js';
+import {keepForOffline} from './offline.js';
 import {hasUnsavedChanges, program, startProgram} from './program.js';
 import {focusScreen, keepCanvasFitted} from './screen.js';
 import {askToKeepStorage, Store, storageFailed} from './store.js';
@@ -22,16 +24,18 @@ window.velmar = {
 };
 
 function start() {
+  window.velmar.ready.then(keepForOffline);
   const folderRead = Store.open()
     .then(() => Store.readAll())
     .catch((err) => { Store.db = null; storageFailed(err); return null; });
   askToKeepStorage(folderRead);
-  startProgram(folderRead, {ready: resolveReady, changed: showFolder});
+  startProgram(folderRead, {ready: resolveReady, changed: showFolder, redScreen: screenInRed});
 }
 
 setUpKeys();
 setUpFiles();
 setUpMask();
+setUpDarkRoom();
 document.addEventListener('click', (e) => {
   if (!e.target.closest('button, select, input, label')) focusScreen();
 });

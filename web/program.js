@@ -1,6 +1,6 @@
 // The program itself (velmar.js, velmar.wasm): started on the canvas in the
 // folder, its module and file system for the rest of the page.
-import {attachFolder, FOLDER, keepFolder, layFolder, markExamplesWhenStored} from './folder.js';
+import {attachFolder, carryFolder, FOLDER, folderFiles, keepFolder, layFolder, markExamplesWhenStored} from './folder.js';
 import {canvas} from './screen.js';
 import {said, say, sayForAWhile} from './status.js';
 
@@ -11,9 +11,13 @@ export const program = {
   ended: false,
 };
 
+const ended = document.getElementById('ended');
+let hooks = null;    // what the page hears of the program
+
 // Starts the program once `folderRead` has settled with the stored files
-// (or null); `ready()` is called at its first wait, `changed()` at each.
-export function startProgram(folderRead, {ready, changed}) {
+// (or null), its screen in red while `redScreen()`; `ready()` is called at
+// its first wait, `changed()` at each.
+export function startProgram(folderRead, {ready, changed, redScreen}) {
   if (typeof WebAssembly !== 'object') {
     say('This browser cannot run Velmar: it needs WebAssembly.');
     return;
@@ -22,21 +26,29 @@ export function startProgram(folderRead, {ready, changed}) {
     say('The program (velmar.js) could not be loaded: reload the page.');
     return;
   }
-  let saved = null;
+  hooks = {ready, changed, redScreen};
+  document.getElementById('start-again').addEventListener('click', startAgain);
+  run(folderRead.then((files) => () => layFolder(files)));
+}
+
+// Runs the program in the folder that `laid` lays once it settles.
+function run(laid) {
+  let lay = null, first = true;
   createVelmar({
     canvas,
+    redScreen: hooks.redScreen(),
     arguments: [FOLDER],
     preRun: [(module) => {
       program.module = module;
       module.addRunDependency('folder');
-      folderRead.then((files) => {
-        saved = files;
+      laid.then((layer) => {
+        lay = layer;
         module.removeRunDependency('folder');
       });
     }],
     onRuntimeInitialized() {
       attachFolder(program.module.FS);
-      layFolder(saved);
+      lay();
     },
     // A wait is counted once the files the program wrote before it are
     // stored: a page reloaded then finds them.
@@ -44,28 +56,43 @@ export function startProgram(folderRead, {ready, changed}) {
       // The latest wait, for profilers and the project's browser benchmark.
       performance.clearMarks('velmar-wait');
       performance.mark('velmar-wait');
-      const first = !program.started;
+      const firstWait = first;
+      first = false;
       program.started = true;
       keepFolder().then(() => {
         program.waits++;
-        if (first) {
+        if (firstWait) {
           if (said().startsWith('Loading')) say('');
-          ready();
+          hooks.ready();
         }
       });
-      if (first) markExamplesWhenStored();
-      changed();
+      if (firstWait) markExamplesWhenStored();
+      hooks.changed();
     },
     onEnd() {
       keepFolder().then(() => { program.ended = true; });
-      changed();
-      say('Velmar has ended; your files are kept in this browser. Reload the page to start again.');
+      hooks.changed();
+      say('Velmar has ended; your files are kept in this browser.');
+      ended.hidden = false;
+      document.getElementById('start-again').focus();
     },
     onNotice: sayForAWhile,
     print: (line) => console.log(line),
     printErr: (line) => { console.error(line); say(line); },
     onAbort: (what) => say(`Velmar stopped (${what}). Your stored files are kept: reload the page.`),
   });
+}
+
+// A new run of the program in the folder the last one left, without
+// loading the page again.
+function startAgain() {
+  if (!program.ended) return;
+  const files = folderFiles();
+  ended.hidden = true;
+  program.ended = false;
+  say('');
+  run(Promise.resolve(() => carryFolder(files)));
+  canvas.focus();
 }
 
 // Hands a key press to the program as a keydown would.

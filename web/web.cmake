@@ -2,6 +2,8 @@
 #   index.html, velmar.css, *.js      the page (from web/): page.js and its modules
 #   velmar.js, velmar.wasm            the program
 #   velmar.data                       bessel.dat and the example tests
+#   manifest.webmanifest, icon*       what installs the page as an app
+#   service-worker.js                 keeps the build for use offline (web/offline.cmake)
 # That folder is the whole edition: any static web host serves it as it is.
 # tests/web-keys.* is the key check's helper, not part of the edition.
 
@@ -65,9 +67,21 @@ endforeach()
 set_property(TARGET velmar APPEND PROPERTY LINK_DEPENDS ${VELMAR_DATA})
 
 file(GLOB VELMAR_PAGE_MODULES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/web ${CMAKE_SOURCE_DIR}/web/*.js)
-foreach(page index.html velmar.css ${VELMAR_PAGE_MODULES})
+set(VELMAR_PAGE index.html velmar.css manifest.webmanifest icon.svg icon-192.png icon-512.png ${VELMAR_PAGE_MODULES})
+set(VELMAR_PAGE_COPIES "")
+foreach(page ${VELMAR_PAGE})
   configure_file(${CMAKE_SOURCE_DIR}/web/${page} ${CMAKE_BINARY_DIR}/${page} COPYONLY)
+  list(APPEND VELMAR_PAGE_COPIES ${CMAKE_BINARY_DIR}/${page})
 endforeach()
+
+# The service worker names the build by a digest of all its files: made
+# once they all are.
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/service-worker.js
+  COMMAND ${CMAKE_COMMAND} -DEDITION=${CMAKE_BINARY_DIR} -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/service-worker.js.in
+          -P ${CMAKE_SOURCE_DIR}/web/offline.cmake
+  DEPENDS velmar ${VELMAR_PAGE_COPIES} ${CMAKE_SOURCE_DIR}/web/service-worker.js.in ${CMAKE_SOURCE_DIR}/web/offline.cmake
+  COMMENT "The service worker of this build of the web edition")
+add_custom_target(velmar-offline ALL DEPENDS ${CMAKE_BINARY_DIR}/service-worker.js)
 
 # The key check's helper: every byte the program's getch gives, on a page.
 velmar_web_program(web-keys ${CMAKE_SOURCE_DIR}/tests/web/web_keys_main.cpp ${CMAKE_BINARY_DIR}/tests)

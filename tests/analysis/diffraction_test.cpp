@@ -7,6 +7,7 @@
 #include "analysis/diffraction.h"
 #include "analysis/metrics.h"
 #include "app/bessel.h"
+#include "tests/support/record.h"
 
 namespace {
 

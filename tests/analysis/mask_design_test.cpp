@@ -8,6 +8,7 @@
 #include "analysis/mask.h"
 #include "analysis/metrics.h"
 #include "analysis/surface.h"
+#include "tests/support/record.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/names.h"
+#include "tests/support/record.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "analysis/conic.h"
 #include "analysis/metrics.h"
+#include "tests/support/record.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "analysis/conic.h"
 #include "analysis/surface.h"
+#include "tests/support/record.h"
 
 namespace {
 

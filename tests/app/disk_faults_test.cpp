@@ -310,7 +310,7 @@ TEST_F(WindowFaults, ASaveThatFailsAtAnyStepKeepsTheOldFileAndSaysSo) {
       testing::internal::CaptureStderr();
       {
         DiskFault fault(n);
-        ended = run_with_keys(c.keys, [&] { SaveFile(t); });
+        ended = run_with_keys(c.keys, [&] { SaveFile(t, t); });
         fired = fault.fired();
       }
       const std::string err = testing::internal::GetCapturedStderr();
@@ -341,7 +341,7 @@ TEST_F(WindowFaults, ASaveThatFailsAtAnyStepKeepsTheOldFileAndSaysSo) {
       EXPECT_EQ(Temporaries("."), "");
       // The program goes on: the same save, now without a fault, succeeds.
       Fresh(c.name);
-      EXPECT_TRUE(run_with_keys(c.keys, [&] { SaveFile(t); }));
+      EXPECT_TRUE(run_with_keys(c.keys, [&] { SaveFile(t, t); }));
       EXPECT_EQ(ReadBytes(c.file), want);
       if (HasFailure()) break;
     }
@@ -351,7 +351,7 @@ TEST_F(WindowFaults, ASaveThatFailsAtAnyStepKeepsTheOldFileAndSaysSo) {
 
 TEST_F(WindowFaults, AReportThatFailsAtAnyStepKeepsTheOldOneAndSaysSo) {
   Fresh("mirror.vlm");
-  ASSERT_TRUE(run_with_keys("", [&] { PrintRes(t); }));
+  ASSERT_TRUE(run_with_keys("", [&] { PrintRes(t, t, t.Fname); }));
   const std::string want = ReadBytes("mirror.res");
   int n = 1;
   for (;; n++) {
@@ -360,7 +360,7 @@ TEST_F(WindowFaults, AReportThatFailsAtAnyStepKeepsTheOldOneAndSaysSo) {
     bool ended, fired;
     {
       DiskFault fault(n);
-      ended = run_with_keys("", [&] { PrintRes(t); });
+      ended = run_with_keys("", [&] { PrintRes(t, t, t.Fname); });
       fired = fault.fired();
     }
     if (!fired) break;
@@ -371,7 +371,7 @@ TEST_F(WindowFaults, AReportThatFailsAtAnyStepKeepsTheOldOneAndSaysSo) {
       EXPECT_TRUE(shows_anywhere(ReportFailedText));
     }
     EXPECT_EQ(Temporaries("."), "");
-    EXPECT_TRUE(run_with_keys("", [&] { PrintRes(t); }));
+    EXPECT_TRUE(run_with_keys("", [&] { PrintRes(t, t, t.Fname); }));
     EXPECT_EQ(ReadBytes("mirror.res"), want);
     if (HasFailure()) break;
   }
@@ -389,7 +389,7 @@ TEST_F(WindowFaults, ARecoveryCopyIsWholeWhereItIsSaidToBe) {
     testing::internal::CaptureStderr();
     {
       DiskFault fault(n);
-      KeepUnsaved(t);
+      KeepUnsaved(t, t);
       fired = fault.fired();
     }
     const std::string err = testing::internal::GetCapturedStderr();

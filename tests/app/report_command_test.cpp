@@ -13,6 +13,8 @@
 #include "panels/readings_panel.h"
 #include "tests/app/command_fixture.h"
 #include "ui/numtext.h"
+#include "app/screen_pictures.h"
+#include "tests/support/record.h"
 
 namespace {
 
@@ -89,10 +91,10 @@ TEST(ReportCommand, PicturesAreTheReplayShotsWithTheSameKeysTyped) {
     if (*c.obstruction) args += std::string(" --obstruction ") + c.obstruction;
     Ran r = RunVelmarIn(dir, args);
     ASSERT_EQ(r.status, 0) << r.err;
-    for (int screen = ScreenSetup; screen <= ScreenStars; screen++) {
-      std::string shot = dir + "/F" + std::to_string(screen) + ".png";
-      std::string made = dir + "/pics/" + c.test + "-F" + std::to_string(screen) + ".png";
-      EXPECT_EQ(DifferingPixels(shot, made), 0) << "F" << screen << ": " << made << " against " << shot;
+    for (const ScreenPicture& p : ScreenPictures) {
+      std::string shot = dir + "/" + p.name + ".png";
+      std::string made = dir + "/pics/" + c.test + "-" + p.name + ".png";
+      EXPECT_EQ(DifferingPixels(shot, made), 0) << p.name << ": " << made << " against " << shot;
     }
   }
 }
@@ -145,7 +147,7 @@ TEST(ReportCommand, CsvHoldsTheRadiiOfF3AndTheProfileOfTheReport) {
   std::FILE* in = std::fopen((dir + "/four12.vlm").c_str(), "r");
   ASSERT_TRUE(ReadFile(t, in, 0));
   std::fclose(in);
-  run_with_keys("", [&] { KEPanel(t); });
+  run_with_keys("", [&] { KEPanel(t, t, t); });
   ASSERT_TRUE(ShowPng(dir + "/pics/four12-F3.png"));
   std::istringstream rows(zones);
   std::string line;

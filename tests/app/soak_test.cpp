@@ -82,14 +82,14 @@ void lay_out_files(const std::string& dir, bool damaged_too) {
 }
 
 // The walk's keys, handed to the program one byte at a time.  At each byte
-// the walk notes what the program shows: the screen (CurFun), or, once a
-// session has shown a screen, CurFun 0 for the save step before the end,
-// whose keys it keeps.
+// the walk notes what the program shows: the screen, or, once a session
+// has shown a screen, the save step before the end (the next screen is
+// none), whose keys it keeps.
 struct Walk {
   std::deque<int> bytes;
   std::atomic<long> read{0};  // watched by the watchdog thread
-  const TestRecord* t = nullptr;
-  std::set<int> screens;      // every screen the walk was on when it asked for a key
+  const Session* t = nullptr;
+  std::set<ScreenId> screens; // every screen the walk was on when it asked for a key
   bool screen_shown = false;  // in this session
   std::vector<int> save_keys; // the bytes read in this session's last save step
 };
@@ -103,11 +103,12 @@ int next_walk_byte() {
   int b = walk.bytes.front();
   walk.bytes.pop_front();
   walk.read++;
-  if (int screen = walk.t->CurFun; screen != 0) {
-    walk.screens.insert(screen);
+  const Navigation& nav = walk.t->screen.nav;
+  if (nav.next == ScreenId::Exit) {
+    if (walk.screen_shown) walk.save_keys.push_back(b);
+  } else if (nav.shown != ScreenId::Intro) {
+    walk.screens.insert(nav.shown);
     walk.screen_shown = true;
-  } else if (walk.screen_shown) {
-    walk.save_keys.push_back(b);
   }
   return b;
 }
@@ -181,18 +182,18 @@ bool kept_as_copy(const std::string& bytes) {
 // After a session that ended with a changed test, the test file holds the
 // test that was in memory, unless the user's last choice in the save panel
 // was Esc or "Do not save": a recovery copy then holds it.
-void expect_nothing_lost(const TestRecord& t, long seed, int session) {
-  if (t.Modified != 1) return;
+void expect_nothing_lost(const Session& t, long seed, int session) {
+  if (t.screen.Modified != 1) return;
   ended_changed++;
-  const std::string expected = TestFileText(t);
-  if (ReadBytes(t.Fname) == expected) return;
+  const std::string expected = TestFileText(t.test);
+  if (ReadBytes(t.screen.Fname) == expected) return;
   const std::vector<std::string> keys = key_names(walk.save_keys);
   SaveChoice choice = save_choice(keys);
   bool declined = choice == SaveChoice::Esc || choice == SaveChoice::DoNotSave;
   ended_declined += declined;
-  EXPECT_TRUE(declined) << "seed " << seed << " session " << session << ": " << t.Fname
+  EXPECT_TRUE(declined) << "seed " << seed << " session " << session << ": " << t.screen.Fname
                         << " lost the changes; the keys of the save step: " << joined(keys);
-  EXPECT_TRUE(kept_as_copy(expected)) << "seed " << seed << " session " << session << ": " << t.Fname
+  EXPECT_TRUE(kept_as_copy(expected)) << "seed " << seed << " session " << session << ": " << t.screen.Fname
                                       << " declined, and no recovery copy holds it";
 }
 
@@ -209,18 +210,18 @@ void expect_no_nan(long seed, int session) {
     }
 }
 
-// The screens of the program, 1..8; the report (F8) counts as reached when
-// the walk's folder holds a report.
-std::set<int> reached(const std::string& dir) {
-  std::set<int> screens = walk.screens;
+// The screens of the program; the report (F8) counts as reached when the
+// walk's folder holds a report.
+std::set<ScreenId> reached(const std::string& dir) {
+  std::set<ScreenId> screens = walk.screens;
   for (const auto& e : fs::directory_iterator(dir))
-    if (e.path().extension() == ".res") screens.insert(ScreenReport);
+    if (e.path().extension() == ".res") screens.insert(ScreenId::Report);
   return screens;
 }
 
 // Runs `keys` random keys from `seed`; the program is started again each
 // time it ends.  Returns the number of sessions.
-int soak(long seed, int keys, std::set<int>& screens) {
+int soak(long seed, int keys, std::set<ScreenId>& screens) {
   std::mt19937 rng(static_cast<std::mt19937::result_type>(seed));
   std::string script;
   const bool editing = seed % 2 == 1;
@@ -231,7 +232,7 @@ int soak(long seed, int keys, std::set<int>& screens) {
   std::string dir = make_temp_dir();
   lay_out_files(dir, editing);
   InDirectory in(dir);
-  static TestRecord t;
+  static Session t;
   walk.bytes.clear();
   for (const ScriptStep& s : steps) walk.bytes.push_back(s.byte);
   walk.read = 0;
@@ -244,7 +245,7 @@ int soak(long seed, int keys, std::set<int>& screens) {
     walk.bytes.push_front(ByteEnter);  // past the intro
     walk.screen_shown = false;
     walk.save_keys.clear();
-    t = TestRecord{};
+    t = Session{};
     sessions++;
     try {
       RunVelmar(t);
@@ -259,9 +260,9 @@ int soak(long seed, int keys, std::set<int>& screens) {
   return sessions;
 }
 
-std::string listed(const std::set<int>& screens) {
+std::string listed(const std::set<ScreenId>& screens) {
   std::string s;
-  for (int n : screens) s += (s.empty() ? "" : " ") + std::to_string(n);
+  for (ScreenId n : screens) s += (s.empty() ? "" : " ") + ::testing::PrintToString(n);
   return s;
 }
 
@@ -275,15 +276,15 @@ class Soak : public ::testing::TestWithParam<long> {};
 TEST_P(Soak, RandomKeysThroughEveryScreen) {
   const long seed = GetParam();
   const int keys = 5000;
-  std::set<int> screens;
+  std::set<ScreenId> screens;
   int sessions = soak(seed, keys, screens);
   std::printf("seed %ld: soaked %d keys in %d sessions; %d ended with a changed test, %d of them not saved by "
               "choice; screens reached: %s\n",
               seed, keys, sessions, ended_changed, ended_declined, listed(screens).c_str());
-  const std::set<int> every = {ScreenLoad,       ScreenSetup,       ScreenReadings, ScreenSurface,
-                               ScreenTransverse, ScreenDiffraction, ScreenStars,    ScreenReport};
-  const std::set<int> panels = {ScreenLoad, ScreenSetup};
-  const std::set<int>& wanted = seed % 2 == 1 ? panels : every;
+  const std::set<ScreenId> every = {ScreenId::Load,       ScreenId::Setup,       ScreenId::Readings, ScreenId::Surface,
+                               ScreenId::Transverse, ScreenId::Diffraction, ScreenId::Stars,    ScreenId::Report};
+  const std::set<ScreenId> panels = {ScreenId::Load, ScreenId::Setup};
+  const std::set<ScreenId>& wanted = seed % 2 == 1 ? panels : every;
   EXPECT_TRUE(std::includes(screens.begin(), screens.end(), wanted.begin(), wanted.end()))
       << "seed " << seed << " reached the screens " << listed(screens) << ", not all of " << listed(wanted);
 }

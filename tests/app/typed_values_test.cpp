@@ -11,6 +11,7 @@
 #include "app/main_loop.h"
 #include "tests/support/files.h"
 #include "tests/support/harness.h"
+#include "ui/view.h"
 
 namespace {
 
@@ -30,14 +31,14 @@ class TypedValues : public ::testing::Test {
  protected:
   std::string dir = make_temp_dir();
   InDirectory in{dir};
-  TestRecord t;
+  Session t;
   void SetUp() override {
     std::filesystem::copy_file(VELMAR_SOURCE_DIR "/examples/mirror8.vlm", dir + "/mirror8.vlm");
   }
   // Runs the program until its keys run out; the screen then shows where
   // they led.
   void run(const std::string& keys) {
-    t = TestRecord{};
+    t = Session{};
     ASSERT_FALSE(run_with_keys(keys, [&] { RunVelmar(t); })) << keys;
   }
 };
@@ -57,7 +58,7 @@ TEST_F(TypedValues, ValuesNoMirrorCanHaveAreRefusedOnTheSetupPanel) {
     for (const char* screen : {"F4", "F5", "F6", "F7", "F8"}) {
       SCOPED_TRACE(c.keys + " Enter " + screen);
       run(Load + c.keys + " Enter " + screen);
-      EXPECT_EQ(t.CurFun, 2);
+      EXPECT_EQ(t.screen.nav.shown, ScreenId::Setup);
       int n = static_cast<int>(c.message.size());
       EXPECT_TRUE(shows(322 - 4 * n, 414, c.message, 15));
       EXPECT_EQ(px(319 - 4 * n, 412), 4);
@@ -80,7 +81,7 @@ TEST_F(TypedValues, AcceptedValuesNeverShowNan) {
     for (const std::string& screen : screens) {
       SCOPED_TRACE(c + " " + screen);
       run(Load + c + " " + screen);
-      ASSERT_GE(t.CurFun, 4) << "the analysis screen is shown";
+      ASSERT_TRUE(view_steps_offset(t.screen.nav.shown)) << "the analysis screen is shown";
       ASSERT_TRUE(shows_anywhere("Offset from RoC (mm)")) << "the screen is read";
       EXPECT_FALSE(shows_anywhere("nan"));
       EXPECT_FALSE(shows_anywhere("inf"));

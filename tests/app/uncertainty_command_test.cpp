@@ -8,6 +8,7 @@
 
 #include "files/testfile.h"
 #include "tests/app/command_fixture.h"
+#include "tests/support/record.h"
 
 namespace {
 

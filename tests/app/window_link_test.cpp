@@ -40,7 +40,7 @@ TEST(WindowTitle, FollowsTheSession) {
   std::string dir = make_temp_dir();
   InDirectory in{dir};
   CopyExample("mirror8.vlm", dir);
-  TestRecord t = started_record();
+  Session t;
   // Load, switch the mask entry, overwrite on F1, leave from the load panel.
   EXPECT_TRUE(run_with_keys("Space Enter Down Space F1 Enter Esc", [&] { RunVelmar(t); }));
   std::vector<std::string> want = {"Velmar", "Velmar \u2014 mirror8.vlm",

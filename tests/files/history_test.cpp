@@ -58,9 +58,10 @@ class TestHistory : public InTempDir {
     InTempDir::SetUp();
     t = started_record();
   }
+  Session session;
   bool RunProgram(const std::string& keys) {
-    t = started_record();
-    return run_with_keys(keys, [&] { RunVelmar(t); });
+    session = Session{};
+    return run_with_keys(keys, [&] { RunVelmar(session); });
   }
 };
 
@@ -91,7 +92,7 @@ TEST_F(TestHistory, AnOverwriteKeepsTheVersionAnotherProgramWroteMeanwhile) {
   WriteBytes("m.vlm", mine);
   ASSERT_TRUE(run_hooked({{LoadAndChange("m"), nullptr},
                           {"Esc Enter", [&] { WriteBytes("m.vlm", theirs); }}},
-                         [&] { RunVelmar(t); }));
+                         [&] { RunVelmar(session); }));
   const std::string saved = ReadBytes("m.vlm");
   EXPECT_EQ(saved.substr(0, 2), "5 ");
   EXPECT_EQ(BytesOf(HistoryOf("m")), (std::vector<std::string>{theirs, saved}));
@@ -198,7 +199,7 @@ TEST_F(TestHistory, APipeNamedLikeATestNeverHoldsTheProgram) {
     ASSERT_TRUE(finishes_within(10, [&] { RunProgram(keys); })) << "the program hung";
     ASSERT_FALSE(RunProgram(keys));
     EXPECT_TRUE(shows_message(460, bad, 15));
-    EXPECT_EQ(t.Nvlmfiles, 1) << "only m.vlm is listed";
+    EXPECT_EQ(session.folder.Nvlmfiles, 1) << "only m.vlm is listed";
   }
   struct stat st;
   ASSERT_EQ(lstat("pipe.vlm", &st), 0);

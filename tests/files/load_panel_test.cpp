@@ -32,7 +32,7 @@ class LoadPanelTest : public InTempDir {
     }
   }
   bool Run(const std::string& keys) {
-    return run_with_keys(keys, [&] { LoadPanel(t); });
+    return run_with_keys(keys, [&] { LoadPanel(t, t, t); });
   }
 };
 
@@ -67,7 +67,7 @@ TEST_F(LoadPanelTest, FrameTitleAndPromptOnAFileEntry) {
   EXPECT_EQ(px(message_text_x(" <F1> Load Panel ") - 2, 10), DarkGray);
   EXPECT_TRUE(shows_message(440, SelectPrompt, Yellow));
   EXPECT_EQ(px(message_text_x(SelectPrompt) - 2, 442), Blue);
-  EXPECT_EQ(t.CurFun, ScreenLoad);
+  EXPECT_EQ(t.nav.shown, ScreenId::Load);
   EXPECT_EQ(count_colour(0, 456, 639, 479, LightGray), 0) << "no key menu";
 }
 
@@ -174,17 +174,15 @@ TEST_F(LoadPanelTest, EnterLoadsTheChosenFile) {
   EXPECT_EQ(t.NKE, 2);
   EXPECT_DOUBLE_EQ(t.RoC, 96.5);
   EXPECT_DOUBLE_EQ(t.KEdata[3][1], 0.083);
-  EXPECT_EQ(t.function, 2);
-  EXPECT_EQ(t.special, SpEnter);
+  EXPECT_EQ(t.nav.next, ScreenId::Setup);
   EXPECT_EQ(t.Modified, 0);
-  EXPECT_EQ(t.CurFun, ScreenLoad);
+  EXPECT_EQ(t.nav.shown, ScreenId::Load);
 }
 
 TEST_F(LoadPanelTest, EscOnAFileEndsWithoutTheSetupPanel) {
   MakeTests(2);
   ASSERT_TRUE(Run("Esc"));
-  EXPECT_EQ(t.function, 0);
-  EXPECT_EQ(t.special, SpEsc);
+  EXPECT_EQ(t.nav.next, ScreenId::Exit);
 }
 
 TEST_F(LoadPanelTest, ANewNameBeginsANewTestAndCreatesNoFile) {
@@ -196,7 +194,7 @@ TEST_F(LoadPanelTest, ANewNameBeginsANewTestAndCreatesNoFile) {
   EXPECT_EQ(t.Nmask, 3);
   EXPECT_EQ(t.RoC, 0.0);
   EXPECT_EQ(t.Def, -1.0);
-  EXPECT_EQ(t.function, 2);
+  EXPECT_EQ(t.nav.next, ScreenId::Setup);
   EXPECT_EQ(t.Modified, 0);
   EXPECT_FALSE(FileExists("mytest.vlm"));
 }
@@ -266,7 +264,7 @@ TEST_F(LoadPanelTest, DosFileLoadsWithoutAMessage) {
   for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   MakeTest("MIRROR.VLM", 1000, crlf + "\x1a");
   ASSERT_TRUE(Run("Enter"));
-  EXPECT_EQ(t.function, 2);
+  EXPECT_EQ(t.nav.next, ScreenId::Setup);
   EXPECT_DOUBLE_EQ(t.KEdata[2][1], 0.042);
 }
 
@@ -283,8 +281,7 @@ TEST_F(LoadPanelTest, ADamagedFileIsToldAndWaitsForAKey) {
   for (const char* ack : {"Space", "Esc", "F3"}) {
     t = started_record();
     ASSERT_TRUE(Run(std::string("Enter ") + ack)) << ack;
-    EXPECT_EQ(t.function, 2) << ack;
-    EXPECT_EQ(t.special, SpEnter) << ack;
+    EXPECT_EQ(t.nav.next, ScreenId::Setup) << ack;
   }
 }
 
@@ -292,7 +289,7 @@ TEST_F(LoadPanelTest, AFileGoneSinceTheListWasReadKeepsThePanelOpen) {
   const std::string vanished = " Error: That file can no longer be read, the list was read again ";
   MakeTest("a.vlm", 1000, TestText(4));
   MakeTest("b.vlm", 2000, TestText(5));
-  bool ended = run_hooked({{"Enter", [] { unlink("b.vlm"); }}}, [&] { LoadPanel(t); });
+  bool ended = run_hooked({{"Enter", [] { unlink("b.vlm"); }}}, [&] { LoadPanel(t, t, t); });
   EXPECT_FALSE(ended);
   EXPECT_TRUE(shows_message(460, vanished, White));
   EXPECT_EQ(t.Nvlmfiles, 1);
@@ -301,7 +298,7 @@ TEST_F(LoadPanelTest, AFileGoneSinceTheListWasReadKeepsThePanelOpen) {
   // The next key clears the message; Enter then loads what is listed.
   t = started_record();
   MakeTest("b.vlm", 2000, TestText(5));
-  ended = run_hooked({{"Enter", [] { unlink("b.vlm"); }}, {"Enter", nullptr}}, [&] { LoadPanel(t); });
+  ended = run_hooked({{"Enter", [] { unlink("b.vlm"); }}, {"Enter", nullptr}}, [&] { LoadPanel(t, t, t); });
   EXPECT_TRUE(ended);
   EXPECT_STREQ(t.Fname, "a.vlm");
   EXPECT_EQ(t.Nmask, 4);
@@ -314,7 +311,7 @@ TEST_F(LoadPanelTest, AFileTooLargeForATestIsRefusedAtOnce) {
   MakeTest("a.vlm", 1000, TestText(4));
   MakeTest("huge.vlm", 2000, "");
   ASSERT_EQ(truncate("huge.vlm", 2LL << 30), 0);  // 2 GB that take no room
-  ASSERT_TRUE(finishes_within(10, [&] { run_with_keys("Enter", [&] { LoadPanel(t); }); })) << "it read the file";
+  ASSERT_TRUE(finishes_within(10, [&] { run_with_keys("Enter", [&] { LoadPanel(t, t, t); }); })) << "it read the file";
   EXPECT_FALSE(Run("Enter"));
   EXPECT_TRUE(shows_message(460, too_large, White));
   t = started_record();
@@ -333,7 +330,7 @@ TEST_F(LoadPanelTest, AnUnreadableFileOfATypedNameIsRefusedUntouched) {
   if (pid == 0) {
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
     TestRecord c = started_record();
-    bool ended = run_with_keys("Up \"locked\" Enter", [&] { LoadPanel(c); });
+    bool ended = run_with_keys("Up \"locked\" Enter", [&] { LoadPanel(c, c, c); });
     _exit(ended ? 3 : shows_message(460, unreadable, White) ? 0 : 1);
   }
   int status = 0;

@@ -37,7 +37,7 @@ std::string Home() { return std::getenv("HOME"); }
 
 class Recovery : public InTempDir {
  protected:
-  TestRecord t;
+  Session t;
   std::string said;  // the standard error stream of the last run
   void SetUp() override {
     InTempDir::SetUp();
@@ -56,14 +56,14 @@ class Recovery : public InTempDir {
     return TestFileText(c);
   }
   bool RunProgram(const std::string& keys) {
-    t = started_record();
+    t = Session{};
     testing::internal::CaptureStderr();
     bool ended = run_with_keys(keys, [&] { RunVelmar(t); });
     said = testing::internal::GetCapturedStderr();
     return ended;
   }
   bool RunHooked(const std::vector<HookedStep>& steps) {
-    t = started_record();
+    t = Session{};
     testing::internal::CaptureStderr();
     bool ended = run_hooked(steps, [&] { RunVelmar(t); });
     said = testing::internal::GetCapturedStderr();

@@ -103,14 +103,10 @@ const char* const kPerfectReport =
 
 TEST_F(Report, PerfectMirrorReportsEveryLine) {
   PerfectParaboloid();
-  t.function = 8;
-  t.CurFun = 4;
   t.Modified = 1;
-  PrintRes(t);
+  PrintRes(t, t, t.Fname);
   EXPECT_EQ(ReadBytes("MIRROR.res"), kPerfectReport);
   EXPECT_STREQ(t.Fname, "MIRROR.VLM");
-  EXPECT_EQ(t.function, 8);
-  EXPECT_EQ(t.CurFun, ScreenSurface);
   EXPECT_EQ(t.Modified, 1);
 }
 
@@ -119,21 +115,21 @@ TEST_F(Report, ASecondReportReplacesTheFirst) {
   t.Nmask = 12;  // a longer first report
   t.NKE = 4;
   for (int z = 5; z <= 12; z++) t.Mask[z][0] = z * 0.3;
-  PrintRes(t);
+  PrintRes(t, t, t.Fname);
   std::string first = ReadBytes("MIRROR.res");
   ASSERT_GT(first.size(), std::strlen(kPerfectReport));
 
   TestRecord again = started_record();
   t = again;
   PerfectParaboloid();
-  PrintRes(t);
+  PrintRes(t, t, t.Fname);
   EXPECT_EQ(ReadBytes("MIRROR.res"), kPerfectReport);
 }
 
 TEST_F(Report, NameFollowsTheTestFile) {
   PerfectParaboloid();
   std::strcpy(t.Fname, "mirror.vlm");
-  PrintRes(t);
+  PrintRes(t, t, t.Fname);
   EXPECT_TRUE(FileExists("mirror.res"));
   EXPECT_FALSE(FileExists("MIRROR.res"));
   EXPECT_STREQ(t.Fname, "mirror.vlm");
@@ -171,7 +167,7 @@ TEST_F(Report, MeasurementColumnsForOneToFourSets) {
       const double r[4] = {0.012, 0.014, 0.019, -0.005};
       for (int k = 0; k < 4; k++) t.KEdata[z][k] = r[k] + z * 0.001 * (z > 1);
     }
-    PrintRes(t);
+    PrintRes(t, t, t.Fname);
     std::string text = ReadBytes("ZONES.res");
     EXPECT_NE(text.find("There are 11 zones\nThe units are millimeters\nThe light source is fixed\n"
                         "The mirror radius of curvature = 1234.568\nThe mirror diameter = 40.000  \n"
@@ -205,7 +201,7 @@ TEST_F(Report, WeightedRmsOfOneTwentiethWave) {
     (wrms(mid) < 0.05 ? lo : hi) = mid;
   }
   t.Def = lo;
-  PrintRes(t);
+  PrintRes(t, t, t.Fname);
   std::string text = ReadBytes("MIRROR.res");
   EXPECT_NE(text.find("\nWeighted RMS error = 1/20.000  \n"), std::string::npos) << text;
   EXPECT_NE(text.find("\nStrehl ratio = 0.9"), std::string::npos) << text;
@@ -217,16 +213,16 @@ TEST_F(Report, AFileThatCannotBeCreatedIsReportedUntilAKey) {
   const char* msg = " Error: The report file could not be written. Press any key ";
   int xs = 318 - 4 * static_cast<int>(std::strlen(msg));
   // An extended key (F4 here) is taken whole: nothing is left for the screen.
-  EXPECT_TRUE(run_with_keys("F4", [&] { PrintRes(t); }));
+  EXPECT_TRUE(run_with_keys("F4", [&] { PrintRes(t, t, t.Fname); }));
   EXPECT_EQ(script_pending_bytes(), 0);
   EXPECT_TRUE(shows(xs + 4, mesloc + 4, msg, White));
   EXPECT_EQ(px(xs + 1, mesloc + 1), Red);
   EXPECT_EQ(px(xs, mesloc), White);
 
-  EXPECT_FALSE(run_with_keys("", [&] { PrintRes(t); }));  // it waits for the key
+  EXPECT_FALSE(run_with_keys("", [&] { PrintRes(t, t, t.Fname); }));  // it waits for the key
 
   t.Fname[0] = 0;  // no test named yet
-  EXPECT_TRUE(run_with_keys("Space", [&] { PrintRes(t); }));
+  EXPECT_TRUE(run_with_keys("Space", [&] { PrintRes(t, t, t.Fname); }));
   EXPECT_TRUE(shows(xs + 4, mesloc + 4, msg, White));
   EXPECT_FALSE(FileExists("res"));
 }
@@ -239,21 +235,21 @@ class ReportFromScreen : public Report {
   void SetUp() override {
     CopyExample("mirror8.vlm", dir);
   }
+  Session s;
   bool run(const std::string& keys) {
-    TestRecord fresh = started_record();
-    t = fresh;
-    return run_with_keys("Enter Enter " + keys, [&] { RunVelmar(t); });
+    s = Session{};
+    return run_with_keys("Enter Enter " + keys, [&] { RunVelmar(s); });
   }
   struct ScreenCase {
     const char* keys;  // from the setup panel to the screen
-    int number;
+    ScreenId number;
     const char* title;
   };
   static constexpr ScreenCase screens[] = {
-      {"", ScreenSetup, " <F2> Setup Panel -- mirror8.vlm "},
-      {"F3", ScreenReadings, " <F3> KE Readings -- mirror8.vlm "},
-      {"F4", ScreenSurface, " <F4> Surface Error Analysis -- mirror8.vlm "},
-      {"F6", ScreenDiffraction, " <F6> Spot Diffraction Analysis -- mirror8.vlm "},
+      {"", ScreenId::Setup, " <F2> Setup Panel -- mirror8.vlm "},
+      {"F3", ScreenId::Readings, " <F3> KE Readings -- mirror8.vlm "},
+      {"F4", ScreenId::Surface, " <F4> Surface Error Analysis -- mirror8.vlm "},
+      {"F6", ScreenId::Diffraction, " <F6> Spot Diffraction Analysis -- mirror8.vlm "},
   };
   ::testing::AssertionResult ShowsTitle(const char* title) { return shows(message_text_x(title), 8, title, White); }
 };
@@ -262,23 +258,23 @@ TEST_F(ReportFromScreen, WritesTheReportAndComesBack) {
   for (const ScreenCase& c : screens) {
     std::remove("mirror8.res");
     ASSERT_FALSE(run(std::string(c.keys) + " F8")) << c.title;
-    EXPECT_EQ(t.CurFun, c.number) << c.title;
-    EXPECT_EQ(t.function, c.number) << c.title;
+    EXPECT_EQ(s.screen.nav.shown, c.number) << c.title;
+    EXPECT_EQ(s.screen.nav.next, c.number) << c.title;
     EXPECT_TRUE(ShowsTitle(c.title)) << c.title;
     std::string text = ReadBytes("mirror8.res");
     EXPECT_EQ(text.rfind("Filename = mirror8.vlm\n\nThere are  3 zones\n", 0), 0u) << text;
     // The effective radius of the opening 0 to 1.6: the mean of 1.131 and 0.8.
     EXPECT_NE(text.find("Zone    Xeff     Y1       Y2       Yave\n\n  1    0.966 "), std::string::npos) << text;
     EXPECT_NE(text.find("\n   100    "), std::string::npos) << text;
-    EXPECT_STREQ(t.Fname, "mirror8.vlm");
-    EXPECT_EQ(t.Modified, 0);
+    EXPECT_STREQ(s.screen.Fname, "mirror8.vlm");
+    EXPECT_EQ(s.screen.Modified, 0);
   }
   // Twice in a row: the second report replaces the first, whole.
   ASSERT_FALSE(run("F4 F8"));
   std::string once = ReadBytes("mirror8.res");
   ASSERT_FALSE(run("F4 F8 F8"));
   EXPECT_EQ(ReadBytes("mirror8.res"), once);
-  EXPECT_EQ(t.CurFun, ScreenSurface);
+  EXPECT_EQ(s.screen.nav.shown, ScreenId::Surface);
 }
 
 TEST_F(ReportFromScreen, AReportThatCannotBeWrittenIsSaidAndTheScreenComesBack) {
@@ -291,7 +287,7 @@ TEST_F(ReportFromScreen, AReportThatCannotBeWrittenIsSaidAndTheScreenComesBack) 
     EXPECT_EQ(px(xs + 1, mesloc + 1), Red) << c.title;
 
     ASSERT_FALSE(run(std::string(c.keys) + " F8 Space")) << c.title;
-    EXPECT_EQ(t.CurFun, c.number) << c.title;
+    EXPECT_EQ(s.screen.nav.shown, c.number) << c.title;
     EXPECT_TRUE(ShowsTitle(c.title)) << c.title;
     EXPECT_FALSE(shows(xs + 4, mesloc + 4, msg, White)) << c.title;
   }
@@ -301,21 +297,21 @@ TEST_F(ReportFromScreen, AReportThatCannotBeWrittenIsSaidAndTheScreenComesBack) 
 // empty one: the new report takes its name only once it is complete.
 TEST_F(Report, AKilledReportLeavesTheOldOneWhole) {
   PerfectParaboloid();
-  ASSERT_TRUE(run_with_keys("", [&] { PrintRes(t); }));
+  ASSERT_TRUE(run_with_keys("", [&] { PrintRes(t, t, t.Fname); }));
   const std::string old_text = ReadBytes("MIRROR.res");
   TestRecord changed = t;
   changed.RoC = 120;
-  ASSERT_TRUE(run_with_keys("", [&] { PrintRes(changed); }));
+  ASSERT_TRUE(run_with_keys("", [&] { PrintRes(changed, changed, changed.Fname); }));
   const std::string new_text = ReadBytes("MIRROR.res");
   ASSERT_NE(old_text, new_text);
   std::mt19937 rng(11);
   int seen_old = 0, seen_new = 0;
   for (int round = 0; round < 100; round++) {
-    ASSERT_TRUE(run_with_keys("", [&] { PrintRes(t); }));
+    ASSERT_TRUE(run_with_keys("", [&] { PrintRes(t, t, t.Fname); }));
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      for (;;) PrintRes(changed);
+      for (;;) PrintRes(changed, changed, changed.Fname);
     }
     usleep(std::uniform_int_distribution<unsigned>(0, 20000)(rng));
     kill(pid, SIGKILL);
@@ -349,8 +345,8 @@ TEST_F(Report, ANameThatIsNoReportOfTheFolderIsRefused) {
     std::filesystem::remove("MIRROR.res");
     c.make();
     PerfectParaboloid();
-    ASSERT_TRUE(finishes_within(10, [&] { run_with_keys("", [&] { PrintRes(t); }); })) << "F8 hung";
-    EXPECT_FALSE(run_with_keys("", [&] { PrintRes(t); })) << "it waits on the message";
+    ASSERT_TRUE(finishes_within(10, [&] { run_with_keys("", [&] { PrintRes(t, t, t.Fname); }); })) << "F8 hung";
+    EXPECT_FALSE(run_with_keys("", [&] { PrintRes(t, t, t.Fname); })) << "it waits on the message";
     EXPECT_TRUE(shows(xs + 4, mesloc + 4, msg, 15));
     EXPECT_EQ(ReadBytes(outside), "theirs");
     EXPECT_FALSE(FileExists("gone.res"));
@@ -365,7 +361,7 @@ TEST_F(Report, ALinkInsideTheFolderStaysALink) {
   WriteBytes("reports/mirror.txt", "old");
   ASSERT_EQ(symlink("reports/mirror.txt", "MIRROR.res"), 0);
   PerfectParaboloid();
-  ASSERT_TRUE(run_with_keys("", [&] { PrintRes(t); }));
+  ASSERT_TRUE(run_with_keys("", [&] { PrintRes(t, t, t.Fname); }));
   struct stat st;
   ASSERT_EQ(lstat("MIRROR.res", &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));

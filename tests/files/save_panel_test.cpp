@@ -37,7 +37,7 @@ class SaveStep : public InTempDir {
     t.Modified = 1;
   }
   bool Run(const std::string& keys) {
-    return run_with_keys(keys, [&] { SaveFile(t); });
+    return run_with_keys(keys, [&] { SaveFile(t, t); });
   }
   // The bytes the writer gives for this record.
   std::string Written() { return TestFileText(t); }
@@ -216,21 +216,21 @@ TEST_F(SaveStep, SaveAsRefusesNamesAndCreatesNothing) {
 TEST_F(SaveStep, FunctionKeysInThePanelDoNotChangeTheNextScreen) {
   const std::string text = TestText(3);
   MakeTest("mirror.vlm", 1000, text);
-  t = TestRecord{};
+  Session s;
   auto changed = [&] {
-    t.RoC = 100;
-    t.Modified = 1;
+    s.test.RoC = 100;
+    s.screen.Modified = 1;
   };
   bool ended = run_hooked({{"Space Enter", nullptr}, {"F1 F5 F3 Down Up Enter", changed}},
-                          [&] { RunVelmar(t); });
+                          [&] { RunVelmar(s); });
   EXPECT_FALSE(ended);
-  EXPECT_EQ(t.CurFun, ScreenLoad);
+  EXPECT_EQ(s.screen.nav.shown, ScreenId::Load);
   EXPECT_TRUE(shows_message(8, " <F1> Load Panel ", White));
   EXPECT_EQ(ReadBytes("mirror.vlm"), "3 1 0\n100.000000" + text.substr(text.find(' ', 6)));
   // Esc on a screen: the panel once, then the end.
   MakeTest("mirror.vlm", 1000, "4" + text.substr(1));
-  t = TestRecord{};
-  ended = run_hooked({{"Space Enter", nullptr}, {"Esc F2 Down Enter", changed}}, [&] { RunVelmar(t); });
+  s = Session{};
+  ended = run_hooked({{"Space Enter", nullptr}, {"Esc F2 Down Enter", changed}}, [&] { RunVelmar(s); });
   EXPECT_TRUE(ended);
   EXPECT_EQ(ReadBytes("mirror.vlm"), "4" + text.substr(1));
 }

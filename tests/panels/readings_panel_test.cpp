@@ -13,7 +13,7 @@
 namespace {
 
 bool run(TestRecord& t, const std::string& keys) {
-  return run_with_keys(keys, [&] { KEPanel(t); });
+  return run_with_keys(keys, [&] { KEPanel(t, t, t); });
 }
 
 int table_u(int NKE) { return 138 - 43 * (NKE - 1); }
@@ -134,7 +134,7 @@ TEST(KEPanel, ShowsTheSetupSummary) {
   EXPECT_TRUE(on_sets(2));
   const std::string prompt = " Enter the number of data sets, 0<N<5 ";
   EXPECT_TRUE(shows(322 - 4 * int(prompt.size()), 434, prompt, Yellow));
-  EXPECT_EQ(t.CurFun, ScreenReadings);
+  EXPECT_EQ(t.nav.shown, ScreenId::Readings);
 }
 
 TEST(KEPanel, SummaryOfMillimetresAndAMovingSource) {
@@ -264,7 +264,7 @@ TEST(KEPanel, MoreSetsShowTheKeptReadingsAgain) {
 struct ExitCase {
   int NKE;
   const char* keys;
-  int special, function;
+  ScreenId next;
   double KE[4];
 };
 
@@ -277,21 +277,20 @@ TEST_P(AveragesOnExit, IntoKE) {
   TestRecord t = six_inch(c.NKE);
   t.KE[4] = -7;
   ASSERT_TRUE(run(t, c.keys)) << c.keys;
-  EXPECT_EQ(t.special, c.special);
-  EXPECT_EQ(t.function, c.function);
+  EXPECT_EQ(t.nav.next, c.next);
   for (int z = 1; z <= 3; z++) EXPECT_NEAR(t.KE[z], c.KE[z], 1e-12) << c.keys << " zone " << z;
   EXPECT_EQ(t.KE[4], -7);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AveragesOnExit,
-    ::testing::Values(ExitCase{3, "Esc", SpEsc, 0, {0, 1.2, 2.2, 3.2}},
-                      ExitCase{4, "F4", 0, 4, {0, 1.25, 2.25, 3.25}},
-                      ExitCase{3, "Enter \"5\" F4", 0, 4, {0, (5 + 1.2 + 1.3) / 3, 2.2, 3.2}},
-                      ExitCase{3, "\"2\" Enter F2", 0, 2, {0, 1.15, 2.15, 3.15}},
-                      ExitCase{3, "\"1\" F5", 0, 5, {0, 1.1, 2.1, 3.1}},
-                      ExitCase{1, "Up \"-0.5\" Esc", SpEsc, 0, {0, 1.1, 2.1, -0.5}},
-                      ExitCase{2, "Left S-F3", 0, 13, {0, 1.15, 2.15, 3.15}}),
+    ::testing::Values(ExitCase{3, "Esc", ScreenId::Exit, {0, 1.2, 2.2, 3.2}},
+                      ExitCase{4, "F4", ScreenId::Surface, {0, 1.25, 2.25, 3.25}},
+                      ExitCase{3, "Enter \"5\" F4", ScreenId::Surface, {0, (5 + 1.2 + 1.3) / 3, 2.2, 3.2}},
+                      ExitCase{3, "\"2\" Enter F2", ScreenId::Setup, {0, 1.15, 2.15, 3.15}},
+                      ExitCase{3, "\"1\" F5", ScreenId::Transverse, {0, 1.1, 2.1, 3.1}},
+                      ExitCase{1, "Up \"-0.5\" Esc", ScreenId::Exit, {0, 1.1, 2.1, -0.5}},
+                      ExitCase{2, "Left S-F3", ScreenId::Readings, {0, 1.15, 2.15, 3.15}}),
     ByCaseName());
 
 struct PassCase {
@@ -331,7 +330,7 @@ TEST(KEPanel, EscInAReadingStoresTheTypedValue) {
   TestRecord t = six_inch(2);
   ASSERT_TRUE(run(t, "Enter Right \"0.25\" Esc"));
   EXPECT_EQ(t.KEdata[1][1], 0.25);
-  EXPECT_EQ(t.special, SpEsc);
+  EXPECT_EQ(t.nav.next, ScreenId::Exit);
   EXPECT_EQ(t.Modified, 1);
   EXPECT_NEAR(t.KE[1], (1.1 + 0.25) / 2, 1e-12);
 }

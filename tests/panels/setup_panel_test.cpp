@@ -27,7 +27,7 @@ TestRecord effective_radii() {
 }
 
 bool run(TestRecord& t, const std::string& keys, int Merror = 0) {
-  return run_with_keys(keys, [&] { SetupPanel(t, Merror); });
+  return run_with_keys(keys, [&] { SetupPanel(t, t, Merror); });
 }
 
 std::string text(double v) {
@@ -276,36 +276,39 @@ INSTANTIATE_TEST_SUITE_P(Table, SwitchRow,
 struct LeaveCase {
   const char* keys;
   double RoC, inner3;
-  int special, function, Modified;
+  ScreenId next;
+  int Modified;
 };
 
 std::string case_name(const LeaveCase& c) { return c.keys; }
 
 class LeavingThePanel : public ::testing::TestWithParam<LeaveCase> {};
 
-// Esc or a function key ends the panel after the field's value is stored.
+// Esc or a function key ends the panel after the field's value is stored;
+// F9 and the other function keys of no screen lead to the panel again.
 TEST_P(LeavingThePanel, StoresTheFieldFirst) {
   const LeaveCase& c = GetParam();
   TestRecord t = six_inch();
   ASSERT_TRUE(run(t, c.keys)) << c.keys;
   EXPECT_EQ(t.RoC, c.RoC) << c.keys;
   EXPECT_EQ(t.Mask[3][0], c.inner3) << c.keys;
-  EXPECT_EQ(t.special, c.special) << c.keys;
-  EXPECT_EQ(t.function, c.function) << c.keys;
+  EXPECT_EQ(t.nav.next, c.next) << c.keys;
   EXPECT_EQ(t.Modified, c.Modified) << c.keys;
-  EXPECT_EQ(t.CurFun, ScreenSetup);
+  EXPECT_EQ(t.nav.shown, ScreenId::Setup);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LeavingThePanel,
-    ::testing::Values(LeaveCase{"Down Down Down Down \"1500\" F4", 1500, 2, 0, 4, 1},
-                      LeaveCase{"Down Down Down Down \"1500\" Esc", 1500, 2, SpEsc, 0, 1},
-                      LeaveCase{"Up \"2.2\" Esc", 100, 2.2, SpEsc, 0, 1},
-                      LeaveCase{"Up \"2.2\" F3", 100, 2.2, 0, 3, 1},
-                      LeaveCase{"Down Esc", 100, 2, SpEsc, 0, 0},
-                      LeaveCase{"Down Down Down F7", 100, 2, 0, 7, 0},
-                      LeaveCase{"F8", 100, 2, 0, 8, 0},
-                      LeaveCase{"Esc", 100, 2, SpEsc, 0, 0}),
+    ::testing::Values(LeaveCase{"Down Down Down Down \"1500\" F4", 1500, 2, ScreenId::Surface, 1},
+                      LeaveCase{"Down Down Down Down \"1500\" Esc", 1500, 2, ScreenId::Exit, 1},
+                      LeaveCase{"Up \"2.2\" Esc", 100, 2.2, ScreenId::Exit, 1},
+                      LeaveCase{"Up \"2.2\" F3", 100, 2.2, ScreenId::Readings, 1},
+                      LeaveCase{"Down Esc", 100, 2, ScreenId::Exit, 0},
+                      LeaveCase{"Down Down Down F7", 100, 2, ScreenId::Stars, 0},
+                      LeaveCase{"F8", 100, 2, ScreenId::Report, 0},
+                      LeaveCase{"Up S-F4", 100, 2, ScreenId::Setup, 0},
+                      LeaveCase{"F9", 100, 2, ScreenId::Setup, 0},
+                      LeaveCase{"Esc", 100, 2, ScreenId::Exit, 0}),
     ByCaseName());
 
 struct RoundCase {

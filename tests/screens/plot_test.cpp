@@ -91,7 +91,7 @@ TEST(ResultsPanel, TextsAndBoxes) {
     t.Strehl = c.Strehl;
     t.TEmax = c.TEmax;
     t.WRMS = c.WRMS;
-    plot_common(t, 3, 82, 4, c.vol, 2, 0);
+    plot_common(t, t, t, 3, 82, 4, c.vol, 2, 0);
     SCOPED_TRACE(c.glass);
     EXPECT_EQ(px(40, 346), White);
     EXPECT_EQ(px(600, 393), White);
@@ -123,7 +123,7 @@ TEST(ResultsPanel, TextsAndBoxes) {
 
 TEST(ResultsPanel, ObstructionCaptionMovesTheOffsetCaption) {
   TestRecord t = started_record();
-  plot_common(t, 3, 82, 4, 0, 2, 1);
+  plot_common(t, t, t, 3, 82, 4, 0, 2, 1);
   EXPECT_TRUE(shows(345, 402, "Offset from RoC (mm)", White));
   EXPECT_TRUE(shows(50, 402, "Central Obstruction (%)", White));
 }
@@ -141,7 +141,7 @@ TEST(SetupSummary, LabelsAndValues) {
     t.RoC = 1234.5678;
     t.Diam = 8;
     t.Def = -1.2;
-    plot_common(t, 3, 82, 4, 0, 2, 0);
+    plot_common(t, t, t, 3, 82, 4, 0, 2, 0);
     EXPECT_TRUE(shows(210, 28, "    Number of zones", White));
     EXPECT_TRUE(shows(210, 40, "  Measurement units", White));
     EXPECT_TRUE(shows(210, 52, "       Light Source", White));
@@ -164,7 +164,7 @@ TEST(PlotFrame, RadialFrameWithZoneMarks) {
   t.X[2] = 2.2 * 25.4;
   t.X[3] = 3.4 * 25.4;
   Plot_scale(t, 0, 0, 4 * 25.4, 1);
-  plot_common(t, 3, 82, 4, 0, 1, 0);
+  plot_common(t, t, t, 3, 82, 4, 0, 1, 0);
   EXPECT_EQ(t.Scrn1.i, 93);
   EXPECT_EQ(t.Scrn1.j, 112);
   EXPECT_EQ(t.Scrn2.i, 593);
@@ -202,7 +202,7 @@ TEST(PlotFrame, EffectiveRadiusMaskShowsOnlyTicks) {
   t.X[2] = 50;
   t.X[3] = 80;
   Plot_scale(t, 0, 0, 101.6, 1);
-  plot_common(t, 3, 82, 4, 0, 1, 0);
+  plot_common(t, t, t, 3, 82, 4, 0, 1, 0);
   EXPECT_EQ(count_colour(0, 100, 639, 111, Magenta) + count_colour(0, 100, 639, 111, LightMagenta), 0);
   EXPECT_EQ(count_colour(0, 100, 639, 111, Yellow), 15);
 }
@@ -211,7 +211,7 @@ TEST(PlotFrame, AngularFrameHasNoZoneMarks) {
   TestRecord t = mirror8();
   t.X[1] = 20;
   Plot_scale(t, 0, -5, 1e-5, 0);
-  plot_common(t, 3, 82, 4, 0, 0, 1);
+  plot_common(t, t, t, 3, 82, 4, 0, 0, 1);
   EXPECT_EQ(count_colour(0, 100, 639, 111, Black), 640 * 12 - count_colour(0, 100, 639, 111, White) -
                                                    count_colour(0, 100, 639, 111, Cyan));
   EXPECT_EQ(count_colour(0, 100, 639, 111, Yellow), 0);
@@ -221,7 +221,7 @@ TEST(PlotFrame, AngularFrameHasNoZoneMarks) {
 
 TEST(PlotFrame, NoPlotAreaForTheStarImages) {
   TestRecord t = mirror8();
-  plot_common(t, 3, 82, 4, 0, 2, 1);
+  plot_common(t, t, t, 3, 82, 4, 0, 2, 1);
   EXPECT_EQ(count_colour(0, 100, 639, 340, Blue), 0);
   EXPECT_EQ(count_colour(0, 100, 639, 340, Cyan), 0);
   EXPECT_EQ(count_colour(0, 100, 639, 340, White), 0);
@@ -232,7 +232,7 @@ TEST(PlotFrame, NoPlotAreaForTheStarImages) {
 TEST(PlotFrame, TextsLeftTopWhateverTheCallerLeft) {
   TestRecord t = mirror8();
   settextjustify(2, 0);
-  plot_common(t, 3, 82, 4, 0, 2, 0);
+  plot_common(t, t, t, 3, 82, 4, 0, 2, 0);
   EXPECT_TRUE(shows(210, 28, "    Number of zones", White));
   EXPECT_TRUE(shows(50, 351, "Glass Remaining (mm^3)", White));
   EXPECT_EQ(graph_state().justify_h, 0);

@@ -78,9 +78,9 @@ void expect_common_screen(const char* title) {
 
 TEST(SurfaceScreen, MirrorAtBestFocus) {
   TestRecord start = mirror8(), t = start;
-  ASSERT_FALSE(run_with_keys("", [&] { Surface_analysis(t); }));
+  ASSERT_FALSE(run_with_keys("", [&] { Surface_analysis(t, t, t); }));
   Expected e = analysed(start);
-  EXPECT_EQ(t.CurFun, ScreenSurface);
+  EXPECT_EQ(t.nav.shown, ScreenId::Surface);
   expect_common_screen(" <F4> Surface Error Analysis -- mirror8.vlm ");
   double ymax = surface_window(e.t.dzmax);
   ASSERT_DOUBLE_EQ(ymax, 0.0001);
@@ -102,7 +102,7 @@ TEST(SurfaceScreen, MirrorAtBestFocus) {
 
 TEST(SurfaceScreen, PerfectMirrorLiesOnTheBottomLine) {
   TestRecord t = perfect();
-  ASSERT_FALSE(run_with_keys("", [&] { Surface_analysis(t); }));
+  ASSERT_FALSE(run_with_keys("", [&] { Surface_analysis(t, t, t); }));
   EXPECT_EQ(t.dzmax, 9.9e-05);
   const char* labels[] = {"0", "0.01", "0.02", "0.03", "0.04", "0.05", "0.06", "0.07", "0.08", "0.09", "0.1"};
   for (int i = 0; i <= 10; i++) EXPECT_TRUE(shows_right_bottom(88, 316 - 20 * i, labels[i], White)) << i;
@@ -119,7 +119,7 @@ TEST(SurfaceScreen, PerfectMirrorLiesOnTheBottomLine) {
 TEST(SurfaceScreen, SegmentsAboveTheWindowAreLeftOut) {
   TestRecord start = perfect(), t = start;
   const double offset = 0.05;  // a focus well off the best: the error grows to the edge
-  ASSERT_FALSE(run_with_keys("\"0.05\" Enter", [&] { Surface_analysis(t); }));
+  ASSERT_FALSE(run_with_keys("\"0.05\" Enter", [&] { Surface_analysis(t, t, t); }));
   Expected e = analysed(start, offset);
   double ymax = surface_window(e.t.dzmax);
   int inside = 0;
@@ -136,9 +136,9 @@ TEST(SurfaceScreen, SegmentsAboveTheWindowAreLeftOut) {
 
 TEST(TransverseScreen, MirrorAtBestFocus) {
   TestRecord start = mirror8(), t = start;
-  ASSERT_FALSE(run_with_keys("", [&] { Transverse_analysis(t); }));
+  ASSERT_FALSE(run_with_keys("", [&] { Transverse_analysis(t, t, t); }));
   Expected e = analysed(start);
-  EXPECT_EQ(t.CurFun, ScreenTransverse);
+  EXPECT_EQ(t.nav.shown, ScreenId::Transverse);
   expect_common_screen(" <F5> Transverse Error Analysis -- mirror8.vlm ");
   double Tabs = 0;
   for (int i = 1; i <= Npoint; i++) Tabs = std::fmax(Tabs, std::fabs(e.t.TE[i]));
@@ -156,7 +156,7 @@ TEST(TransverseScreen, MirrorAtBestFocus) {
 
 TEST(TransverseScreen, PerfectMirrorAlongTheMiddleLine) {
   TestRecord t = perfect();
-  ASSERT_FALSE(run_with_keys("", [&] { Transverse_analysis(t); }));
+  ASSERT_FALSE(run_with_keys("", [&] { Transverse_analysis(t, t, t); }));
   const char* labels[] = {"-0.2", "-0.16", "-0.12", "-0.08", "-0.04", "0", "0.04", "0.08", "0.12", "0.16", "0.2"};
   for (int i = 0; i <= 10; i++) EXPECT_TRUE(shows_right_bottom(88, 316 - 20 * i, labels[i], White)) << i;
   EXPECT_GE(count_colour(93, 211, 593, 212, White), 501);
@@ -169,7 +169,7 @@ TEST(TransverseScreen, PerfectMirrorAlongTheMiddleLine) {
 TEST(TransverseScreen, LabelsOfALargeErrorKeepClearOfTheCaption) {
   TestRecord t = mirror8();
   t.KEdata[3][0] = t.KEdata[3][1] = 10;
-  ASSERT_FALSE(run_with_keys("", [&] { Transverse_analysis(t); }));
+  ASSERT_FALSE(run_with_keys("", [&] { Transverse_analysis(t, t, t); }));
   ASSERT_EQ(transverse_window(t.TEmax), 2000);
   const char* labels[] = {"-2", "-1.6", "-1.2", "-0.8", "-0.4", "0", "0.4", "0.8", "1.2", "1.6", "2"};
   for (int i = 0; i <= 10; i++) EXPECT_TRUE(shows_right_bottom(88, 316 - 20 * i, labels[i], 15)) << i;
@@ -179,7 +179,7 @@ TEST(TransverseScreen, LabelsOfALargeErrorKeepClearOfTheCaption) {
 }
 
 // The offset dialogue, the same on F4 and F5.
-using ScreenFn = void (*)(TestRecord&);
+using ScreenFn = void (*)(const TestDescription&, Reduction&, ScreenState&);
 const ScreenFn Radial[] = {Surface_analysis, Transverse_analysis};
 
 // The field's rectangle, which changes with every key, and the prompt line.
@@ -189,10 +189,10 @@ constexpr Rect PromptLine = {0, mesloc, 639, mesloc + 14};
 TEST(OffsetDialogue, ArrowsChangeTheFieldButNotThePlot) {
   for (ScreenFn screen : Radial) {
     TestRecord t = mirror8();
-    ASSERT_FALSE(run_with_keys("", [&] { screen(t); }));
+    ASSERT_FALSE(run_with_keys("", [&] { screen(t, t, t); }));
     Framebuffer entry = snapshot();
     TestRecord before = t;
-    ASSERT_FALSE(run_with_keys("Up Up Down Up", [&] { screen(t); }));
+    ASSERT_FALSE(run_with_keys("Up Up Down Up", [&] { screen(t, t, t); }));
     EXPECT_EQ(changed_outside(entry, {Field}), 0);
     EXPECT_EQ(t.WRMS, before.WRMS);
     EXPECT_EQ(t.dzmax, before.dzmax);
@@ -206,7 +206,7 @@ TEST(OffsetDialogue, UpThreeTimesThenEnterRedrawsAtThreeSteps) {
       Expected best = analysed(start);
       ASSERT_EQ(best.R0, best.R);  // neither neighbour is better: the offset is 0
       double step = R < 2000 ? 0.001 : 0.002;
-      ASSERT_FALSE(run_with_keys("Up Up Up Enter", [&] { screen(t); }));
+      ASSERT_FALSE(run_with_keys("Up Up Up Enter", [&] { screen(t, t, t); }));
       Framebuffer shown = snapshot();
       Expected e = analysed(start, 3 * step);
       EXPECT_EQ(t.dzmax, e.t.dzmax);
@@ -216,7 +216,7 @@ TEST(OffsetDialogue, UpThreeTimesThenEnterRedrawsAtThreeSteps) {
       TestRecord direct = start;
       Calc_surface(direct, direct);
       cleardevice();
-      (screen == Surface_analysis ? plot_surface : plot_transverse)(direct, R + 3 * step, e.D);
+      (screen == Surface_analysis ? plot_surface : plot_transverse)(direct, direct, direct, R + 3 * step, e.D);
       int differ = 0;
       for (int y = 0; y < ScreenH; y++)
         for (int x = 0; x < ScreenW; x++)
@@ -229,7 +229,7 @@ TEST(OffsetDialogue, UpThreeTimesThenEnterRedrawsAtThreeSteps) {
 
 TEST(OffsetDialogue, TypedTextIsReadAsANumber) {
   TestRecord start = mirror8(), t = start;
-  ASSERT_FALSE(run_with_keys("\"12abc\" Enter", [&] { Surface_analysis(t); }));
+  ASSERT_FALSE(run_with_keys("\"12abc\" Enter", [&] { Surface_analysis(t, t, t); }));
   Expected e = analysed(start, 12);
   EXPECT_TRUE(shows(390, 402, "12", Cyan));
   EXPECT_EQ(t.dzmax, e.t.dzmax);
@@ -240,16 +240,16 @@ TEST(OffsetDialogue, TypedTextIsReadAsANumber) {
 TEST(OffsetDialogue, LeavesWithEscOrAFunctionKeyWithoutRedrawing) {
   struct Case {
     const char* keys;
-    int special, function;
-  } cases[] = {{"Esc", SpEsc, 0}, {"F6", 0, 6}, {"\"3\" F2", 0, 2}, {"Left Right F8", 0, 8}};
+    ScreenId next;
+  } cases[] = {{"Esc", ScreenId::Exit}, {"F6", ScreenId::Diffraction}, {"\"3\" F2", ScreenId::Setup},
+               {"Left Right F8", ScreenId::Report}, {"C-F10", ScreenId::Surface}};
   for (const Case& c : cases) {
     TestRecord t = mirror8();
-    ASSERT_FALSE(run_with_keys("", [&] { Surface_analysis(t); }));
+    ASSERT_FALSE(run_with_keys("", [&] { Surface_analysis(t, t, t); }));
     Framebuffer entry = snapshot();
     double dzmax = t.dzmax;
-    ASSERT_TRUE(run_with_keys(c.keys, [&] { Surface_analysis(t); })) << c.keys;
-    EXPECT_EQ(t.special, c.special);
-    EXPECT_EQ(t.function, c.function);
+    ASSERT_TRUE(run_with_keys(c.keys, [&] { Surface_analysis(t, t, t); })) << c.keys;
+    EXPECT_EQ(t.nav.next, c.next) << c.keys;
     EXPECT_EQ(t.dzmax, dzmax);
     EXPECT_EQ(changed_outside(entry, {Field}), 0) << c.keys;
   }
@@ -258,10 +258,10 @@ TEST(OffsetDialogue, LeavesWithEscOrAFunctionKeyWithoutRedrawing) {
 TEST(OffsetDialogue, EnteringAgainStartsAtBestFocus) {
   for (ScreenFn screen : Radial) {
     TestRecord t = mirror8();
-    ASSERT_FALSE(run_with_keys("", [&] { screen(t); }));
+    ASSERT_FALSE(run_with_keys("", [&] { screen(t, t, t); }));
     Framebuffer first = snapshot();
-    ASSERT_TRUE(run_with_keys("\"12\" Enter Up F4", [&] { screen(t); }));
-    ASSERT_FALSE(run_with_keys("", [&] { screen(t); }));
+    ASSERT_TRUE(run_with_keys("\"12\" Enter Up F4", [&] { screen(t, t, t); }));
+    ASSERT_FALSE(run_with_keys("", [&] { screen(t, t, t); }));
     EXPECT_EQ(changed_outside(first, {}), 0);
   }
 }
@@ -273,10 +273,10 @@ TEST(OffsetDialogue, ZeroOrNegativeReferenceRadiusIsRefused) {
   for (ScreenFn screen : Radial) {
     for (const char* keys : refused) {
       TestRecord t = perfect(1500);
-      ASSERT_FALSE(run_with_keys("", [&] { screen(t); }));
+      ASSERT_FALSE(run_with_keys("", [&] { screen(t, t, t); }));
       Framebuffer entry = snapshot();
       double dzmax = t.dzmax, WRMS = t.WRMS;
-      ASSERT_FALSE(run_with_keys(keys, [&] { screen(t); }));
+      ASSERT_FALSE(run_with_keys(keys, [&] { screen(t, t, t); }));
       EXPECT_TRUE(shows_message(mesloc, RadiusRefused, White)) << keys;
       EXPECT_EQ(px(322 - 4 * int(std::strlen(RadiusRefused)) + 1, mesloc + 1), Red);
       EXPECT_TRUE(shows(390, 402, "0", Cyan)) << keys;
@@ -284,7 +284,7 @@ TEST(OffsetDialogue, ZeroOrNegativeReferenceRadiusIsRefused) {
       EXPECT_EQ(t.dzmax, dzmax);
       EXPECT_EQ(t.WRMS, WRMS);
       // The next key brings the prompt back.
-      ASSERT_FALSE(run_with_keys(std::string(keys) + " Up", [&] { screen(t); }));
+      ASSERT_FALSE(run_with_keys(std::string(keys) + " Up", [&] { screen(t, t, t); }));
       EXPECT_TRUE(shows_message(mesloc, OffsetPrompt, Yellow)) << keys;
       EXPECT_TRUE(shows(390, 402, "0.001", Cyan)) << keys;
     }
@@ -296,8 +296,8 @@ TEST(OffsetDialogue, ZeroOrNegativeReferenceRadiusIsRefused) {
 TEST(OffsetDialogue, TinyReferenceRadiusDrawsAndAnswers) {
   for (ScreenFn screen : Radial) {
     TestRecord t = perfect(1500);
-    ASSERT_TRUE(run_with_keys("\"-1499\" Enter \"-1500\" Up Enter \"1e300\" Enter Esc", [&] { screen(t); }));
-    EXPECT_EQ(t.special, SpEsc);
+    ASSERT_TRUE(run_with_keys("\"-1499\" Enter \"-1500\" Up Enter \"1e300\" Enter Esc", [&] { screen(t, t, t); }));
+    EXPECT_EQ(t.nav.next, ScreenId::Exit);
     EXPECT_TRUE(shows(50, 351, "Glass Remaining (mm^3)", White));
   }
 }

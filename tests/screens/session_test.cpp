@@ -16,11 +16,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Session : public ::testing::Test {
+class InProgram : public ::testing::Test {
  protected:
   std::string dir = make_temp_dir();
   InDirectory in{dir};
-  TestRecord t;
+  Session s;
 
   void SetUp() override {
     CopyExample("mirror8.vlm", dir);
@@ -28,35 +28,35 @@ class Session : public ::testing::Test {
   }
 
   bool run(const std::string& keys) {
-    t = started_record();
-    return run_with_keys("Space Enter " + keys, [&] { RunVelmar(t); });
+    s = Session{};
+    return run_with_keys("Space Enter " + keys, [&] { RunVelmar(s); });
   }
 };
 
-TEST_F(Session, EachFunctionKeyShowsItsScreen) {
+TEST_F(InProgram, EachFunctionKeyShowsItsScreen) {
   struct Case {
     const char* keys;
-    int screen;
+    ScreenId screen;
     const char* title;
   } cases[] = {
-      {"F4", ScreenSurface, " <F4> Surface Error Analysis -- mirror8.vlm "},
-      {"F4 F5", ScreenTransverse, " <F5> Transverse Error Analysis -- mirror8.vlm "},
-      {"F4 F5 F6", ScreenDiffraction, " <F6> Spot Diffraction Analysis -- mirror8.vlm "},
-      {"F7", ScreenStars, " <F7> Spot Visualization -- mirror8.vlm "},
-      {"F7 F4", ScreenSurface, " <F4> Surface Error Analysis -- mirror8.vlm "},
+      {"F4", ScreenId::Surface, " <F4> Surface Error Analysis -- mirror8.vlm "},
+      {"F4 F5", ScreenId::Transverse, " <F5> Transverse Error Analysis -- mirror8.vlm "},
+      {"F4 F5 F6", ScreenId::Diffraction, " <F6> Spot Diffraction Analysis -- mirror8.vlm "},
+      {"F7", ScreenId::Stars, " <F7> Spot Visualization -- mirror8.vlm "},
+      {"F7 F4", ScreenId::Surface, " <F4> Surface Error Analysis -- mirror8.vlm "},
   };
   for (const Case& c : cases) {
     ASSERT_FALSE(run(c.keys)) << c.keys;
-    EXPECT_EQ(t.CurFun, c.screen) << c.keys;
+    EXPECT_EQ(s.screen.nav.shown, c.screen) << c.keys;
     EXPECT_TRUE(shows_message(4, c.title, White)) << c.keys;
   }
 }
 
 // The loaded file is the fixture's mirror: the same F4 screen, and after F8
 // the report beside the test and F4 entered anew.
-TEST_F(Session, LoadedTestAndPrintShowTheSameScreen) {
+TEST_F(InProgram, LoadedTestAndPrintShowTheSameScreen) {
   TestRecord direct = mirror8();
-  ASSERT_FALSE(run_with_keys("", [&] { Surface_analysis(direct); }));
+  ASSERT_FALSE(run_with_keys("", [&] { Surface_analysis(direct, direct, direct); }));
   Framebuffer expected = snapshot();
   for (const char* keys : {"F4", "F4 Up Up Enter F8", "F6 F8 F4"}) {
     std::remove("mirror8.res");
@@ -66,22 +66,25 @@ TEST_F(Session, LoadedTestAndPrintShowTheSameScreen) {
   EXPECT_TRUE(fs::exists("mirror8.res"));
 }
 
-TEST_F(Session, PrintReturnsToTheScreen) {
+TEST_F(InProgram, PrintReturnsToTheScreen) {
   for (const char* keys : {"F4 F8", "F5 F8", "F6 Right \"20\" Enter F8", "F7 F8"}) {
     ASSERT_FALSE(run(keys)) << keys;
-    int screen = keys[1] - '0';
-    EXPECT_EQ(t.CurFun, screen) << keys;
+    constexpr ScreenId ByKey[] = {ScreenId::Intro,      ScreenId::Load,        ScreenId::Setup,
+                                  ScreenId::Readings,   ScreenId::Surface,     ScreenId::Transverse,
+                                  ScreenId::Diffraction, ScreenId::Stars};
+    int key = keys[1] - '0';
+    EXPECT_EQ(s.screen.nav.shown, ByKey[key]) << keys;
     // Entered anew: at best focus and without obstruction.
-    if (screen >= 6) {
+    if (key >= 6) {
       EXPECT_TRUE(shows(244, 402, "0", Green)) << keys;
     }
   }
 }
 
-TEST_F(Session, EscEndsTheProgramFromEveryScreen) {
+TEST_F(InProgram, EscEndsTheProgramFromEveryScreen) {
   for (const char* keys : {"F4 Esc", "F5 Up Esc", "F6 Right Esc", "F7 Enter Esc", "F4 F5 F6 F7 F8 Esc"}) {
     EXPECT_TRUE(run(keys)) << keys;
-    EXPECT_EQ(t.special, SpEsc) << keys;
+    EXPECT_EQ(s.screen.nav.next, ScreenId::Exit) << keys;
   }
 }
 

@@ -44,8 +44,8 @@ double ideal_intensity(const TestRecord& t, double D, int k) {
 
 TEST(DiffractionScreen, PerfectMirrorFromLogZeroAtTheTopLeft) {
   TestRecord t = perfect();
-  ASSERT_FALSE(run_with_keys("", [&] { Spot_analysis(t); }));
-  EXPECT_EQ(t.CurFun, ScreenDiffraction);
+  ASSERT_FALSE(run_with_keys("", [&] { Spot_analysis(t, t, t); }));
+  EXPECT_EQ(t.nav.shown, ScreenId::Diffraction);
   EXPECT_TRUE(shows_message(4, " <F6> Spot Diffraction Analysis -- perfect.vlm ", White));
   EXPECT_EQ(px(10, 10), White);
   EXPECT_EQ(px(628, 418), White);
@@ -86,7 +86,7 @@ TEST(DiffractionScreen, PerfectMirrorFromLogZeroAtTheTopLeft) {
 
 TEST(DiffractionScreen, ActualCurveBelowTheIdealWithAnObstruction) {
   TestRecord start = mirror8(), t = start;
-  ASSERT_FALSE(run_with_keys("Right \"30\" Enter", [&] { Spot_analysis(t); }));
+  ASSERT_FALSE(run_with_keys("Right \"30\" Enter", [&] { Spot_analysis(t, t, t); }));
   Volume(start, start, field_radius(start));
   double alfa[105], I[105], I1[105];
   Calc_intensity(start, 203.2, 30, Npoint, alfa, I, I1);
@@ -130,8 +130,8 @@ void expect_star_images() {
 
 TEST(StarImages, TwoPicturesBoundedByRingHundred) {
   TestRecord t = mirror8();
-  ASSERT_FALSE(run_with_keys("", [&] { Spot_v(t); }));
-  EXPECT_EQ(t.CurFun, ScreenStars);
+  ASSERT_FALSE(run_with_keys("", [&] { Spot_v(t, t, t); }));
+  EXPECT_EQ(t.nav.shown, ScreenId::Stars);
   EXPECT_TRUE(shows_message(4, " <F7> Spot Visualization -- mirror8.vlm ", White));
   EXPECT_EQ(px(10, 10), White);
   EXPECT_EQ(px(12, 12), White);
@@ -147,7 +147,7 @@ TEST(StarImages, TwoPicturesBoundedByRingHundred) {
 
 TEST(StarImages, RedrawKeepsThePicturesInPlace) {
   TestRecord t = mirror8();
-  ASSERT_FALSE(run_with_keys("Right \"80\" Enter Left Up Enter", [&] { Spot_v(t); }));
+  ASSERT_FALSE(run_with_keys("Right \"80\" Enter Left Up Enter", [&] { Spot_v(t, t, t); }));
   expect_star_images();
 }
 
@@ -157,7 +157,7 @@ TEST(StarImages, PaintOverThePreviousScreen) {
   double R = Calc_surface(t, t);
   setfillstyle(1, 4);
   bar(0, 0, 639, 479);
-  spot_vis(t, R, 203.2, 0);
+  spot_vis(t, t, t, R, 203.2, 0);
   EXPECT_EQ(px(320, 220), Red);   // between the pictures
   EXPECT_EQ(px(100, 125), Red);   // a corner of the picture's square, outside ring 100
   EXPECT_EQ(px(11, 11), Red);     // between the frame's two rectangles
@@ -262,17 +262,16 @@ TEST(StarRings, LevelsFromTheLogarithm) {
 }
 
 // The same sequence in every run and on every platform: the C standard's
-// example generator, never seeded.
+// example generator, never seeded; a screen state starts one afresh.
 TEST(StarRings, GeneratorStartsAsTheStandardExample) {
-  spot_rand();
-  spot_rand_reset();
+  ScreenState s;
   std::vector<int> got;
-  for (int i = 0; i < 4; i++) got.push_back(spot_rand());
+  for (int i = 0; i < 4; i++) got.push_back(s.stars.next());
   EXPECT_EQ(got, (std::vector<int>{16838, 5758, 10113, 17515}));
 }
 
 // The obstruction and offset fields of F6 and F7.
-using ScreenFn = void (*)(TestRecord&);
+using ScreenFn = void (*)(const TestDescription&, Reduction&, ScreenState&);
 const ScreenFn Spots[] = {Spot_analysis, Spot_v};
 constexpr Rect OffsetField = {511, 398, 599, 412};
 constexpr Rect ObstructionField = {240, 398, 312, 412};
@@ -287,7 +286,7 @@ TEST(ObstructionDialogue, ClampedToZeroToEighty) {
   for (ScreenFn screen : Spots) {
     for (const Case& c : cases) {
       TestRecord start = mirror8(), t = start;
-      ASSERT_FALSE(run_with_keys(std::string("Right \"") + c.typed + "\" Enter", [&] { screen(t); }));
+      ASSERT_FALSE(run_with_keys(std::string("Right \"") + c.typed + "\" Enter", [&] { screen(t, t, t); }));
       Volume(start, start, field_radius(start));
       StrehlEER(start, 203.2, c.cob);
       EXPECT_EQ(t.EER, start.EER) << c.typed;
@@ -301,7 +300,7 @@ TEST(ObstructionDialogue, ClampedToZeroToEighty) {
 TEST(ObstructionDialogue, LeftAndRightSwitchFields) {
   for (ScreenFn screen : Spots) {
     TestRecord t = mirror8();
-    ASSERT_FALSE(run_with_keys("Up Right", [&] { screen(t); }));
+    ASSERT_FALSE(run_with_keys("Up Right", [&] { screen(t, t, t); }));
     // Editing the obstruction: its field blue with a magenta frame, the
     // offset at rest in green on black with 5 digits.
     EXPECT_TRUE(shows_message(mesloc, ObstructionPrompt, Yellow));
@@ -310,7 +309,7 @@ TEST(ObstructionDialogue, LeftAndRightSwitchFields) {
     EXPECT_EQ(px(511, 398), Black);
     EXPECT_TRUE(shows(244, 402, "0", Cyan));
     Framebuffer obstruction = snapshot();
-    ASSERT_FALSE(run_with_keys("Up Right Right", [&] { screen(t); }));
+    ASSERT_FALSE(run_with_keys("Up Right Right", [&] { screen(t, t, t); }));
     EXPECT_TRUE(shows_message(mesloc, OffsetPrompt, Yellow));
     EXPECT_EQ(px(511, 398), Magenta);
     EXPECT_EQ(px(240, 398), Black);
@@ -324,7 +323,7 @@ TEST(ObstructionDialogue, LeftAndRightSwitchFields) {
                                               Rect{95, 120, 295, 320}, Rect{345, 120, 545, 320}}),
                 0);
     }
-    ASSERT_FALSE(run_with_keys("Up Right Left", [&] { screen(t); }));
+    ASSERT_FALSE(run_with_keys("Up Right Left", [&] { screen(t, t, t); }));
     EXPECT_TRUE(shows_message(mesloc, OffsetPrompt, Yellow));
   }
 }
@@ -332,50 +331,50 @@ TEST(ObstructionDialogue, LeftAndRightSwitchFields) {
 TEST(ObstructionDialogue, ArrowsChangeTheOffsetWithoutRedrawing) {
   for (ScreenFn screen : Spots) {
     TestRecord t = mirror8();
-    ASSERT_FALSE(run_with_keys("", [&] { screen(t); }));
+    ASSERT_FALSE(run_with_keys("", [&] { screen(t, t, t); }));
     Framebuffer entry = snapshot();
     TestRecord before = t;
-    ASSERT_FALSE(run_with_keys("Up Up Up Down Up", [&] { screen(t); }));
+    ASSERT_FALSE(run_with_keys("Up Up Up Down Up", [&] { screen(t, t, t); }));
     EXPECT_EQ(t.EER, before.EER);
     EXPECT_EQ(t.WRMS, before.WRMS);
     if (screen == Spot_analysis) {
       EXPECT_EQ(changed_outside(entry, {OffsetField}), 0);
     }
-    ASSERT_FALSE(run_with_keys("Up Up Up Down Up Enter", [&] { screen(t); }));
+    ASSERT_FALSE(run_with_keys("Up Up Up Down Up Enter", [&] { screen(t, t, t); }));
     EXPECT_NE(t.WRMS, before.WRMS);
   }
 }
 
 TEST(ObstructionDialogue, OffsetAtRestShowsFiveDigits) {
   TestRecord start = perfect(2540), t = start;
-  ASSERT_FALSE(run_with_keys("Up Up Right", [&] { Spot_analysis(t); }));
+  ASSERT_FALSE(run_with_keys("Up Up Right", [&] { Spot_analysis(t, t, t); }));
   EXPECT_TRUE(shows(515, 402, "0.004", Green));
 }
 
 TEST(ObstructionDialogue, EnteringAgainStartsAtBestFocusWithoutObstruction) {
   TestRecord t = mirror8();
-  ASSERT_FALSE(run_with_keys("", [&] { Spot_analysis(t); }));
+  ASSERT_FALSE(run_with_keys("", [&] { Spot_analysis(t, t, t); }));
   Framebuffer first = snapshot();
-  ASSERT_TRUE(run_with_keys("Right \"50\" Enter Left \"3\" Enter F6", [&] { Spot_analysis(t); }));
-  EXPECT_EQ(t.function, 6);
-  ASSERT_FALSE(run_with_keys("", [&] { Spot_analysis(t); }));
+  ASSERT_TRUE(run_with_keys("Right \"50\" Enter Left \"3\" Enter F6", [&] { Spot_analysis(t, t, t); }));
+  EXPECT_EQ(t.nav.next, ScreenId::Diffraction);
+  ASSERT_FALSE(run_with_keys("", [&] { Spot_analysis(t, t, t); }));
   EXPECT_EQ(changed_outside(first, {}), 0);
 }
 
 TEST(ObstructionDialogue, ZeroReferenceRadiusIsRefused) {
   for (ScreenFn screen : Spots) {
     TestRecord t = perfect(1500);
-    ASSERT_FALSE(run_with_keys("", [&] { screen(t); }));
+    ASSERT_FALSE(run_with_keys("", [&] { screen(t, t, t); }));
     double EER = t.EER;
-    ASSERT_FALSE(run_with_keys("\"-1500\" Enter", [&] { screen(t); }));
+    ASSERT_FALSE(run_with_keys("\"-1500\" Enter", [&] { screen(t, t, t); }));
     EXPECT_TRUE(shows_message(mesloc, RadiusRefused, White));
     EXPECT_TRUE(shows(515, 402, "0", Cyan));
     EXPECT_EQ(t.EER, EER);
     // Refused on the way to the obstruction: the refusal stands there too.
-    ASSERT_FALSE(run_with_keys("\"-1600\" Right", [&] { screen(t); }));
+    ASSERT_FALSE(run_with_keys("\"-1600\" Right", [&] { screen(t, t, t); }));
     EXPECT_TRUE(shows_message(mesloc, RadiusRefused, White));
     EXPECT_TRUE(shows(244, 402, "0", Cyan));
-    ASSERT_FALSE(run_with_keys("\"-1600\" Right Enter", [&] { screen(t); }));
+    ASSERT_FALSE(run_with_keys("\"-1600\" Right Enter", [&] { screen(t, t, t); }));
     EXPECT_TRUE(shows_message(mesloc, ObstructionPrompt, Yellow));
   }
 }
@@ -390,8 +389,8 @@ TEST(ObstructionDialogue, ExtremeReferenceRadiiDrawAndAnswer) {
   for (ScreenFn screen : Spots) {
     TestRecord t = perfect(1500);
     ASSERT_TRUE(run_with_keys("\"-1499\" Enter \"-1500\" Up Enter \"1e300\" Enter Right \"1e300\" Enter Esc",
-                              [&] { screen(t); }));
-    EXPECT_EQ(t.special, SpEsc);
+                              [&] { screen(t, t, t); }));
+    EXPECT_EQ(t.nav.next, ScreenId::Exit);
     EXPECT_TRUE(shows(50, 351, "Glass Remaining (mm^3)", White));
   }
 }

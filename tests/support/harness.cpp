@@ -69,7 +69,7 @@ TestRecord started_record() {
   TestRecord t;
   ComputeBessel(t);
   t.Nprec = 5;
-  t.function = ScreenLoad;
+  t.nav.next = ScreenId::Load;
   initgraph();
   return t;
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/record.h"
+#include "tests/support/record.h"
 #include "platform/backend_script.h"
 #include "platform/graphics.h"
 #include "tools/script.h"

@@ -1,7 +1,7 @@
 // Test support: the test records the tests share.
 #pragma once
 
-#include "core/record.h"
+#include "tests/support/record.h"
 
 // The 8-inch f/6 paraboloid of examples/mirror8.vlm, the worked example of
 // the test file: an inner/outer mask of three zones, inches, a fixed source,

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "core/record.h"
+#include "tests/support/record.h"
 
 struct SimulatedMirror {
   const char* name;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "app/main_loop.h"
+#include "files/picture_file.h"
 #include "platform/png_write.h"
 #include "tests/support/files.h"
 #include "tests/support/harness.h"
@@ -15,12 +16,12 @@
 
 namespace {
 
-constexpr View PagedViews[] = {View::Intro,      View::Load,        View::Setup,
-                               View::Readings,   View::Surface,     View::Transverse,
-                               View::Diffraction, View::Stars,      View::Save};
+constexpr ScreenId PagedViews[] = {ScreenId::Intro,      ScreenId::Load,        ScreenId::Setup,
+                               ScreenId::Readings,   ScreenId::Surface,     ScreenId::Transverse,
+                               ScreenId::Diffraction, ScreenId::Stars,      ScreenId::Save};
 
 // Draws the page of view v as DrawHelpPage draws it.
-void draw_page(View v) {
+void draw_page(ScreenId v) {
   initgraph();
   DrawHelpPage(help_page(v));
 }
@@ -33,7 +34,7 @@ int lit_pixels(int x1, int y1, int x2, int y2) {
 // has a title of its own.
 TEST(HelpPages, FitInsideTheFrame) {
   std::set<std::string> titles;
-  for (View v : PagedViews) {
+  for (ScreenId v : PagedViews) {
     const HelpPage& page = help_page(v);
     draw_page(v);
     EXPECT_EQ(lit_pixels(13, 13, 23, 417), 0) << page.title << ": text left of the margin";
@@ -52,23 +53,23 @@ TEST(HelpPages, FitInsideTheFrame) {
 struct HelpCase {
   const char* name;
   const char* keys;  // from the start of the program to the screen
-  View view;
+  ScreenId view;
   const char* back;  // the key that leaves the help page
 };
 
 const HelpCase Cases[] = {
-    {"intro", "", View::Intro, "Space"},
-    {"load", "Space", View::Load, "Esc"},
-    {"load-new-name", "Space Up \"ab\"", View::Load, "Enter"},
-    {"setup", "Space Enter", View::Setup, "F4"},
-    {"setup-typing-roc", "Space Enter Down Down Down Down \"12\"", View::Setup, "\"x\""},
-    {"setup-mask-error", "Space Up \"fresh\" Enter F4", View::Setup, "F12"},
-    {"readings-typing", "Space Enter F3 Down \"0.5\"", View::Readings, "Backspace"},
-    {"surface", "Space Enter F4 Up", View::Surface, "Down"},
-    {"transverse-typing", "Space Enter F5 \"1.5\"", View::Transverse, "Enter"},
-    {"diffraction-obstruction", "Space Enter F6 Right \"25\"", View::Diffraction, "Left"},
-    {"stars", "Space Enter F7", View::Stars, "Esc"},
-    {"save-as", "Space Enter Down Space F1 Up \"nm\"", View::Save, "F8"},
+    {"intro", "", ScreenId::Intro, "Space"},
+    {"load", "Space", ScreenId::Load, "Esc"},
+    {"load-new-name", "Space Up \"ab\"", ScreenId::Load, "Enter"},
+    {"setup", "Space Enter", ScreenId::Setup, "F4"},
+    {"setup-typing-roc", "Space Enter Down Down Down Down \"12\"", ScreenId::Setup, "\"x\""},
+    {"setup-mask-error", "Space Up \"fresh\" Enter F4", ScreenId::Setup, "F12"},
+    {"readings-typing", "Space Enter F3 Down \"0.5\"", ScreenId::Readings, "Backspace"},
+    {"surface", "Space Enter F4 Up", ScreenId::Surface, "Down"},
+    {"transverse-typing", "Space Enter F5 \"1.5\"", ScreenId::Transverse, "Enter"},
+    {"diffraction-obstruction", "Space Enter F6 Right \"25\"", ScreenId::Diffraction, "Left"},
+    {"stars", "Space Enter F7", ScreenId::Stars, "Esc"},
+    {"save-as", "Space Enter Down Space F1 Up \"nm\"", ScreenId::Save, "F8"},
 };
 
 class HelpKey : public ::testing::TestWithParam<HelpCase> {};
@@ -84,7 +85,7 @@ TEST_P(HelpKey, ShowsThePageAndLeavesTheScreenAsItWas) {
       << c.name << ": the screen changed across F12 and " << c.back;
   draw_page(c.view);
   std::string page = dir + "/page.png";
-  ASSERT_TRUE(write_png(page.c_str(), framebuffer()));
+  ASSERT_TRUE(WritePicture(page, png_of_screen(framebuffer())));
   EXPECT_TRUE(same_pixels(page, dir + "/help.png")) << c.name << ": not the page " << help_page(c.view).title;
 }
 
@@ -100,22 +101,22 @@ TEST(HelpKeyInAField, TheEditGoesOnAfterTheHelp) {
   CopyExample("mirror8.vlm", dir);
   struct Case {
     const char* keys;
-    double TestRecord::*field;
+    double TestDescription::*field;
     double want;
   } cases[] = {
-      {"Space Enter Down Down Down Down \"12\" F12 Esc \"3\" Enter", &TestRecord::RoC, 123},
-      {"Space Enter Down Down Down Down Down \"9\" F12 F12 Backspace \"7\" Enter", &TestRecord::Diam, 7},
+      {"Space Enter Down Down Down Down \"12\" F12 Esc \"3\" Enter", &TestDescription::RoC, 123},
+      {"Space Enter Down Down Down Down Down \"9\" F12 F12 Backspace \"7\" Enter", &TestDescription::Diam, 7},
   };
   for (const Case& k : cases) {
-    TestRecord t = started_record();
-    EXPECT_FALSE(run_with_keys(k.keys, [&] { RunVelmar(t); })) << k.keys;
-    EXPECT_EQ(t.*k.field, k.want) << k.keys;
-    EXPECT_EQ(current_view(), View::Setup) << k.keys;
+    Session s;
+    EXPECT_FALSE(run_with_keys(k.keys, [&] { RunVelmar(s); })) << k.keys;
+    EXPECT_EQ(s.test.*k.field, k.want) << k.keys;
+    EXPECT_EQ(current_view(), ScreenId::Setup) << k.keys;
   }
-  TestRecord t = started_record();
+  Session s;
   EXPECT_FALSE(run_with_keys("Space Enter F3 Down \"0.0\" F12 Space \"5\" Enter",
-                             [&] { RunVelmar(t); }));
-  EXPECT_EQ(t.KEdata[1][0], 0.05);
+                             [&] { RunVelmar(s); }));
+  EXPECT_EQ(s.test.KEdata[1][0], 0.05);
 }
 
 }  // namespace

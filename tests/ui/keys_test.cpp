@@ -3,13 +3,13 @@
 #include "platform/pc_keys.h"
 #include "tests/support/harness.h"
 #include "tests/support/names.h"
-#include "ui/keys.h"
+#include "ui/input.h"
 
 namespace {
 
 struct KeyCase {
   const char* script;
-  int result, motion, special, function, extended;
+  Key key;
 };
 
 std::string case_name(const KeyCase& c) { return c.script; }
@@ -19,57 +19,64 @@ class KeyDecoding : public ::testing::TestWithParam<KeyCase> {};
 TEST_P(KeyDecoding, SortsTheKey) {
   const KeyCase& c = GetParam();
   use_keys(c.script);
-  int m = -1, s = -1, f = -1, esc = -1;
-  int r = key(&m, &s, &f, &esc);
-  EXPECT_EQ(r, c.result);
-  EXPECT_EQ(m, c.motion);
-  EXPECT_EQ(s, c.special);
-  EXPECT_EQ(f, c.function);
-  EXPECT_EQ(esc, c.extended);
+  EXPECT_EQ(read_key(), c.key);
   EXPECT_EQ(script_pending_bytes(), 0);
 }
 
+constexpr Key Fn(int n) { return function_key(n); }
+constexpr Key M(Motion m) { return as_key(m); }
+constexpr Key Sp(Special s) { return as_key(s); }
+
 // The scan codes 69 and 70 follow F10 and count as functions 11 and 12;
-// 30 is Alt+A, which no screen takes.  A plain byte is a typed character,
-// even one that equals a scan code (72 Up, 59 F1).
+// 30 is Alt+A, which no specified screen takes, and F11 neither.  A plain
+// byte is a typed character, even one that equals a scan code (72 Up, 59
+// F1).  F12 shows the help page, which the next key leaves.
 INSTANTIATE_TEST_SUITE_P(
     Table, KeyDecoding,
     ::testing::Values(
-        KeyCase{"F1", scan::F1, 0, 0, 1, 1}, KeyCase{"F10", scan::F10, 0, 0, 10, 1},
-        KeyCase{"S-F1", scan::ShiftF1, 0, 0, 11, 1}, KeyCase{"C-F1", extended_key_named("F1")->ctrl, 0, 0, 21, 1},
-        KeyCase{"A-F10", scan::AltF10, 0, 0, 40, 1}, KeyCase{"byte:0 byte:69", scan::F10 + 1, 0, 0, 11, 1},
-        KeyCase{"byte:0 byte:70", scan::F10 + 2, 0, 0, 12, 1}, KeyCase{"F11", scan::F11, 0, 0, 0, 1},
-        KeyCase{"F12 Esc Up", scan::Up, MotUp, 0, 0, 1}, KeyCase{"byte:0 byte:30", alt_scan('a'), 0, 0, 0, 1},
-        KeyCase{"Home", scan::Home, MotHome, 0, 0, 1}, KeyCase{"Up", scan::Up, MotUp, 0, 0, 1},
-        KeyCase{"PgUp", scan::PgUp, MotPgUp, 0, 0, 1}, KeyCase{"Left", scan::Left, MotLeft, 0, 0, 1},
-        KeyCase{"Right", scan::Right, MotRight, 0, 0, 1}, KeyCase{"End", scan::End, MotEnd, 0, 0, 1},
-        KeyCase{"Down", scan::Down, MotDown, 0, 0, 1}, KeyCase{"PgDn", scan::PgDn, MotPgDn, 0, 0, 1},
-        KeyCase{"C-Home", scan::CtrlHome, MotCtrlHome, 0, 0, 1},
-        KeyCase{"C-PgUp", scan::CtrlPgUp, MotCtrlPgUp, 0, 0, 1},
-        KeyCase{"C-Left", scan::CtrlLeft, MotCtrlLeft, 0, 0, 1},
-        KeyCase{"C-Right", scan::CtrlRight, MotCtrlRight, 0, 0, 1},
-        KeyCase{"C-End", scan::CtrlEnd, MotCtrlEnd, 0, 0, 1},
-        KeyCase{"C-PgDn", scan::CtrlPgDn, MotCtrlPgDn, 0, 0, 1},
-        KeyCase{"Ins", scan::Ins, 0, SpIns, 0, 1}, KeyCase{"Del", scan::Del, 0, SpDel, 0, 1},
-        KeyCase{"S-Tab", scan::ShiftTab, 0, SpShiftTab, 0, 1}, KeyCase{"Space", ByteSpace, 0, SpSpace, 0, 0},
-        KeyCase{"Enter", ByteEnter, 0, SpEnter, 0, 0}, KeyCase{"Backspace", ByteBackspace, 0, SpBackspace, 0, 0},
-        KeyCase{"Esc", ByteEsc, 0, SpEsc, 0, 0}, KeyCase{"Tab", ByteTab, 0, SpTab, 0, 0},
-        KeyCase{"\"A\"", 'A', 0, 0, 0, 0}, KeyCase{"byte:72", scan::Up, 0, 0, 0, 0},
-        KeyCase{"byte:255", 255, 0, 0, 0, 0}, KeyCase{"byte:59", scan::F1, 0, 0, 0, 0}),
+        KeyCase{"F1", Fn(1)}, KeyCase{"F10", Fn(10)}, KeyCase{"S-F1", Fn(11)},
+        KeyCase{"C-F1", Fn(21)}, KeyCase{"A-F10", Fn(40)}, KeyCase{"byte:0 byte:69", Fn(11)},
+        KeyCase{"byte:0 byte:70", Fn(12)}, KeyCase{"F11", extended_key(scan::F11)},
+        KeyCase{"F12 Esc Up", M(Motion::Up)}, KeyCase{"byte:0 byte:30", extended_key(alt_scan('a'))},
+        KeyCase{"A-v", extended_key(47)}, KeyCase{"A-M", extended_key(50)},
+        KeyCase{"Home", M(Motion::Home)}, KeyCase{"Up", M(Motion::Up)},
+        KeyCase{"PgUp", M(Motion::PgUp)}, KeyCase{"Left", M(Motion::Left)},
+        KeyCase{"Right", M(Motion::Right)}, KeyCase{"End", M(Motion::End)},
+        KeyCase{"Down", M(Motion::Down)}, KeyCase{"PgDn", M(Motion::PgDn)},
+        KeyCase{"C-Home", M(Motion::CtrlHome)}, KeyCase{"C-PgUp", M(Motion::CtrlPgUp)},
+        KeyCase{"C-Left", M(Motion::CtrlLeft)}, KeyCase{"C-Right", M(Motion::CtrlRight)},
+        KeyCase{"C-End", M(Motion::CtrlEnd)}, KeyCase{"C-PgDn", M(Motion::CtrlPgDn)},
+        KeyCase{"Ins", Sp(Special::Ins)}, KeyCase{"Del", Sp(Special::Del)},
+        KeyCase{"S-Tab", Sp(Special::ShiftTab)}, KeyCase{"Space", Sp(Special::Space)},
+        KeyCase{"Enter", Sp(Special::Enter)}, KeyCase{"Backspace", Sp(Special::Backspace)},
+        KeyCase{"Esc", Sp(Special::Esc)}, KeyCase{"Tab", Sp(Special::Tab)},
+        KeyCase{"\"A\"", typed_key('A')}, KeyCase{"byte:72", typed_key(72)},
+        KeyCase{"byte:255", typed_key(255)}, KeyCase{"byte:59", typed_key(59)}),
     ByCaseName());
 
 TEST(KeyDecodingRanges, FunctionNumbersCoverBothRanges) {
   for (int code = 0; code < 256; code++) {
-    // F12 shows the help, which the next key leaves; key() then reads one more.
+    // F12 shows the help, which the next key leaves; read_key then reads one more.
     use_keys("byte:0 byte:" + std::to_string(code) + (code == scan::F12 ? " Esc Esc" : ""));
-    int m, s, f, esc;
-    key(&m, &s, &f, &esc);
+    Key k = read_key();
     int want = code >= scan::F1 && code <= scan::F10 + 2     ? code - scan::F1 + 1
                : code >= scan::ShiftF1 && code <= scan::AltF10 ? code - scan::ShiftF1 + 11
                                                                : 0;
-    EXPECT_EQ(f, want) << "scan code " << code;
-    EXPECT_LE((m != 0) + (s != 0) + (f != 0), 1) << "scan code " << code;
+    EXPECT_EQ(k.function(), want) << "scan code " << code;
+    if (want == 0 && k.kind != KeyKind::Motion && k.kind != KeyKind::Special && code != scan::F12) {
+      EXPECT_EQ(k, extended_key(code)) << "scan code " << code;
+    }
   }
+}
+
+// The letters of the PC's three letter rows, in either case, and the digits.
+TEST(AltKeys, ScanCodesOfTheLetterRows) {
+  const struct {
+    char c;
+    int scan;
+  } cases[] = {{'q', 16}, {'p', 25}, {'a', 30}, {'l', 38}, {'z', 44}, {'m', 50}, {'V', 47},
+               {'1', 120}, {'9', 128}, {'0', 129}, {'-', -1}, {'!', -1}};
+  for (const auto& c : cases) EXPECT_EQ(alt_scan(c.c), c.scan) << c.c;
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace {
 std::vector<int> bytes_of(const KeyBytes& k) { return {k.bytes, k.bytes + k.count}; }
 
 const std::vector<int> Esc = {ByteEsc};
-std::vector<int> function_key(int n) { return {0, scan::F1 + n - 1}; }
+std::vector<int> function_bytes(int n) { return {0, scan::F1 + n - 1}; }
 
 // Each entry as the user reads it, and the key it names.
 struct Entry {
@@ -28,14 +28,14 @@ struct Entry {
 
 const Entry Entries[] = {
     {"<ESC>-Exit", 456, Esc},
-    {"<F1>-Load", 456, function_key(1)},
-    {"<F2>-Setup", 456, function_key(2)},
-    {"<F3>-KE Readings", 456, function_key(3)},
-    {"<F4>-Surface Error", 456, function_key(4)},
-    {"<F5>- Transverse Error", 468, function_key(5)},
-    {"<F6>-Diffraction", 468, function_key(6)},
-    {"<F7>-Visualization", 468, function_key(7)},
-    {"<F8>-Print", 468, function_key(8)},
+    {"<F1>-Load", 456, function_bytes(1)},
+    {"<F2>-Setup", 456, function_bytes(2)},
+    {"<F3>-KE Readings", 456, function_bytes(3)},
+    {"<F4>-Surface Error", 456, function_bytes(4)},
+    {"<F5>- Transverse Error", 468, function_bytes(5)},
+    {"<F6>-Diffraction", 468, function_bytes(6)},
+    {"<F7>-Visualization", 468, function_bytes(7)},
+    {"<F8>-Print", 468, function_bytes(8)},
 };
 
 // The column where `text` stands on row y of the screen, -1 if nowhere.
@@ -50,7 +50,7 @@ class PointerKeys : public ::testing::Test {
   void SetUp() override {
     initgraph();
     Menu();
-    enter_view(View::Setup);
+    enter_view(ScreenId::Setup);
   }
 };
 
@@ -90,18 +90,18 @@ TEST_F(PointerKeys, AClickBesideTheEntriesIsNoKey) {
 // screens the wheel.
 TEST_F(PointerKeys, EachScreenAnswersWhatItShows) {
   struct Case {
-    View view;
+    ScreenId view;
     bool menu, wheel;
   } cases[] = {
-      {View::Intro, false, false},      {View::Load, false, false},      {View::Setup, true, false},
-      {View::Readings, true, false},    {View::Surface, true, true},     {View::Transverse, true, true},
-      {View::Diffraction, true, true},  {View::Stars, true, true},       {View::Save, false, false},
-      {View::Help, false, false},
+      {ScreenId::Intro, false, false},      {ScreenId::Load, false, false},      {ScreenId::Setup, true, false},
+      {ScreenId::Readings, true, false},    {ScreenId::Surface, true, true},     {ScreenId::Transverse, true, true},
+      {ScreenId::Diffraction, true, true},  {ScreenId::Stars, true, true},       {ScreenId::Save, false, false},
+      {ScreenId::Help, false, false},
   };
   const std::vector<int> up = {0, scan::Up}, down = {0, scan::Down}, none = {};
   for (const Case& c : cases) {
     enter_view(c.view);
-    EXPECT_EQ(bytes_of(ClickKey(470, 460)), c.menu ? function_key(4) : none) << static_cast<int>(c.view);
+    EXPECT_EQ(bytes_of(ClickKey(470, 460)), c.menu ? function_bytes(4) : none) << static_cast<int>(c.view);
     EXPECT_EQ(bytes_of(WheelKey(1)), c.wheel ? up : none) << static_cast<int>(c.view);
     EXPECT_EQ(bytes_of(WheelKey(-3)), c.wheel ? down : none) << static_cast<int>(c.view);
     EXPECT_EQ(WheelKey(0).count, 0);

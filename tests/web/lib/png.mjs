@@ -1,4 +1,5 @@
-// Reads the PNG shots of velmar-replay: 8-bit RGB, not interlaced.
+// Reads PNG pictures of 8-bit samples, not interlaced: RGB, palette (the
+// shots of velmar-replay) or grey.
 import fs from 'node:fs';
 import zlib from 'node:zlib';
 
@@ -11,36 +12,43 @@ function paeth(a, b, c) {
 export function readPng(file) {
   const buf = fs.readFileSync(file);
   if (buf.toString('latin1', 1, 4) !== 'PNG') throw new Error(`${file} is not a PNG`);
-  let width = 0, height = 0;
+  let width = 0, height = 0, type = 2, palette = null;
   const data = [];
   for (let at = 8; at < buf.length;) {
-    const length = buf.readUInt32BE(at), type = buf.toString('latin1', at + 4, at + 8);
+    const length = buf.readUInt32BE(at), chunk = buf.toString('latin1', at + 4, at + 8);
     const body = buf.subarray(at + 8, at + 8 + length);
-    if (type === 'IHDR') {
+    if (chunk === 'IHDR') {
       width = body.readUInt32BE(0);
       height = body.readUInt32BE(4);
-      if (body[8] !== 8 || body[9] !== 2 || body[12] !== 0)
-        throw new Error(`${file}: not an 8-bit RGB PNG without interlace`);
+      type = body[9];
+      if (body[8] !== 8 || ![0, 2, 3].includes(type) || body[12] !== 0)
+        throw new Error(`${file}: not an 8-bit RGB, palette or grey PNG without interlace`);
     }
-    if (type === 'IDAT') data.push(body);
+    if (chunk === 'PLTE') palette = body;
+    if (chunk === 'IDAT') data.push(body);
     at += 12 + length;
   }
+  if (type === 3 && !palette) throw new Error(`${file}: a palette PNG without its palette`);
   const raw = zlib.inflateSync(Buffer.concat(data));
-  const stride = width * 3, rgb = new Uint8Array(stride * height);
+  const bpp = type === 2 ? 3 : 1, stride = width * bpp, samples = new Uint8Array(stride * height);
   for (let y = 0; y < height; y++) {
     const filter = raw[y * (stride + 1)], line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
     const row = y * stride, up = row - stride;
     if (filter > 4) throw new Error(`${file}: unknown filter ${filter}`);
     for (let i = 0; i < stride; i++) {
-      const a = i >= 3 ? rgb[row + i - 3] : 0;
-      const b = y > 0 ? rgb[up + i] : 0;
+      const a = i >= bpp ? samples[row + i - bpp] : 0;
+      const b = y > 0 ? samples[up + i] : 0;
       let predictor = 0;
       if (filter === 1) predictor = a;
       else if (filter === 2) predictor = b;
       else if (filter === 3) predictor = (a + b) >> 1;
-      else if (filter === 4) predictor = paeth(a, b, i >= 3 && y > 0 ? rgb[up + i - 3] : 0);
-      rgb[row + i] = (line[i] + predictor) & 255;
+      else if (filter === 4) predictor = paeth(a, b, i >= bpp && y > 0 ? samples[up + i - bpp] : 0);
+      samples[row + i] = (line[i] + predictor) & 255;
     }
   }
+  if (type === 2) return {width, height, rgb: samples};
+  const rgb = new Uint8Array(width * height * 3);
+  for (let i = 0; i < width * height; i++)
+    for (let c = 0; c < 3; c++) rgb[3 * i + c] = type === 3 ? palette[3 * samples[i] + c] : samples[i];
   return {width, height, rgb};
 }

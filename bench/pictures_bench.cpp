@@ -1,0 +1,66 @@
+// The screens' pictures: one screen encoded as PNG, and velmar report --png
+// over 20 tests (six pictures each, with the reports they come with).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "platform/graphics.h"
+#include "platform/png_write.h"
+
+namespace {
+
+constexpr int Tests = 20;
+
+// The four examples copied 5 times each into a fresh folder.
+std::vector<std::string> MakeTests(const std::string& dir) {
+  namespace fs = std::filesystem;
+  const char* examples[] = {"effect10", "four12", "mirror6mm", "mirror8"};
+  fs::copy_file(VELMAR_SOURCE_DIR "/examples/bessel.dat", dir + "/bessel.dat");
+  std::vector<std::string> paths;
+  for (int i = 0; i < Tests; i++) {
+    std::string path = dir + "/t" + std::to_string(i) + ".vlm";
+    fs::copy_file(std::string(VELMAR_SOURCE_DIR "/examples/") + examples[i % 4] + ".vlm", path);
+    paths.push_back(path);
+  }
+  return paths;
+}
+
+void BM_Report20TestsPng(benchmark::State& state) {
+  char tmpl[] = "/tmp/velmar-bench-XXXXXX";
+  std::string dir = mkdtemp(tmpl);
+  std::vector<std::string> paths = MakeTests(dir);
+  std::string shots = dir + "/shots";
+  std::vector<char*> argv = {const_cast<char*>("velmar"), const_cast<char*>("report"),
+                             const_cast<char*>("--png"), shots.data()};
+  for (std::string& p : paths) argv.push_back(p.data());
+  for (auto _ : state) {
+    int status = run_command_line(static_cast<int>(argv.size()), argv.data(), nullptr);
+    if (status != 0) state.SkipWithError("a test was not reduced");
+  }
+  state.counters["tests"] = Tests;
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_Report20TestsPng)->Unit(benchmark::kMillisecond);
+
+// The star images of the 8-inch example (the busiest screen) encoded.
+void BM_EncodeStarImagesScreen(benchmark::State& state) {
+  char tmpl[] = "/tmp/velmar-bench-XXXXXX";
+  std::string dir = mkdtemp(tmpl);
+  std::filesystem::copy_file(VELMAR_SOURCE_DIR "/examples/bessel.dat", dir + "/bessel.dat");
+  std::filesystem::copy_file(VELMAR_SOURCE_DIR "/examples/mirror8.vlm", dir + "/mirror8.vlm");
+  std::string shots = dir + "/shots", test = dir + "/mirror8.vlm";
+  char* argv[] = {const_cast<char*>("velmar"), const_cast<char*>("report"), const_cast<char*>("--png"),
+                  shots.data(), test.data()};
+  if (run_command_line(5, argv, nullptr) != 0) state.SkipWithError("mirror8.vlm was not reduced");
+  std::size_t bytes = 0;
+  for (auto _ : state) bytes = png_of_screen(framebuffer()).size();
+  state.counters["bytes"] = double(bytes);
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_EncodeStarImagesScreen)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,18 @@
+#include "ui/input.h"
+
+#include "ui/box.h"
+#include "ui/help.h"
+#include "ui/keys.h"
+
+Key read_key() {
+  for (;;) {
+    Key k = next_key();
+    if (!is_help_key(k)) return k;
+    ShowHelp();
+  }
+}
+
+void PressAnyKey(int H_L, const char* S, int yloc) {
+  Message(H_L, S, yloc, 1);
+  read_key();
+}
