@@ -19,12 +19,18 @@ double ResultsAt(const TestDescription& d, Reduction& r, double R0, double D, do
 }
 
 bool ReduceTest(const TestDescription& d, Reduction& r, const FocusChoice& choice, Figures* out) {
-  Figures f;
-  f.R = ReduceAtBestFocus(d, r, &f.best_offset);
+  Figures surface;
+  surface.R = ReduceAtBestFocus(d, r, &surface.best_offset);
+  surface.D = LengthMm(d, d.Diam);
+  return RefocusTest(d, r, surface, choice, out);
+}
+
+bool RefocusTest(const TestDescription& d, Reduction& r, const Figures& reduced,
+                 const FocusChoice& choice, Figures* out) {
+  Figures f = reduced;
   f.offset = choice.at_best ? f.best_offset : choice.offset;
   f.R0 = f.R + f.offset;
   if (!(f.R0 > 0)) return false;
-  f.D = LengthMm(d, d.Diam);
   f.cob = choice.cob;
   f.volume = ResultsAt(d, r, f.R0, f.D, f.cob);
   *out = f;

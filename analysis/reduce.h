@@ -37,6 +37,11 @@ struct Figures {
 // reference radius zero or negative (the offset field refuses it).
 bool ReduceTest(const TestDescription& d, Reduction& r, const FocusChoice& choice, Figures* out);
 
+// The same at another focus of a test that ReduceTest reduced into r and
+// `reduced`, without finding the surface and its best focus again.
+bool RefocusTest(const TestDescription& d, Reduction& r, const Figures& reduced,
+                 const FocusChoice& choice, Figures* out);
+
 // The P-V wavefront error in waves, the 1/N the results panel shows with
 // N = WaveRating / 2.
 double PeakToValleyWaves(const Reduction& r);

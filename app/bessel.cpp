@@ -10,16 +10,6 @@
 
 namespace {
 
-// J0(x): from the C++ library's special functions where it has them, from
-// the C library otherwise (the WebAssembly build's C++ library lacks them).
-double J0(double x) {
-#if defined(__cpp_lib_math_special_functions)
-  return std::cyl_bessel_j(0.0, x);
-#else
-  return j0(x);
-#endif
-}
-
 constexpr const char* TableName = "bessel.dat";
 
 // Larger than any table file (1001 numbers): a bigger one is not read.
@@ -52,7 +42,7 @@ bool ReadBessel(Reduction& r, const std::string& path) {
 
 void ComputeBessel(Reduction& r) {
   for (int n = 0; n <= 1000; n++)
-    r.Bessel[n] = std::numbers::pi * J0(2.0 * std::numbers::pi * n / 100.0);
+    r.Bessel[n] = std::numbers::pi * j0(2.0 * std::numbers::pi * n / 100.0);
 }
 
 void LoadBessel(Reduction& r) { LoadBesselFile(r, TableName); }

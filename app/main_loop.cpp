@@ -11,10 +11,9 @@
 #include "platform/keyboard.h"
 #include "ui/box.h"
 #include "ui/input.h"
-#include "ui/view.h"
 
-void Intro() {
-  enter_view(ScreenId::Intro);
+void Intro(Navigation& nav) {
+  nav.shown = ScreenId::Intro;
   setfillstyle(SolidFill, Blue);
   setlinestyle(SolidLine, 1, 0);
   setcolor(White);
@@ -30,7 +29,7 @@ void Intro() {
   CenterText(220, "the project, see its README.md");
   // The whole key is read, so that an extended key leaves no scan code
   // behind for the load panel.
-  PressAnyKey(PromptStyle, " Press any key to continue ", mesloc);
+  PressAnyKey(nav, PromptStyle, " Press any key to continue ", mesloc);
 }
 
 namespace {
@@ -43,7 +42,7 @@ void StartUp(Session& s) {
   s.screen.Nprec = 5;
   s.screen.nav = Navigation{ScreenId::Intro, ScreenId::Load, ScreenTable()};
   initgraph();  // 640 x 480 in 16 colours, cleared to black
-  Intro();
+  Intro(s.screen.nav);
   s.screen.Modified = 0;
 }
 

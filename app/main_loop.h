@@ -9,4 +9,5 @@
 // opened after the intro as if it had been chosen in the load panel.
 void RunVelmar(Session& s, const char* test = nullptr);
 
-void Intro();
+// The welcome box, until a key.
+void Intro(Navigation& nav);

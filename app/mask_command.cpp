@@ -3,6 +3,7 @@
 #include <optional>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "analysis/mask.h"
 #include "analysis/mask_design.h"
@@ -58,11 +59,21 @@ void print_table(const MaskOptions& r, const TestDescription& d) {
   }
 }
 
-int write_drawing(const MaskOptions& r, const TestDescription& d) {
-  WriteResult written = WriteWholeFile(r.svg.c_str(), MaskDrawing(r, d), OutputRules(OutputKind::Svg));
-  if (written == WriteResult::Written) return ExitDone;
-  if (written == WriteResult::Failed) return refused(r.svg + " could not be written");
-  return refused(OutputProblem(r.svg, OutputKind::Svg, written, errno));
+// Writes the drawing's pages, each whole, made durable together; their
+// files, or the status of a failure.
+int write_drawing(const MaskOptions& r, const TestDescription& d, std::vector<std::string>& files) {
+  std::vector<std::string> pages = MaskDrawing(r, d);
+  WriteBatch batch;
+  for (std::size_t k = 0; k < pages.size(); k++) {
+    std::string file = PageFileName(r.svg, static_cast<int>(k), static_cast<int>(pages.size()));
+    WriteResult added = batch.Add(file.c_str(), pages[k], OutputRules(OutputKind::Svg));
+    if (added == WriteResult::Failed) return refused(file + " could not be written");
+    if (added != WriteResult::Written) return refused(OutputProblem(file, OutputKind::Svg, added, errno));
+    files.push_back(file);
+  }
+  for (const WriteBatch::Outcome& o : batch.Commit())
+    if (o.result != WriteResult::Written) return refused(o.path + " could not be written");
+  return ExitDone;
 }
 
 // Zones too narrow for the file are a bad input; any other failure a
@@ -108,10 +119,17 @@ int RunMask(const MaskFields& typed) {
   print_table(r, d);
   if (!r.svg.empty() || r.test[0] != '\0') std::printf("\n");
   if (!r.svg.empty()) {
-    int status = write_drawing(r, d);
+    std::vector<std::string> files;
+    int status = write_drawing(r, d, files);
     if (status != ExitDone) return status;
-    std::printf("Mask drawing: %s (print it at 100 %%, without fitting to the page)\n",
-                r.svg.c_str());
+    if (files.size() == 1) {
+      std::printf("Mask drawing: %s (print it at 100 %%, without fitting to the page)\n",
+                  files[0].c_str());
+    } else {
+      std::printf("Mask drawing: %zu pages,", files.size());
+      for (const std::string& f : files) std::printf(" %s", f.c_str());
+      std::printf(" (print them at 100 %%, without fitting to the page; join them at the marks)\n");
+    }
   }
   if (r.test[0] != '\0') {
     int status = write_test(r, d);
@@ -126,7 +144,7 @@ int RunMask(const MaskFields& typed) {
 SubcommandRun mask_command(Command& c) {
   // The values as typed, and which were given.
   struct Typed {
-    std::string diameter, roc, unit, zones, conic, first_inner, opening, svg, test;
+    std::string diameter, roc, unit, zones, conic, first_inner, opening, svg, test, paper;
   };
   auto t = std::make_shared<Typed>();
   c.usage("velmar mask --diameter D --roc R [options]",
@@ -141,6 +159,7 @@ SubcommandRun mask_command(Command& c) {
           &t->opening);
   c.value("-o", "FILE.svg", "the mask, drawn for printing at true size", &t->svg);
   c.value("--test", "NAME", "the new test NAME.vlm, never over an existing test", &t->test);
+  c.value("--paper", "a4|letter", "the sheets the drawing prints on (a4)", &t->paper);
   return [&c, t] {
     auto field = [&c](const char* option, const std::string& text) {
       return c.given(option) ? std::optional<std::string>(text) : std::nullopt;
@@ -149,7 +168,7 @@ SubcommandRun mask_command(Command& c) {
                      field("--unit", t->unit),         field("--zones", t->zones),
                      field("--conic", t->conic),       field("--first-inner", t->first_inner),
                      field("--opening", t->opening),   field("-o", t->svg),
-                     field("--test", t->test)};
+                     field("--test", t->test),         field("--paper", t->paper)};
     return RunMask(typed);
   };
 }

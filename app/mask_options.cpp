@@ -29,6 +29,7 @@ const char* const BadOpening = "--opening must be positive and at most the mirro
 const char* const BadSvg = "-o needs a file name";
 const char* const BadTest =
     "--test needs a plain file name of this folder (no path), at most 75 characters";
+const char* const BadPaper = "--paper must be a4 or letter";
 
 // A whole number of digits from MinZones to MaxZones.
 bool parse_count(const std::string& text, int* v) {
@@ -91,6 +92,11 @@ std::string ReadMaskOptions(const MaskFields& typed, MaskOptions& r) {
     r.svg = *typed.svg;
   }
   if (typed.test && !parse_test_name(typed.test->c_str(), r.test)) return BadTest;
+  if (typed.paper) {
+    if (strcasecmp(typed.paper->c_str(), "a4") == 0) r.paper = Paper::A4;
+    else if (strcasecmp(typed.paper->c_str(), "letter") == 0) r.paper = Paper::Letter;
+    else return BadPaper;
+  }
   if (!r.svg.empty() && r.svg == r.test) return "-o and --test name the same file";
   r.zones_given = typed.zones.has_value();
   if (!r.zones_given) r.m.Zones = SuggestedZones(r.m.Diam, r.m.Unit);
@@ -115,6 +121,11 @@ std::string MaskProblem(const MaskOptions& r) {
                     m.Def, m.RoC);
       return S;
     case MaskFault::TooLarge: return "--diameter, --roc or --conic is too large to compute with";
+    case MaskFault::Crowded:
+      std::snprintf(S, sizeof S,
+                    "--zones: %d zones are too narrow to keep %.1f mm of card between the openings",
+                    m.Zones, m.BridgeMm);
+      return S;
   }
   // Readings beyond the radius of curvature fail the setup panel's check;
   // the fixed source's at the edge are the largest.
@@ -136,8 +147,20 @@ std::string ZoneRule(const MaskOptions& r) {
   return S;
 }
 
-std::string MaskDrawing(const MaskOptions& r, const TestDescription& d) {
-  return MaskSvg(d, r.m.Opening, ZoneRule(r), today());
+std::vector<std::string> MaskDrawing(const MaskOptions& r, const TestDescription& d) {
+  double bridge = d.Unit != 0 ? r.m.BridgeMm / MmPerInch : r.m.BridgeMm;
+  return MaskSvgPages(d, LayMaskWindows(d, r.m.Opening, bridge), r.m.Opening, ZoneRule(r), today(),
+                      r.paper);
+}
+
+std::string PageFileName(const std::string& svg, int k, int pages) {
+  if (pages == 1) return svg;
+  std::string stem = svg, ending;
+  if (stem.size() > 4 && strcasecmp(stem.c_str() + stem.size() - 4, ".svg") == 0) {
+    ending = stem.substr(stem.size() - 4);
+    stem.resize(stem.size() - 4);
+  }
+  return stem + "-" + std::to_string(k + 1) + ending;
 }
 
 NewMaskTest CheckMaskTest(const std::string& text) {

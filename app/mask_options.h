@@ -9,8 +9,11 @@
 #include <optional>
 #include <string>
 
+#include <vector>
+
 #include "analysis/mask_design.h"
 #include "core/record.h"
+#include "files/mask_svg.h"
 
 // What the options ask for.
 struct MaskOptions {
@@ -18,11 +21,13 @@ struct MaskOptions {
   bool zones_given = false;
   std::string svg;          // the drawing's file, or empty
   char test[NameLen] = {};  // the new test's file name, or empty
+  Paper paper = Paper::A4;  // the sheets it prints on
 };
 
 // The options as typed, each empty when not given.
 struct MaskFields {
-  std::optional<std::string> diameter, roc, unit, zones, conic, first_inner, opening, svg, test;
+  std::optional<std::string> diameter, roc, unit, zones, conic, first_inner, opening, svg, test,
+      paper;
 };
 
 // Reads the typed options.  The zone count and the openings' height take
@@ -36,8 +41,13 @@ std::string MaskProblem(const MaskOptions& r);
 // How the zone count was chosen, for the table and the drawing.
 std::string ZoneRule(const MaskOptions& r);
 
-// The drawing of the mask of d, described from r, dated today.
-std::string MaskDrawing(const MaskOptions& r, const TestDescription& d);
+// The drawing of the mask of d, described from r, dated today: its pages.
+std::vector<std::string> MaskDrawing(const MaskOptions& r, const TestDescription& d);
+
+// The file of page k (0-based) of `pages` drawn for `svg`: svg itself for
+// one page, else FILE-1.svg, FILE-2.svg, ... for svg FILE.svg (FILE-1 ...
+// for a name without that ending).
+std::string PageFileName(const std::string& svg, int k, int pages);
 
 // The outcome of making the new test.
 enum class NewMaskTest {

@@ -238,8 +238,17 @@ bool ReportTest(const std::string& path, const ReportOptions& o, BesselTables& t
   tables.fill(t.reduction, f.folder);
   t.screen.Nprec = 5;
 
+  // One search for the best focus: the report is made there without an
+  // obstruction, as F8 makes it, and the exports at the chosen focus from
+  // the same surface.
+  const char* const Refused = "the offset makes the reference radius zero or negative";
+  Figures best;
+  if (!ReduceTest(t.test, t.reduction, FocusChoice{}, &best)) {
+    reason = Refused;
+    return false;
+  }
   std::string res = f.folder + f.stem + ".res";
-  std::string report = ReportText(t.test, t.reduction, t.screen.Fname);
+  std::string report = ReducedReportText(t.test, t.reduction, t.screen.Fname, best.volume);
   if (report.empty()) {
     reason = "cannot make the report " + res;
     return false;
@@ -249,8 +258,10 @@ bool ReportTest(const std::string& path, const ReportOptions& o, BesselTables& t
   results.name = t.screen.Fname;
   results.test = &t.test;
   results.reduction = &t.reduction;
-  if (!ReduceTest(t.test, t.reduction, o.focus, &results.figures)) {
-    reason = "the offset makes the reference radius zero or negative";
+  results.figures = best;
+  bool at_best = o.focus.at_best && o.focus.cob == 0;
+  if (!at_best && !RefocusTest(t.test, t.reduction, best, o.focus, &results.figures)) {
+    reason = Refused;
     return false;
   }
   std::unique_ptr<Uncertainty> u;

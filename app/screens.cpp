@@ -56,7 +56,7 @@ void Stars(Session& s) { Spot_v(s.test, s.reduction, s.screen); }
 
 // The report changes no screen: the one shown is drawn again.
 void Report(Session& s) {
-  PrintRes(s.test, s.reduction, s.screen.Fname);
+  PrintRes(s.test, s.reduction, s.screen);
   s.screen.nav.next = s.screen.nav.shown;
 }
 

@@ -2,8 +2,10 @@
 // `velmar mask`, so that the same fields give the same messages, the same
 // drawing and the same new test as the command line.  The page calls these
 // functions (the link exports them) while the program waits for a key.
+#include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/mask_options.h"
 #include "files/testfile.h"
@@ -12,7 +14,7 @@ namespace {
 
 MaskOptions options;
 TestDescription test;
-std::string drawing;
+std::vector<std::string> drawing;  // its pages
 std::string test_text;
 std::string message;
 
@@ -35,12 +37,14 @@ bool design(const MaskFields& typed) {
 
 }  // namespace
 
-// Designs the mask of the form's fields, each as typed (unit "mm" or "in";
-// null for an option not given: zones, first inner radius, and the name
-// where the page needs none).  1 when designed: web_mask_svg() is then the
-// drawing; 0 when the fields are not fit: web_mask_message() says why.
+// Designs the mask of the form's fields, each as typed (unit "mm" or "in",
+// paper "a4" or "letter"; null for an option not given: zones, first inner
+// radius, paper, and the name where the page needs none).  1 when designed:
+// web_mask_pages() pages are then drawn, web_mask_page("1") the first; 0
+// when the fields are not fit: web_mask_message() says why.
 extern "C" int web_mask_design(const char* diameter, const char* roc, const char* unit,
-                               const char* zones, const char* first_inner, const char* name) {
+                               const char* zones, const char* first_inner, const char* paper,
+                               const char* name) {
   drawing.clear();
   MaskFields typed;
   typed.diameter = field(diameter);
@@ -48,12 +52,19 @@ extern "C" int web_mask_design(const char* diameter, const char* roc, const char
   typed.unit = field(unit);
   typed.zones = field(zones);
   typed.first_inner = field(first_inner);
+  typed.paper = field(paper);
   typed.test = field(name);
   return design(typed) ? 1 : 0;
 }
 
-// The drawing of the last design, empty after one that failed.
-extern "C" const char* web_mask_svg() { return drawing.c_str(); }
+// The pages of the last design, 0 after one that failed.
+extern "C" int web_mask_pages() { return static_cast<int>(drawing.size()); }
+
+// Page `number` (1, 2, ... as text) of the last design, "" beyond its pages.
+extern "C" const char* web_mask_page(const char* number) {
+  int k = number != nullptr ? std::atoi(number) : 0;
+  return k >= 1 && k <= web_mask_pages() ? drawing[static_cast<std::size_t>(k - 1)].c_str() : "";
+}
 
 // Why the last design or new test failed.
 extern "C" const char* web_mask_message() { return message.c_str(); }

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr const char* NameSeparator = " \u2014 ";  // an em dash between spaces
 constexpr const char* UnsavedMark = " *";
 
 // Length of the UTF-8 sequence of a printable character at p, before end;
@@ -45,13 +44,15 @@ std::string Printable(const char* name) {
 std::string WindowTitle(const ScreenState& s) {
   std::string title = ProgramName;
   if (s.Fname[0] == '\0') return title;
-  title += NameSeparator + Printable(s.Fname);
+  title += TitleSeparator + Printable(s.Fname);
   if (s.Modified != 0) title += UnsavedMark;
   return title;
 }
 
 WindowLink::WindowLink(const ScreenState& s) {
-  connect_window({[&s] { return WindowTitle(s); }, ClickKey, WheelKey});
+  connect_window({[&s] { return WindowTitle(s); },
+                  [&s](int x, int y) { return ClickKey(s.nav, x, y); },
+                  [&s](int direction) { return WheelKey(s.nav, direction); }});
 }
 
 WindowLink::~WindowLink() { disconnect_window(); }

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 
 #include "core/session.h"
 #include "analysis/diffraction.h"
@@ -62,5 +63,15 @@ void IntensityProfile(benchmark::State& state) {
   }
 }
 BENCHMARK(IntensityProfile)->Unit(benchmark::kMicrosecond);
+
+// The Bessel table that every start without bessel.dat computes.
+void BesselTable(benchmark::State& state) {
+  auto r = std::make_unique<Reduction>();
+  for (auto _ : state) {
+    ComputeBessel(*r);
+    benchmark::DoNotOptimize(r->Bessel[1000]);
+  }
+}
+BENCHMARK(BesselTable)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -22,6 +22,27 @@ enum class ScreenId : unsigned char {
   // of app/screens.cpp.
 };
 
+// The screens that draw the key menu at the bottom, whose entries a click
+// presses.
+constexpr bool has_key_menu(ScreenId v) {
+  return v == ScreenId::Setup || v == ScreenId::Readings || v == ScreenId::Surface ||
+         v == ScreenId::Transverse || v == ScreenId::Diffraction || v == ScreenId::Stars;
+}
+
+// The analysis screens, whose Up and Down (and the mouse wheel) step the
+// focus offset.
+constexpr bool steps_offset(ScreenId v) {
+  return v == ScreenId::Surface || v == ScreenId::Transverse || v == ScreenId::Diffraction ||
+         v == ScreenId::Stars;
+}
+
+// The screens from which the keys of other screens lead there: all but the
+// intro, the file panels (load and save) and a help page.
+constexpr bool takes_screen_keys(ScreenId v) {
+  return v != ScreenId::Intro && v != ScreenId::Load && v != ScreenId::Save &&
+         v != ScreenId::Help && v != ScreenId::Exit;
+}
+
 struct Session;
 
 // A screen that a key leads to, and what shows it.
@@ -33,19 +54,20 @@ struct ScreenRow {
 
 // Where the user is, and where the key that left a screen leads.
 struct Navigation {
-  ScreenId shown = ScreenId::Intro;    // the screen now shown
+  ScreenId shown = ScreenId::Intro;    // what the user looks at: the screen, a panel, a help page
   ScreenId next = ScreenId::Load;      // the screen to show next
   std::span<const ScreenRow> screens;  // the screens the keys lead to (app's table)
 
-  // The row of the screen that k leads to, or null.
+  // The row of the screen that k leads to from the screen shown, or null.
   constexpr const ScreenRow* row_of(Key k) const {
+    if (!takes_screen_keys(shown)) return nullptr;
     for (const ScreenRow& r : screens)
       if (r.key == k) return &r;
     return nullptr;
   }
 
   // True when k leaves the screen shown: Esc, any function key, or the key
-  // of a screen.
+  // of a screen that leads from it.
   constexpr bool leaves(Key k) const {
     return k.is(Special::Esc) || k.function() > 0 || row_of(k) != nullptr;
   }

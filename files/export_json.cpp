@@ -1,91 +1,83 @@
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "analysis/mask.h"
 #include "files/export.h"
 
 namespace {
 
-// A JSON text built in one string: objects and arrays opened and closed in
-// order, commas put in by the writer.
-class Json {
- public:
-  std::string text;
+// Objects keep their keys in the order they are put in.
+using Json = nlohmann::ordered_json;
 
-  void begin_object(const char* key = nullptr) { open(key, '{'); }
-  void begin_array(const char* key = nullptr) { open(key, '['); }
-  void end_object() { close('}'); }
-  void end_array() { close(']'); }
+// A number of the results: null when it is not finite.
+Json Number(double v) { return std::isfinite(v) ? Json(v) : Json(nullptr); }
 
-  void number(const char* key, double v) {
-    item(key);
-    if (!std::isfinite(v)) {
-      text += "null";
+// The name's bytes as UTF-8: a sequence that is valid UTF-8 as it is, any
+// other byte as the Latin-1 character of that code.
+std::string Utf8Name(const char* name) {
+  std::string out;
+  const auto* p = reinterpret_cast<const unsigned char*>(name);
+  const auto* end = p + strnlen(name, NameLen);
+  while (p < end) {
+    std::size_t n = *p < 0x80 ? 1 : *p >= 0xc2 && *p <= 0xdf ? 2 : *p >= 0xe0 && *p <= 0xef ? 3
+                  : *p >= 0xf0 && *p <= 0xf4 ? 4 : 0;
+    if (n > static_cast<std::size_t>(end - p)) n = 0;
+    for (std::size_t k = 1; k < n; k++)
+      if ((p[k] & 0xc0) != 0x80) n = 0;
+    if (n == 0) {
+      out += static_cast<char>(0xc0 | (*p >> 6));
+      out += static_cast<char>(0x80 | (*p & 0x3f));
+      ++p;
+      continue;
+    }
+    out.append(reinterpret_cast<const char*>(p), n);
+    p += n;
+  }
+  return out;
+}
+
+// The library writes strings, names and structure; numbers are written in
+// the shortest form that reads back as the same value (std::to_chars),
+// which the library's own writer does not always give (it writes 8 as 8.0,
+// and its digits are at times one longer).
+void Write(const Json& j, std::string& out) {
+  switch (j.type()) {
+    case Json::value_t::object: {
+      out += '{';
+      const char* comma = "";
+      for (const auto& item : j.items()) {
+        out += comma;
+        comma = ",";
+        out += Json(item.key()).dump(-1, ' ', false, Json::error_handler_t::replace);
+        out += ':';
+        Write(item.value(), out);
+      }
+      out += '}';
       return;
     }
-    char buf[32];
-    text.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
-  }
-
-  void integer(const char* key, long v) {
-    item(key);
-    text += std::to_string(v);
-  }
-
-  void string(const char* key, const char* s) {
-    item(key);
-    quoted(s);
-  }
-
-  void null(const char* key) {
-    item(key);
-    text += "null";
-  }
-
- private:
-  bool first = true;  // no item yet in the innermost object or array
-
-  void quoted(const char* s) {
-    text += '"';
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(s); *p; ++p) {
-      unsigned char c = *p;
-      if (c == '"' || c == '\\') {
-        text += '\\';
-        text += static_cast<char>(c);
-      } else if (c < 0x20 || c >= 0x7f) {
-        // Names are bytes: one outside printable ASCII stands as the Latin-1
-        // character of that code, so that the text is valid UTF-8.
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "\\u%04x", c);
-        text += buf;
-      } else {
-        text += static_cast<char>(c);
+    case Json::value_t::array: {
+      out += '[';
+      const char* comma = "";
+      for (const Json& v : j) {
+        out += comma;
+        comma = ",";
+        Write(v, out);
       }
+      out += ']';
+      return;
     }
-    text += '"';
-  }
-
-  void item(const char* key) {
-    if (!first) text += ',';
-    first = false;
-    if (key != nullptr) {
-      quoted(key);
-      text += ':';
+    case Json::value_t::number_float: {
+      char buf[32];
+      out.append(buf, std::to_chars(buf, buf + sizeof buf, j.get<double>()).ptr);
+      return;
     }
+    default: out += j.dump(-1, ' ', false, Json::error_handler_t::replace);
   }
-
-  void open(const char* key, char bracket) {
-    item(key);
-    text += bracket;
-    first = true;
-  }
-
-  void close(char bracket) {
-    text += bracket;
-    first = false;
-  }
-};
+}
 
 // The 1/N of the results panel: N for the weighted RMS error.
 double RmsInverse(double wrms) {
@@ -93,112 +85,83 @@ double RmsInverse(double wrms) {
   return w > 1000 ? 1000 : w;
 }
 
-void Description(Json& j, const TestDescription& d) {
-  j.begin_object("description");
-  j.string("unit", d.Unit != 0 ? "in" : "mm");
-  j.integer("zones", d.Nmask);
-  j.string("mask_type", d.Mtype2 != 0 ? "inner_outer" : "effective");
-  j.string("light_source", d.Moving != 0 ? "moving" : "fixed");
-  j.number("radius_of_curvature", d.RoC);
-  j.number("diameter", d.Diam);
-  j.number("conic_constant", d.Def);
-  j.integer("sets", d.NKE);
-  j.begin_array("mask");
+Json Description(const TestDescription& d) {
+  Json mask = Json::array();
   for (int z = 1; z <= ZoneCount(d); z++) {
-    j.begin_object();
-    j.integer("zone", z);
-    if (d.Mtype2 != 0) {
-      j.number("inner", d.Mask[z][0]);
-      j.number("outer", d.Mask[z][1]);
-    } else {
-      j.null("inner");
-      j.null("outer");
-    }
-    j.number("effective", EffectiveRadius(d, z));
-    j.end_object();
+    bool inner_outer = d.Mtype2 != 0;
+    mask.push_back({{"zone", z},
+                    {"inner", inner_outer ? Number(d.Mask[z][0]) : Json(nullptr)},
+                    {"outer", inner_outer ? Number(d.Mask[z][1]) : Json(nullptr)},
+                    {"effective", Number(EffectiveRadius(d, z))}});
   }
-  j.end_array();
-  j.end_object();
+  return {{"unit", d.Unit != 0 ? "in" : "mm"},
+          {"zones", d.Nmask},
+          {"mask_type", d.Mtype2 != 0 ? "inner_outer" : "effective"},
+          {"light_source", d.Moving != 0 ? "moving" : "fixed"},
+          {"radius_of_curvature", Number(d.RoC)},
+          {"diameter", Number(d.Diam)},
+          {"conic_constant", Number(d.Def)},
+          {"sets", d.NKE},
+          {"mask", mask}};
 }
 
-void Focus(Json& j, const Figures& f) {
-  j.begin_object("focus");
-  j.number("radius_of_curvature_mm", f.R);
-  j.number("offset_mm", f.offset);
-  j.number("reference_radius_mm", f.R0);
-  j.number("diameter_mm", f.D);
-  j.number("obstruction_percent", f.cob);
-  j.end_object();
+Json Focus(const Figures& f) {
+  return {{"radius_of_curvature_mm", Number(f.R)},
+          {"offset_mm", Number(f.offset)},
+          {"reference_radius_mm", Number(f.R0)},
+          {"diameter_mm", Number(f.D)},
+          {"obstruction_percent", Number(f.cob)}};
 }
 
-void Results(Json& j, const Reduction& r, const Figures& f) {
-  j.begin_object("results");
-  j.number("weighted_rms_waves", r.WRMS);
-  j.number("weighted_rms_inverse", RmsInverse(r.WRMS));
-  j.number("peak_to_valley_waves", PeakToValleyWaves(r));
-  j.number("peak_to_valley_inverse", r.WaveRating / 2);
-  j.number("strehl", r.Strehl);
-  j.number("encircled_energy", r.EER);
-  j.number("transverse_error", r.TEmax);
-  j.number("glass_remaining_mm3", f.volume);
-  j.number("best_focus_offset_mm", f.best_offset);
-  j.end_object();
+Json Results(const Reduction& r, const Figures& f) {
+  return {{"weighted_rms_waves", Number(r.WRMS)},
+          {"weighted_rms_inverse", Number(RmsInverse(r.WRMS))},
+          {"peak_to_valley_waves", Number(PeakToValleyWaves(r))},
+          {"peak_to_valley_inverse", Number(r.WaveRating / 2)},
+          {"strehl", Number(r.Strehl)},
+          {"encircled_energy", Number(r.EER)},
+          {"transverse_error", Number(r.TEmax)},
+          {"glass_remaining_mm3", Number(f.volume)},
+          {"best_focus_offset_mm", Number(f.best_offset)}};
 }
 
-void Zones(Json& j, const std::vector<ZoneRow>& rows) {
-  j.begin_array("zones");
+Json Zones(const std::vector<ZoneRow>& rows) {
+  Json zones = Json::array();
   for (const ZoneRow& z : rows) {
-    j.begin_object();
-    j.integer("zone", z.zone);
-    j.number("effective_radius", z.radius);
-    j.begin_array("readings");
-    for (int k = 0; k < z.sets; k++) j.number(nullptr, z.readings[k]);
-    j.end_array();
-    j.number("mean", z.mean);
-    j.number("ideal", z.ideal);
-    j.number("difference", z.difference);
-    j.end_object();
+    Json readings = Json::array();
+    for (int k = 0; k < z.sets; k++) readings.push_back(Number(z.readings[k]));
+    zones.push_back({{"zone", z.zone},
+                     {"effective_radius", Number(z.radius)},
+                     {"readings", readings},
+                     {"mean", Number(z.mean)},
+                     {"ideal", Number(z.ideal)},
+                     {"difference", Number(z.difference)}});
   }
-  j.end_array();
+  return zones;
 }
 
-void Profile(Json& j, const Reduction& r) {
-  j.begin_array("profile");
-  for (int i = 0; i <= Npoint; i++) {
-    j.begin_object();
-    j.integer("point", i);
-    j.number("radius_percent", 100.0 * i / Npoint);
-    j.number("radius_mm", r.Xpoint[i]);
-    j.number("surface_error_nm", r.dz[i] * 1e6);
-    j.number("transverse_error", r.TE[i]);
-    j.end_object();
-  }
-  j.end_array();
+Json Profile(const Reduction& r) {
+  Json profile = Json::array();
+  for (int i = 0; i <= Npoint; i++)
+    profile.push_back({{"point", i},
+                       {"radius_percent", Number(100.0 * i / Npoint)},
+                       {"radius_mm", Number(r.Xpoint[i])},
+                       {"surface_error_nm", Number(r.dz[i] * 1e6)},
+                       {"transverse_error", Number(r.TE[i])}});
+  return profile;
 }
 
-void KeyFiguresObject(Json& j, const char* key, const KeyFigures& k) {
-  j.begin_object(key);
-  j.number("weighted_rms_waves", k.wrms);
-  j.number("peak_to_valley_waves", k.pv);
-  j.number("strehl", k.strehl);
-  j.end_object();
+Json Figures3(const KeyFigures& k) {
+  return {{"weighted_rms_waves", Number(k.wrms)},
+          {"peak_to_valley_waves", Number(k.pv)},
+          {"strehl", Number(k.strehl)}};
 }
 
-void SpreadObject(Json& j, const char* key, const Spread& s) {
-  j.begin_object(key);
-  j.number("mean", s.mean);
-  j.number("sd", s.sd);
-  j.number("min", s.min);
-  j.number("max", s.max);
-  j.end_object();
+Json SpreadObject(const Spread& s) {
+  return {{"mean", Number(s.mean)}, {"sd", Number(s.sd)}, {"min", Number(s.min)}, {"max", Number(s.max)}};
 }
 
-void IntervalObject(Json& j, const char* key, const Interval& i) {
-  j.begin_object(key);
-  j.number("low", i.low);
-  j.number("high", i.high);
-  j.end_object();
-}
+Json IntervalObject(const Interval& i) { return {{"low", Number(i.low)}, {"high", Number(i.high)}}; }
 
 const char* NoiseName(NoiseSource n) {
   switch (n) {
@@ -209,66 +172,48 @@ const char* NoiseName(NoiseSource n) {
   return "none";
 }
 
-void UncertaintyObject(Json& j, const Uncertainty* u) {
-  if (u == nullptr) {
-    j.null("uncertainty");
-    return;
-  }
-  j.begin_object("uncertainty");
-  j.integer("sets", u->sets);
-  KeyFiguresObject(j, "all_sets", u->all);
-  j.begin_array("per_set");
-  for (const KeyFigures& k : u->per_set) KeyFiguresObject(j, nullptr, k);
-  j.end_array();
-  if (u->per_set.size() > 1) {
-    j.begin_object("spread");
-    SpreadObject(j, "weighted_rms_waves", u->wrms);
-    SpreadObject(j, "peak_to_valley_waves", u->pv);
-    SpreadObject(j, "strehl", u->strehl);
-    j.end_object();
-  } else {
-    j.null("spread");
-  }
-  j.string("method", "bias_corrected_replicates");
-  j.string("noise", NoiseName(u->noise));
-  if (u->degrees_of_freedom > 0) {
-    j.number("reading_sd_mm", u->pooled_sd_mm);
-    j.integer("degrees_of_freedom", u->degrees_of_freedom);
-  } else {
-    j.null("reading_sd_mm");
-    j.null("degrees_of_freedom");
-  }
-  if (u->noise == NoiseSource::Given) j.number("noise_mm", u->noise_mm);
-  else j.null("noise_mm");
-  j.integer("draws", u->draws);
-  j.integer("seed", static_cast<long>(u->seed));
-  if (u->draws > 0) {
-    j.begin_object("interval90");
-    IntervalObject(j, "weighted_rms_waves", u->wrms90);
-    IntervalObject(j, "peak_to_valley_waves", u->pv90);
-    IntervalObject(j, "strehl", u->strehl90);
-    j.end_object();
-  } else {
-    j.null("interval90");
-  }
-  j.end_object();
+Json UncertaintyObject(const Uncertainty* u) {
+  if (u == nullptr) return nullptr;
+  Json per_set = Json::array();
+  for (const KeyFigures& k : u->per_set) per_set.push_back(Figures3(k));
+  Json spread = nullptr, interval = nullptr;
+  if (u->per_set.size() > 1)
+    spread = {{"weighted_rms_waves", SpreadObject(u->wrms)},
+              {"peak_to_valley_waves", SpreadObject(u->pv)},
+              {"strehl", SpreadObject(u->strehl)}};
+  if (u->draws > 0)
+    interval = {{"weighted_rms_waves", IntervalObject(u->wrms90)},
+                {"peak_to_valley_waves", IntervalObject(u->pv90)},
+                {"strehl", IntervalObject(u->strehl90)}};
+  bool pooled = u->degrees_of_freedom > 0;
+  return {{"sets", u->sets},
+          {"all_sets", Figures3(u->all)},
+          {"per_set", per_set},
+          {"spread", spread},
+          {"method", "bias_corrected_replicates"},
+          {"noise", NoiseName(u->noise)},
+          {"reading_sd_mm", pooled ? Number(u->pooled_sd_mm) : Json(nullptr)},
+          {"degrees_of_freedom", pooled ? Json(u->degrees_of_freedom) : Json(nullptr)},
+          {"noise_mm", u->noise == NoiseSource::Given ? Number(u->noise_mm) : Json(nullptr)},
+          {"draws", u->draws},
+          {"seed", u->seed},
+          {"interval90", interval}};
 }
 
 }  // namespace
 
 std::string JsonText(const TestResults& results) {
   const Reduction& r = *results.reduction;
-  Json j;
-  j.text.reserve(16384);
-  j.begin_object();
-  j.string("file", results.name);
-  Description(j, *results.test);
-  Focus(j, results.figures);
-  Results(j, r, results.figures);
-  Zones(j, results.zones);
-  Profile(j, r);
-  UncertaintyObject(j, results.uncertainty);
-  j.end_object();
-  j.text += '\n';
-  return j.text;
+  Json j = {{"file", Utf8Name(results.name)},
+            {"description", Description(*results.test)},
+            {"focus", Focus(results.figures)},
+            {"results", Results(r, results.figures)},
+            {"zones", Zones(results.zones)},
+            {"profile", Profile(r)},
+            {"uncertainty", UncertaintyObject(results.uncertainty)}};
+  std::string text;
+  text.reserve(16384);
+  Write(j, text);
+  text += '\n';
+  return text;
 }

@@ -12,7 +12,6 @@
 #include "platform/graphics.h"
 #include "ui/box.h"
 #include "ui/input.h"
-#include "ui/view.h"
 
 namespace {
 
@@ -36,7 +35,6 @@ void DrawEntry(const Folder& f, const Panel& p, int k, int lit) {
 
 void DrawPanel(ScreenState& s, Folder& f, Panel& p) {
   s.nav.shown = ScreenId::Load;
-  enter_view(ScreenId::Load);
   cleardevice();
   setcolor(White);
   rectangle(68, 14, 572, 432);
@@ -79,7 +77,7 @@ struct Choice {
 
 // Runs the panel's keys until a file or a valid new name is chosen, or Esc
 // on a file.  `error`, when given, stands on the error line until a key.
-Choice ChooseFile(const Folder& f, Panel& p, const char* error) {
+Choice ChooseFile(ScreenState& s, const Folder& f, Panel& p, const char* error) {
   Choice c{};
   c.k = p.N == 0 ? 0 : 1;
   if (error != nullptr) Message(ErrorStyle, error, FileErrorLine, 1);
@@ -90,7 +88,7 @@ Choice ChooseFile(const Folder& f, Panel& p, const char* error) {
       Message(PromptStyle, " Enter a file name and press <enter>, do not use an extension ",
               FilePromptLine, 1);
       NameState state;
-      if (EnterTestName(p.boxes[0][1], c.S, &state, &c.key)) {
+      if (EnterTestName(s.nav, p.boxes[0][1], c.S, &state, &c.key)) {
         done = 1;
         c.isNew = state == NameState::Free;
       }
@@ -101,7 +99,7 @@ Choice ChooseFile(const Folder& f, Panel& p, const char* error) {
       if (error == nullptr) Message(EraseOnly, "", FileErrorLine, 1);
       error = nullptr;
       DrawEntry(f, p, c.k, 1);
-      c.key = read_key();
+      c.key = read_key(s.nav);
       if (c.key.is(Special::Esc) || c.key.is(Special::Enter)) done = 1;
     }
     c.k = MovedCursor(c.k, c.key, p);
@@ -140,7 +138,7 @@ void Load(TestDescription& d, ScreenState& s, Folder& f, const char* given) {
       std::snprintf(c.S, sizeof c.S, "%s", given);
       given = nullptr;
     } else {
-      c = ChooseFile(f, p, error);
+      c = ChooseFile(s, f, p, error);
     }
     bool leaving = c.key.is(Special::Esc);
     const char* name = c.k != 0 ? f.vlmname[c.k] : c.S;
@@ -169,7 +167,7 @@ void Load(TestDescription& d, ScreenState& s, Folder& f, const char* given) {
     Message(ErrorStyle, Damaged, FileErrorLine, 1);
     // The key is the reader's acknowledgement only, so even Esc goes on
     // to the setup panel.
-    PressAnyKey(PromptStyle, " Press any key to continue ", FilePromptLine);
+    PressAnyKey(s.nav, PromptStyle, " Press any key to continue ", FilePromptLine);
   }
   s.nav.next = ScreenId::Setup;
 }

@@ -9,16 +9,13 @@ namespace {
 
 const char* const BadName = " Not a valid file name, please re-enter, do not use an extension ";
 const char* const UnreadableName = " Error: A file of that name exists but cannot be read ";
-// The file panels lead to no screen: only their own keys end a name.
-const Navigation NoScreens{};
-
 const char* const FolderNotWritable = " Error: This folder cannot be written, the test cannot be saved here ";
 
 }  // namespace
 
-bool EnterTestName(box B, char (&S)[NameLen], NameState* state, Key* ended) {
+bool EnterTestName(Navigation& nav, box B, char (&S)[NameLen], NameState* state, Key* ended) {
   S[0] = '\0';
-  *ended = Input_string(NoScreens, B, S, 8);
+  *ended = Input_string(nav, B, S, 8);
   if (!ended->is(Special::Enter)) return false;
   std::strcat(S, ".vlm");
   *state = CheckTestName(S);

@@ -13,4 +13,4 @@ constexpr int FileErrorLine = 460;   // error row of the file panels
 // unreadable name, or a folder that takes no new file, is told on the error
 // line; then, as after any key but
 // Enter, the answer is false.  *ended is the key that ended the edit.
-bool EnterTestName(box B, char (&S)[NameLen], NameState* state, Key* ended);
+bool EnterTestName(Navigation& nav, box B, char (&S)[NameLen], NameState* state, Key* ended);

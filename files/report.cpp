@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "analysis/diffraction.h"
@@ -19,8 +20,8 @@
 namespace {
 
 // Shown until a key is pressed; the screen F8 was pressed on then comes back.
-void ReportFailed() {
-  PressAnyKey(ErrorStyle, " Error: The report file could not be written. Press any key ", mesloc);
+void ReportFailed(Navigation& nav) {
+  PressAnyKey(nav, ErrorStyle, " Error: The report file could not be written. Press any key ", mesloc);
 }
 
 int Sets(const TestDescription& d) { return std::clamp(d.NKE, 1, 4); }
@@ -82,24 +83,13 @@ bool ReportName(const char* Fname, char (&FnameEX)[NameLen]) {
   return true;
 }
 
-std::string ReportText(const TestDescription& test, Reduction& r, const char* Fname) {
+std::string ReducedReportText(const TestDescription& d, const Reduction& r, const char* Fname, double vol) {
   char* buf = nullptr;
   std::size_t len = 0;
   std::FILE* prn = open_memstream(&buf, &len);
   if (prn == nullptr) return "";
-  WriteSetup(prn, test, Fname);
-  TestDescription d = test;
-  Effective(d);
-  AverageReadings(d, r);
+  WriteSetup(prn, d, Fname);
   WriteMeasurements(prn, d, r);
-
-  double R = Calc_surface(d, r);
-  double D = LengthMm(d, d.Diam);
-  double R0 = MinError1(d, r, R);
-  double vol = Volume(d, r, R0);
-  Calc_WRMS(d, r, R0);
-  StrehlEER(r, D, 0.0);
-
   WriteResults(prn, r, vol);
   WriteProfile(prn, r);
   bool ok = !std::ferror(prn);
@@ -109,22 +99,41 @@ std::string ReportText(const TestDescription& test, Reduction& r, const char* Fn
   return text;
 }
 
+namespace {
+
+// The text of the report of `test`, reduced into r at the best-fit
+// reference radius; empty when it could not be made.
+std::string ReportText(const TestDescription& test, Reduction& r, const char* Fname) {
+  TestDescription d = test;
+  Effective(d);
+  AverageReadings(d, r);
+  double R = Calc_surface(d, r);
+  double D = LengthMm(d, d.Diam);
+  double R0 = MinError1(d, r, R);
+  double vol = Volume(d, r, R0);
+  Calc_WRMS(d, r, R0);
+  StrehlEER(r, D, 0.0);
+  return ReducedReportText(d, r, Fname, vol);
+}
+
+}  // namespace
+
+// The test is reduced only once nothing that stands at `path` refuses the
+// report, as F8 always did: a report that cannot be begun leaves the
+// screen's reduction in place.
 bool WriteReport(const TestDescription& d, Reduction& r, const char* Fname, const char* path) {
+  if (!OutputRefusal(path, OutputKind::Report).empty()) return false;
   std::string text = ReportText(d, r, Fname);
-  if (text.empty()) {
-    errno = ENOMEM;
-    return false;
-  }
-  return WriteOutput(path, text, OutputKind::Report).empty();
+  return !text.empty() && WriteOutput(path, text, OutputKind::Report).empty();
 }
 
 // The report is always made at the best-fit reference radius, whatever
 // offset the screen F8 was pressed on shows.  The screen is not changed by
 // a report written: the window says so beside it.
-void PrintRes(const TestDescription& d, Reduction& r, const char* Fname) {
+void PrintRes(const TestDescription& d, Reduction& r, ScreenState& s) {
   char FnameEX[NameLen];
-  if (!ReportName(Fname, FnameEX) || !WriteReport(d, r, Fname, FnameEX)) {
-    ReportFailed();
+  if (!ReportName(s.Fname, FnameEX) || !WriteReport(d, r, s.Fname, FnameEX)) {
+    ReportFailed(s.nav);
     return;
   }
   post_notice(std::string("report written: ") + FnameEX);

@@ -14,7 +14,6 @@
 #include "platform/keyboard.h"
 #include "ui/box.h"
 #include "ui/input.h"
-#include "ui/view.h"
 
 namespace {
 
@@ -34,13 +33,13 @@ bool NameExists(const char* name) {
   return name[0] != '\0' && (LookAt(name, false).kind != FileKind::None || errno != ENOENT);
 }
 
-void DrawPanel(const char* Fname, box BoxL[3], box BoxH[3]) {
-  enter_view(ScreenId::Save);
+void DrawPanel(ScreenState& s, box BoxL[3], box BoxH[3]) {
+  s.nav.shown = ScreenId::Save;
   cleardevice();
   setcolor(White);
   rectangle(98, 50, 542, 402);
   rectangle(100, 52, 540, 400);
-  NamedTitle(" <F2> Save Panel -- ", Fname, 44);
+  NamedTitle(" <F2> Save Panel -- ", s.Fname, 44);
   setcolor(White);
   CenterText(yy - 50, "Please select one of");
   CenterText(yy - 35, "the following Save options:");
@@ -56,7 +55,7 @@ void DrawPanel(const char* Fname, box BoxL[3], box BoxH[3]) {
 // valid name under "Save As:" has replaced.
 bool AskToSave(ScreenState& s) {
   box BoxL[3], BoxH[3];
-  DrawPanel(s.Fname, BoxL, BoxH);
+  DrawPanel(s, BoxL, BoxH);
   int k = 0, kold = 0, done = 0;
   char S1[NameLen];
   Key key;
@@ -65,11 +64,11 @@ bool AskToSave(ScreenState& s) {
     BoxText(BoxL[kold], Options[kold]);
     BoxText(BoxH[k], Options[k]);
     if (k < 2) {
-      key = read_key();
+      key = read_key(s.nav);
       if (key.is(Special::Enter) || key.is(Special::Esc)) done = 1;
     } else {
       NameState state;
-      if (EnterTestName(BoxH[2], S1, &state, &key)) {
+      if (EnterTestName(s.nav, BoxH[2], S1, &state, &key)) {
         done = 1;
         std::memcpy(s.Fname, S1, NameLen);
       }
@@ -101,7 +100,7 @@ void RunSaveStep(const TestDescription& d, ScreenState& s, bool closing) {
       if (WriteTestFile(d, s.Fname)) return;
       std::memcpy(s.Fname, previous, NameLen);
       if (closing) break;
-      PressAnyKey(ErrorStyle, NotSaved, FileErrorLine);
+      PressAnyKey(s.nav, ErrorStyle, NotSaved, FileErrorLine);
       ask = true;
     }
   } catch (const EndRequested&) {

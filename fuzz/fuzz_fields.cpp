@@ -55,18 +55,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int N = 1 + data[1] % 8;
   double x = (data[0] & 8) ? -1234.5678e-7 : 96.5;
   char S[80] = "12";
+  Navigation nav = Nav;
   try {
     switch (data[0] % 3) {
       case 0:
-        check(well_formed(Input_double(Nav, B, B, &x, N)));
+        check(well_formed(Input_double(nav, B, B, &x, N)));
         check(std::isfinite(x));
         break;
       case 1:
-        check(well_formed(Input_string(Nav, B, S, N)));
+        check(well_formed(Input_string(nav, B, S, N)));
         check(std::strlen(S) <= static_cast<std::size_t>(N) || std::strcmp(S, "12") == 0);
         break;
       default:
-        for (;;) check(well_formed(read_key()));
+        for (;;) check(well_formed(read_key(nav)));
     }
   } catch (const KeysExhausted&) {
   }

@@ -11,7 +11,6 @@
 #include "ui/input.h"
 #include "ui/numtext.h"
 #include "ui/summary.h"
-#include "ui/view.h"
 
 namespace {
 
@@ -94,7 +93,6 @@ void KEPanel(TestDescription& d, Reduction& r, ScreenState& s) {
   cleardevice();
   Menu();
   s.nav.shown = ScreenId::Readings;
-  enter_view(ScreenId::Readings);
   setcolor(White);
   rectangle(48, 10, 592, 402);
   rectangle(50, 12, 590, 400);

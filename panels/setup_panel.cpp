@@ -9,7 +9,6 @@
 #include "ui/fields.h"
 #include "ui/input.h"
 #include "ui/numtext.h"
-#include "ui/view.h"
 
 namespace {
 
@@ -126,7 +125,7 @@ Key EditZoneCount(TestDescription& d, ScreenState& s, const Header& h) {
 Key EditSwitch(TestDescription& d, ScreenState& s, const Header& h, int row, int& switched) {
   int* value = switch_of_row(d, row);
   for (;;) {
-    Key k = read_key();
+    Key k = read_key(s.nav);
     if (k.is(Special::Space)) {
       s.Modified = 1;
       *value = *value == 0 ? 1 : 0;
@@ -213,7 +212,6 @@ void RefreshTable(TestDescription& d, ScreenState& s, int& table_zones, int& swi
 
 void SetupPanel(TestDescription& d, ScreenState& s, int Merror) {
   s.nav.shown = ScreenId::Setup;
-  enter_view(ScreenId::Setup);
   Header h = MakeHeader(s);
   DrawFrame(d, s, Merror);
   int row = RowZones;

@@ -147,9 +147,23 @@ void queue_wheel(const SDL_MouseWheelEvent& w) {
   for (int n = notches; n != 0; n -= n > 0 ? 1 : -1) queue.push_key(wheel_key(n));
 }
 
-// The title the program wants, set when it changed.
+// A notice stands in the title, after the program's own, for as long as
+// the page's status line shows it.
+constexpr Uint32 NoticeMs = 5000;
+std::string notice;  // the notice in the title, or ""
+Uint32 notice_until = 0;
+
+// The title the program wants, with the notice while it lasts, set when
+// it changed.
 void show_title() {
+  std::string posted = take_notice();
+  if (!posted.empty()) {
+    notice = std::move(posted);
+    notice_until = SDL_GetTicks() + NoticeMs;
+  }
+  if (!notice.empty() && SDL_TICKS_PASSED(SDL_GetTicks(), notice_until)) notice.clear();
   std::string title = window_title();
+  if (!notice.empty()) title += TitleSeparator + notice;
   if (title == shown_title) return;
   SDL_SetWindowTitle(window, title.c_str());
   shown_title = std::move(title);
@@ -218,6 +232,7 @@ int next_byte() {
     if (end_request() != EndRequest::NotAsked) return ByteEsc;
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, WaitSliceMs)) handle_event(e);
+    else show_title();  // a notice may have run out
   }
   return queue.pop();
 }

@@ -12,6 +12,9 @@
 // The program's name, the window's title before a test is open.
 constexpr const char* ProgramName = "Velmar";
 
+// Between the parts of a title: an em dash between spaces.
+constexpr const char* TitleSeparator = " \u2014 ";
+
 // A key as the bytes it puts into the stream: one plain byte, or 0 and a
 // scan code; `count` 0 for no key.
 struct KeyBytes {
@@ -21,8 +24,8 @@ struct KeyBytes {
 
 struct WindowHooks {
   std::function<std::string()> title;   // the title as it should read now
-  KeyBytes (*click)(int x, int y);      // the key of a click at a logical pixel
-  KeyBytes (*wheel)(int direction);     // the key of one notch of the wheel, up (> 0) or down
+  std::function<KeyBytes(int x, int y)> click;   // the key of a click at a logical pixel
+  std::function<KeyBytes(int direction)> wheel;  // the key of one notch of the wheel, up (> 0) or down
 };
 
 // Makes `hooks` the answers below until disconnect_window.

@@ -6,7 +6,6 @@
 #include "ui/box.h"
 #include "ui/fields.h"
 #include "ui/numtext.h"
-#include "ui/view.h"
 
 double offset_step(double R) {
   int metres = trunc_int(R / 1000);
@@ -28,7 +27,6 @@ struct Focus {
 // cleared screen.
 Focus enter_screen(const TestDescription& d, Reduction& r, ScreenState& s, ScreenId id) {
   s.nav.shown = id;
-  enter_view(id);
   Focus f;
   f.R = ReduceAtBestFocus(d, r, &f.dR1);
   f.D = LengthMm(d, d.Diam);

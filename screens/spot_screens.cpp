@@ -75,13 +75,14 @@ void spot_vis(const TestDescription& d, Reduction& r, ScreenState& s, double R0,
   double ideal[105], actual[105];
   ring_levels(Inten, ideal);
   ring_levels(Inten1, actual);
-  for (int zzz = 0; zzz <= 1; zzz++) {
-    const double* level = zzz == 0 ? ideal : actual;
-    for (int k = 1; k <= 100; k++) {
-      double phistart = (s.stars.next() % 1000) / 1000.0 * 2 * pi;
-      spot_ring(k, level[k], 250 * zzz + 195, 220, phistart);
-    }
-  }
+  // The start angles in the order the pictures were always drawn in, the
+  // ideal's rings first; the two pictures share no pixel, so that their
+  // rings k are drawn together.
+  double phistart[2][101];
+  for (int zzz = 0; zzz <= 1; zzz++)
+    for (int k = 1; k <= 100; k++) phistart[zzz][k] = (s.stars.next() % 1000) / 1000.0 * 2 * pi;
+  for (int k = 1; k <= 100; k++)
+    spot_ring_pair({k, ideal[k], 195, 220, phistart[0][k]}, {k, actual[k], 445, 220, phistart[1][k]});
   setcolor(LightMagenta);
   outtextxy(175, 325, "Ideal");
   setcolor(Yellow);

@@ -34,7 +34,7 @@ void replace_text(char* S, unsigned char c, int* pos, int* first) {
 
 // The text holds at most N + 2 characters: once full, each further typed
 // character replaces the last one.  The field is left only with a number.
-Key Input_double(const Navigation& nav, box B1, box B, double* x, int N) {
+Key Input_double(Navigation& nav, box B1, box B, double* x, int N) {
   char S[NumberText];
   gcvt_text(*x, N, S, sizeof S);
   int limit = N + 1 < int(sizeof S) - 2 ? N + 1 : int(sizeof S) - 2;
@@ -42,7 +42,7 @@ Key Input_double(const Navigation& nav, box B1, box B, double* x, int N) {
   Key k;
   BoxText(B, S);
   for (;;) {
-    k = read_key();
+    k = read_key(nav);
     unsigned char c = static_cast<unsigned char>(k.code);
     int len = static_cast<int>(std::strlen(S));
     if (k.typed()) {
@@ -70,13 +70,13 @@ Key Input_double(const Navigation& nav, box B1, box B, double* x, int N) {
 }
 
 // Changes are made in the caller's buffer as they are typed.
-Key Input_string(const Navigation& nav, box B, char* S, int N) {
+Key Input_string(Navigation& nav, box B, char* S, int N) {
   int first = S[0] != 0;
   int pos = static_cast<int>(std::strlen(S));
   Key k;
   BoxText(B, S);
   for (;;) {
-    k = read_key();
+    k = read_key(nav);
     unsigned char c = static_cast<unsigned char>(k.code);
     if (k.typed()) {
       if (first) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "core/record.h"
@@ -50,20 +51,23 @@ void DrawLine(const char* line, int y, int column) {
 // back also when the wait for the key is cut short.
 class Keep {
  public:
-  Keep() : view_(current_view()), state_(graph_state()) { screen_ = framebuffer(); }
+  explicit Keep(Navigation& nav)
+      : nav_(nav), view_(nav.shown), state_(graph_state()),
+        screen_(std::make_unique<Framebuffer>(framebuffer())) {}
   ~Keep() {
-    framebuffer() = screen_;
+    framebuffer() = *screen_;
     graph_state() = state_;
-    enter_view(view_);
+    nav_.shown = view_;
   }
   Keep(const Keep&) = delete;
   Keep& operator=(const Keep&) = delete;
   ScreenId view() const { return view_; }
 
  private:
+  Navigation& nav_;
   ScreenId view_;
   GraphState state_;
-  static inline Framebuffer screen_;
+  std::unique_ptr<Framebuffer> screen_;  // on the heap: too large for a small stack
 };
 
 }  // namespace
@@ -89,9 +93,9 @@ void DrawHelpPage(const HelpPage& page) {
   CenterText(456, Foot);
 }
 
-void ShowHelp() {
-  Keep keep;
+void ShowHelp(Navigation& nav) {
+  Keep keep(nav);
   DrawHelpPage(help_page(keep.view()));
-  enter_view(ScreenId::Help);
+  nav.shown = ScreenId::Help;
   if (getch() == 0) getch();  // an extended key comes as two bytes
 }

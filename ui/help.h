@@ -5,7 +5,7 @@
 #include <array>
 #include <span>
 
-#include "ui/view.h"
+#include "core/screen.h"
 
 // A page: its title and its lines, in up to three parts so that screens
 // can share some (the keys and the results of the analysis screens).  A
@@ -23,13 +23,14 @@ struct HelpPage {
 constexpr int HelpWidth = 74;
 constexpr int HelpRows = 31;
 
-// The page of a view; the intro's page tells about the whole program.
+// The page of a screen; the intro's page tells about the whole program.
 const HelpPage& help_page(ScreenId v);
 
-// Draws the current view's page, waits for a whole key and puts back the
-// screen and the drawing settings as they were.  The key is the reader's
+// Draws the page of the screen shown (nav.shown is the help page while it
+// stands), waits for a whole key and puts back the screen, the drawing
+// settings and nav.shown as they were.  The key is the reader's
 // acknowledgement only: it goes nowhere else.
-void ShowHelp();
+void ShowHelp(Navigation& nav);
 
 // Draws a page over the whole screen.
 void DrawHelpPage(const HelpPage& page);

@@ -4,15 +4,15 @@
 #include "ui/help.h"
 #include "ui/keys.h"
 
-Key read_key() {
+Key read_key(Navigation& nav) {
   for (;;) {
     Key k = next_key();
     if (!is_help_key(k)) return k;
-    ShowHelp();
+    ShowHelp(nav);
   }
 }
 
-void PressAnyKey(int H_L, const char* S, int yloc) {
+void PressAnyKey(Navigation& nav, int H_L, const char* S, int yloc) {
   Message(H_L, S, yloc, 1);
-  read_key();
+  read_key(nav);
 }

@@ -2,13 +2,13 @@
 // through read_key.
 #pragma once
 
-#include "core/key.h"
+#include "core/screen.h"
 
-// Waits for one key.  F12 is not returned: it shows the help page of the
-// screen (ui/help.h), and the wait goes on after it, with the screen as it
-// was left.
-Key read_key();
+// Waits for one key.  F12 is not returned: it shows the help page of
+// nav.shown (ui/help.h), and the wait goes on after it, with the screen as
+// it was left.
+Key read_key(Navigation& nav);
 
 // The message S (ui/box.h Message) on a blanked line yloc, then one whole
 // key that only acknowledges it: the key leads nowhere.
-void PressAnyKey(int H_L, const char* S, int yloc);
+void PressAnyKey(Navigation& nav, int H_L, const char* S, int yloc);

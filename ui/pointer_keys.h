@@ -4,7 +4,8 @@
 // focus offset.  Anything else is no key.
 #pragma once
 
+#include "core/screen.h"
 #include "platform/window.h"
 
-KeyBytes ClickKey(int x, int y);
-KeyBytes WheelKey(int direction);
+KeyBytes ClickKey(const Navigation& nav, int x, int y);
+KeyBytes WheelKey(const Navigation& nav, int direction);

@@ -1,6 +1,6 @@
 // The mask designer: the form's fields go to the program as the options of
-// `velmar mask` (app/web_mask.cpp), which gives the drawing, the new test or
-// the command line's message.
+// `velmar mask` (app/web_mask.cpp), which gives the drawing's pages, the new
+// test or the command line's message.
 import {offer} from './files.js';
 import {folderReady, putFile, sameNameIn, userFiles} from './folder.js';
 import {program} from './program.js';
@@ -20,11 +20,14 @@ const MaskFields = [
   {id: 'unit', option: '--unit', required: true},
   {id: 'zones', option: '--zones'},
   {id: 'first-inner', option: '--first-inner'},
+  {id: 'paper', option: '--paper', required: true},
 ];
 const NameField = {id: 'name', option: '--test'};
-// The printed page holds the drawing alone, at its own size, from the
-// paper's edge: the printer's margins are the only ones.
-const PrintStyle = '@page { margin: 0 } html, body { margin: 0 } svg { display: block }';
+// The printed pages hold the drawing's pages alone, each at its own size
+// (the sheet's), from the paper's edge: the printer's margins are the only
+// ones.
+const PrintStyle = '@page { margin: 0 } html, body { margin: 0 } svg { display: block } ' +
+  'svg + svg { break-before: page }';
 
 function sayMask(text) { maskMessage.textContent = text; }
 
@@ -47,8 +50,8 @@ function markField(message) {
 }
 
 // Designs the mask of the form, the test name among the options when
-// `named`; shows and gives the drawing, or says what is wrong and gives
-// null.
+// `named`; shows its first page and gives its pages, or says what is wrong
+// and gives null.
 function designMask(named) {
   for (const f of [...MaskFields, NameField]) maskField(f.id).removeAttribute('aria-invalid');
   if (!folderReady()) {
@@ -69,25 +72,31 @@ function designMask(named) {
     showDrawing(null);
     return null;
   }
-  const svg = M.textAt(M.callC('web_mask_svg', []));
-  sayMask('');
-  showDrawing(svg);
-  return svg;
+  const count = M.callC('web_mask_pages', []);
+  const pages = [];
+  for (let k = 1; k <= count; k++) pages.push(M.textAt(M.callC('web_mask_page', [String(k)])));
+  sayMask(count > 1 ? `The mask takes ${count} pages, joined at their marks; the first is shown.` : '');
+  showDrawing(pages[0]);
+  return pages;
 }
 
-function printDrawing(svg) {
+function printDrawing(pages) {
   printFrame.onload = () => {
     printFrame.onload = null;
     printFrame.contentWindow.print();
     focusScreen();
   };
   printFrame.srcdoc = '<!doctype html><html><head><meta charset="utf-8"><title>Couder mask</title>' +
-    `<style>${PrintStyle}</style></head><body>${svg}</body></html>`;
+    `<style>${PrintStyle}</style></head><body>${pages.join('')}</body></html>`;
 }
 
-function downloadDrawing(svg) {
+// NAME.svg, or NAME-1.svg, NAME-2.svg ... for several pages, as velmar mask -o names them.
+function downloadDrawing(pages) {
   const stem = maskField(NameField.id).value.trim().replace(/\.vlm$/i, '');
-  offer(`${stem}.svg`, new Blob([svg], {type: 'image/svg+xml'}));
+  pages.forEach((svg, k) => {
+    const name = pages.length > 1 ? `${stem}-${k + 1}.svg` : `${stem}.svg`;
+    offer(name, new Blob([svg], {type: 'image/svg+xml'}));
+  });
 }
 
 // The new test goes into the folder as an imported one does: a test of
@@ -123,13 +132,13 @@ export function setUpMask() {
     focusScreen();
   });
   document.getElementById('mask-print').addEventListener('click', () => {
-    const svg = designMask(false);
-    if (svg !== null) printDrawing(svg);
+    const pages = designMask(false);
+    if (pages !== null) printDrawing(pages);
     focusScreen();
   });
   document.getElementById('mask-download').addEventListener('click', () => {
-    const svg = designMask(true);
-    if (svg !== null) downloadDrawing(svg);
+    const pages = designMask(true);
+    if (pages !== null) downloadDrawing(pages);
     focusScreen();
   });
   document.getElementById('mask-test').addEventListener('click', async () => {

@@ -17,6 +17,9 @@ list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*_main\\.cpp$")
 # The page's mask designer is the page program's own (below).
 list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*/web_mask\\.cpp$")
 list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*/(backend_sdl2|backend_script|png_write)\\.cpp$")
+# The photographs' decoders: the page decodes them in the browser and hands
+# the reader their pixels.
+list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*/photos/(decode|series_files)\\.cpp$")
 # An installed program's data folder: the web backend says there is none.
 list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*/data_dir\\.cpp$")
 list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*/(command|command_line|[a-z]+_command|screen_pictures|export_[a-z]+)\\.cpp$")
@@ -52,7 +55,7 @@ velmar_web_program(velmar app/web_main.cpp ${CMAKE_BINARY_DIR})
 target_sources(velmar PRIVATE ${CMAKE_SOURCE_DIR}/app/web_mask.cpp)
 target_link_options(velmar PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
-  "-sEXPORTED_FUNCTIONS=['_main','_web_mask_design','_web_mask_svg','_web_mask_message','_web_mask_test','_web_mask_test_name']")
+  "-sEXPORTED_FUNCTIONS=['_main','_web_mask_design','_web_mask_pages','_web_mask_page','_web_mask_message','_web_mask_test','_web_mask_test_name']")
 
 # The program's own files, read-only under /program: the Bessel table and
 # the example tests that a first visit finds in the folder.

@@ -206,7 +206,10 @@ TEST(MaskDesign, FaultsOfARequest) {
       {"inner at the edge", with([](MaskRequest& m) { m.FirstInner = 100; }),
        MaskFault::FirstInner},
       {"negative inner", with([](MaskRequest& m) { m.FirstInner = -1; }), MaskFault::FirstInner},
-      {"inner near the edge", with([](MaskRequest& m) { m.FirstInner = 99.9; }), MaskFault::None},
+      {"inner near the edge", with([](MaskRequest& m) { m.FirstInner = 90; }), MaskFault::None},
+      // Zones of 0.014 mm leave no room for card between their openings.
+      {"zones narrower than the card", with([](MaskRequest& m) { m.FirstInner = 99.9; }),
+       MaskFault::Crowded},
       {"opening above the edge", with([](MaskRequest& m) { m.Opening = 100.01; }),
        MaskFault::Opening},
       {"opening to the edge", with([](MaskRequest& m) { m.Opening = 100; }), MaskFault::None},

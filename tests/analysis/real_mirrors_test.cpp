@@ -71,7 +71,7 @@ TEST(RealMirrors, GiveFiniteResultsAndReports) {
     StrehlEER(t, D, std::uniform_real_distribution<double>(0, 80)(rng));
     ASSERT_TRUE(finite_results(t, vol)) << "mirror " << n << " D " << t.Diam << " RoC " << t.RoC;
     if (n % 10 == 0) {
-      PrintRes(t, t, t.Fname);
+      PrintRes(t, t, t);
       const std::string text = ReadBytes("real.res");
       ASSERT_EQ(text.find("nan"), std::string::npos) << text;
       ASSERT_EQ(text.find("inf"), std::string::npos) << text;

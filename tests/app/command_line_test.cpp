@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -187,6 +188,29 @@ TEST(CommandLine, ReadmeAndManPageNameEveryOptionOfTheProgram) {
   Ran help = RunVelmarIn(dir, "--help");
   for (const char* status : {"0 done", "1 some test or file could not be done", "2 a wrong command line"})
     EXPECT_NE(help.out.find(status), std::string::npos) << status << " not in:\n" << help.out;
+}
+
+// The command line needs nothing of the window: alone, without the window
+// program, it reduces a test, and asked for a window it says it has none.
+TEST(CommandLine, TheCommandLineRunsWithoutTheWindowProgram) {
+  std::string dir = FolderWith({"mirror8"});
+  std::filesystem::copy_file(VELMAR_BINARY_DIR "/velmar", dir + "/velmar");
+  auto run = [&](const std::string& args) {
+    Ran r;
+    std::string cmd = "cd '" + dir + "' && ./velmar " + args + " 2>&1 </dev/null";
+    std::FILE* p = popen(cmd.c_str(), "r");
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) r.out += buf;
+    int rc = pclose(p);
+    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return r;
+  };
+  Ran report = run("report mirror8.vlm");
+  EXPECT_EQ(report.status, 0) << report.out;
+  EXPECT_GT(ReadBytes(dir + "/mirror8.res").size(), 500u);
+  Ran window = run("mirror8.vlm");
+  EXPECT_EQ(window.status, 1);
+  EXPECT_EQ(window.out.rfind("velmar: cannot start the window (", 0), 0u) << window.out;
 }
 
 }  // namespace

@@ -351,7 +351,7 @@ TEST_F(WindowFaults, ASaveThatFailsAtAnyStepKeepsTheOldFileAndSaysSo) {
 
 TEST_F(WindowFaults, AReportThatFailsAtAnyStepKeepsTheOldOneAndSaysSo) {
   Fresh("mirror.vlm");
-  ASSERT_TRUE(run_with_keys("", [&] { PrintRes(t, t, t.Fname); }));
+  ASSERT_TRUE(run_with_keys("", [&] { PrintRes(t, t, t); }));
   const std::string want = ReadBytes("mirror.res");
   int n = 1;
   for (;; n++) {
@@ -360,7 +360,7 @@ TEST_F(WindowFaults, AReportThatFailsAtAnyStepKeepsTheOldOneAndSaysSo) {
     bool ended, fired;
     {
       DiskFault fault(n);
-      ended = run_with_keys("", [&] { PrintRes(t, t, t.Fname); });
+      ended = run_with_keys("", [&] { PrintRes(t, t, t); });
       fired = fault.fired();
     }
     if (!fired) break;
@@ -371,7 +371,7 @@ TEST_F(WindowFaults, AReportThatFailsAtAnyStepKeepsTheOldOneAndSaysSo) {
       EXPECT_TRUE(shows_anywhere(ReportFailedText));
     }
     EXPECT_EQ(Temporaries("."), "");
-    EXPECT_TRUE(run_with_keys("", [&] { PrintRes(t, t, t.Fname); }));
+    EXPECT_TRUE(run_with_keys("", [&] { PrintRes(t, t, t); }));
     EXPECT_EQ(ReadBytes("mirror.res"), want);
     if (HasFailure()) break;
   }

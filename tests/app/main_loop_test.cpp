@@ -15,7 +15,7 @@
 #include "tests/support/files.h"
 #include "tests/support/harness.h"
 #include "ui/keys.h"
-#include "ui/view.h"
+#include "core/screen.h"
 
 namespace {
 
@@ -175,7 +175,7 @@ TEST_F(WithTest, AnInvalidMaskLeadsBackToTheSetupPanelWithItsMessage) {
   t = Session{};
   ASSERT_FALSE(run(std::string(Load) + "Down Down Down Down Down \"2\" Enter F4 F1"));
   EXPECT_EQ(t.screen.nav.next, ScreenId::Load);
-  EXPECT_EQ(current_view(), ScreenId::Save) << "the changed test is saved before the load panel";
+  EXPECT_EQ(t.screen.nav.shown, ScreenId::Save) << "the changed test is saved before the load panel";
 }
 
 }  // namespace

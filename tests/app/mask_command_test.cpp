@@ -210,6 +210,9 @@ TEST(MaskCommand, BadInputIsOneLineNamingTheOption) {
       {plus({"--opening", "1e-300"}),
        "--opening must lie between 1e-6 and 1e6 mm, as the setup panel holds it, not 1e-300"},
       {plus({"--unit", "cm"}), "--unit must be mm or in"},
+      {plus({"--paper", "a3"}), "--paper must be a4 or letter"},
+      {plus({"--zones", "15", "--first-inner", "95"}),
+       "--zones: 15 zones are too narrow to keep 1.2 mm of card between the openings"},
       {plus({"--conic", "parabola"}), "--conic needs a number, not 'parabola'"},
       {plus({"--conic", "500"}),
        "--conic: a conic of constant 500 and radius of curvature 1600 does not reach the mirror's "
@@ -254,7 +257,7 @@ TEST(MaskCommand, HelpShowsTheOptions) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind("usage: velmar mask --diameter D --roc R", 0), 0u) << r.out;
   for (const char* option :
-       {"--unit", "--zones", "--conic", "--first-inner", "--opening", "-o", "--test"})
+       {"--unit", "--zones", "--conic", "--first-inner", "--opening", "-o", "--test", "--paper"})
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
@@ -273,6 +276,26 @@ TEST(MaskCommand, WritesTheDrawing) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(ReadBytes("mask.svg"), svg);
   EXPECT_EQ(Listing(dir), "mask.svg\n");
+}
+
+// A mirror wider than the sheet: pages NAME-1.svg ... of the paper's size,
+// each named on the output.
+TEST(MaskCommand, WritesALargeMirrorsDrawingAsPagesOfThePaper) {
+  for (const char* paper : {"a4", "LETTER"}) {
+    std::string dir = make_temp_dir();
+    InDirectory in(dir);
+    Outcome r = run_mask({"--diameter", "16", "--roc", "144", "--unit", "in", "--paper", paper,
+                          "-o", "big.svg"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Listing(dir), "big-1.svg\nbig-2.svg\nbig-3.svg\nbig-4.svg\nbig-5.svg\nbig-6.svg\n");
+    EXPECT_NE(r.out.find("Mask drawing: 6 pages, big-1.svg big-2.svg big-3.svg big-4.svg big-5.svg "
+                         "big-6.svg"),
+              std::string::npos)
+        << r.out;
+    std::string width = std::string(paper) == "a4" ? "width=\"8.2677in\"" : "width=\"8.5000in\"";
+    for (int k = 1; k <= 6; k++)
+      EXPECT_NE(ReadBytes("big-" + std::to_string(k) + ".svg").find(width), std::string::npos) << k;
+  }
 }
 
 TEST(MaskCommand, ADrawingThatCannotBeWrittenIsSaid) {
@@ -350,14 +373,14 @@ TEST(MaskCommand, NeverReplacesATest) {
   }
 }
 
-TEST(MaskCommand, ZonesTooFineForTheFileAreRefusedAndLeaveNoFile) {
+TEST(MaskCommand, ZonesTooFineForTheCardAreRefusedAndLeaveNoFile) {
   std::string dir = make_temp_dir();
   InDirectory in(dir);
   Outcome r = run_mask({"--diameter", "0.00002", "--roc", "1", "--zones", "15", "--test", "tiny"});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err,
-            "velmar mask: --test: these zones are too narrow for a test file, which keeps six "
-            "decimals\n");
+            "velmar mask: --zones: 15 zones are too narrow to keep 1.2 mm of card between the "
+            "openings\n");
   EXPECT_FALSE(FileExists("tiny.vlm"));
   EXPECT_FALSE(FileExists(".velmar")) << "a refused test has no history either";
 }

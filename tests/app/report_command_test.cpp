@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "core/screen.h"
@@ -208,20 +209,37 @@ TEST(ReportCommand, IdealReadingsOfAPerfectMirrorAreItsReadings) {
   EXPECT_EQ(n, 4);
 }
 
-TEST(ReportCommand, JsonIsValidAndEscapesTheName) {
-  std::string dir = FolderWith({"mirror8"});
-  std::string odd = "a\"b\xe9.vlm";
-  std::filesystem::copy_file(dir + "/mirror8.vlm", dir + "/" + odd);
-  Ran r = RunVelmarIn(dir, "report 'a\"b\xe9.vlm' --json --uncertainty");
-  ASSERT_EQ(r.status, 0) << r.err;
-  std::string json = ReadBytes(dir + "/a\"b\xe9.json");
-  EXPECT_EQ(json.rfind("{\"file\":\"a\\\"b\\u00e9.vlm\",", 0), 0u) << json.substr(0, 80);
-  EXPECT_EQ(json.find("nan"), std::string::npos);
-  EXPECT_EQ(json.find("inf"), std::string::npos);
-  // python's parser, when the machine has it, reads the whole text.
-  if (std::system("command -v python3 >/dev/null") == 0) {
-    std::string cmd = "python3 -c 'import json,sys; json.load(open(sys.argv[1]))' '" + dir + "/a\"b\xe9.json'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
+struct NameCase {
+  const char* file;  // the test file's name, bytes
+  const char* json;  // the start of the JSON
+};
+
+// The name as UTF-8 as it is; a byte that is not UTF-8 as its Latin-1
+// character; quotes escaped.  Every text reads back with a real parser.
+TEST(ReportCommand, JsonIsValidAndHoldsTheNameAsUtf8) {
+  const NameCase cases[] = {
+      {"miroir-\xc3\xa9.vlm", "{\"file\":\"miroir-\xc3\xa9.vlm\","},
+      {"\xe6\x97\xa5\xe6\x9c\xac.vlm", "{\"file\":\"\xe6\x97\xa5\xe6\x9c\xac.vlm\","},
+      {"a\"b\xe9.vlm", "{\"file\":\"a\\\"b\xc3\xa9.vlm\","},
+  };
+  for (const NameCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string dir = FolderWith({"mirror8"});
+    std::string stem = std::string(c.file).substr(0, std::strlen(c.file) - 4);
+    std::filesystem::copy_file(dir + "/mirror8.vlm", dir + "/" + c.file);
+    Ran r = RunVelmarIn(dir, "report '" + std::string(c.file) + "' --json --uncertainty");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string path = dir + "/" + stem + ".json";
+    std::string json = ReadBytes(path);
+    EXPECT_EQ(json.rfind(c.json, 0), 0u) << json.substr(0, 80);
+    EXPECT_EQ(json.find("nan"), std::string::npos);
+    EXPECT_EQ(json.find("inf"), std::string::npos);
+    // python's parser, when the machine has it, reads the whole text.
+    if (std::system("command -v python3 >/dev/null") == 0) {
+      std::string cmd = "python3 -c 'import json,sys; json.load(open(sys.argv[1], encoding=\"utf-8\"))' '" +
+                        path + "'";
+      EXPECT_EQ(std::system(cmd.c_str()), 0);
+    }
   }
 }
 

@@ -11,7 +11,7 @@
 #include "app/main_loop.h"
 #include "tests/support/files.h"
 #include "tests/support/harness.h"
-#include "ui/view.h"
+#include "core/screen.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ TEST_F(TypedValues, AcceptedValuesNeverShowNan) {
     for (const std::string& screen : screens) {
       SCOPED_TRACE(c + " " + screen);
       run(Load + c + " " + screen);
-      ASSERT_TRUE(view_steps_offset(t.screen.nav.shown)) << "the analysis screen is shown";
+      ASSERT_TRUE(steps_offset(t.screen.nav.shown)) << "the analysis screen is shown";
       ASSERT_TRUE(shows_anywhere("Offset from RoC (mm)")) << "the screen is read";
       EXPECT_FALSE(shows_anywhere("nan"));
       EXPECT_FALSE(shows_anywhere("inf"));

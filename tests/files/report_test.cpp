@@ -104,7 +104,7 @@ const char* const kPerfectReport =
 TEST_F(Report, PerfectMirrorReportsEveryLine) {
   PerfectParaboloid();
   t.Modified = 1;
-  PrintRes(t, t, t.Fname);
+  PrintRes(t, t, t);
   EXPECT_EQ(ReadBytes("MIRROR.res"), kPerfectReport);
   EXPECT_STREQ(t.Fname, "MIRROR.VLM");
   EXPECT_EQ(t.Modified, 1);
@@ -115,21 +115,21 @@ TEST_F(Report, ASecondReportReplacesTheFirst) {
   t.Nmask = 12;  // a longer first report
   t.NKE = 4;
   for (int z = 5; z <= 12; z++) t.Mask[z][0] = z * 0.3;
-  PrintRes(t, t, t.Fname);
+  PrintRes(t, t, t);
   std::string first = ReadBytes("MIRROR.res");
   ASSERT_GT(first.size(), std::strlen(kPerfectReport));
 
   TestRecord again = started_record();
   t = again;
   PerfectParaboloid();
-  PrintRes(t, t, t.Fname);
+  PrintRes(t, t, t);
   EXPECT_EQ(ReadBytes("MIRROR.res"), kPerfectReport);
 }
 
 TEST_F(Report, NameFollowsTheTestFile) {
   PerfectParaboloid();
   std::strcpy(t.Fname, "mirror.vlm");
-  PrintRes(t, t, t.Fname);
+  PrintRes(t, t, t);
   EXPECT_TRUE(FileExists("mirror.res"));
   EXPECT_FALSE(FileExists("MIRROR.res"));
   EXPECT_STREQ(t.Fname, "mirror.vlm");
@@ -167,7 +167,7 @@ TEST_F(Report, MeasurementColumnsForOneToFourSets) {
       const double r[4] = {0.012, 0.014, 0.019, -0.005};
       for (int k = 0; k < 4; k++) t.KEdata[z][k] = r[k] + z * 0.001 * (z > 1);
     }
-    PrintRes(t, t, t.Fname);
+    PrintRes(t, t, t);
     std::string text = ReadBytes("ZONES.res");
     EXPECT_NE(text.find("There are 11 zones\nThe units are millimeters\nThe light source is fixed\n"
                         "The mirror radius of curvature = 1234.568\nThe mirror diameter = 40.000  \n"
@@ -201,7 +201,7 @@ TEST_F(Report, WeightedRmsOfOneTwentiethWave) {
     (wrms(mid) < 0.05 ? lo : hi) = mid;
   }
   t.Def = lo;
-  PrintRes(t, t, t.Fname);
+  PrintRes(t, t, t);
   std::string text = ReadBytes("MIRROR.res");
   EXPECT_NE(text.find("\nWeighted RMS error = 1/20.000  \n"), std::string::npos) << text;
   EXPECT_NE(text.find("\nStrehl ratio = 0.9"), std::string::npos) << text;
@@ -213,16 +213,16 @@ TEST_F(Report, AFileThatCannotBeCreatedIsReportedUntilAKey) {
   const char* msg = " Error: The report file could not be written. Press any key ";
   int xs = 318 - 4 * static_cast<int>(std::strlen(msg));
   // An extended key (F4 here) is taken whole: nothing is left for the screen.
-  EXPECT_TRUE(run_with_keys("F4", [&] { PrintRes(t, t, t.Fname); }));
+  EXPECT_TRUE(run_with_keys("F4", [&] { PrintRes(t, t, t); }));
   EXPECT_EQ(script_pending_bytes(), 0);
   EXPECT_TRUE(shows(xs + 4, mesloc + 4, msg, White));
   EXPECT_EQ(px(xs + 1, mesloc + 1), Red);
   EXPECT_EQ(px(xs, mesloc), White);
 
-  EXPECT_FALSE(run_with_keys("", [&] { PrintRes(t, t, t.Fname); }));  // it waits for the key
+  EXPECT_FALSE(run_with_keys("", [&] { PrintRes(t, t, t); }));  // it waits for the key
 
   t.Fname[0] = 0;  // no test named yet
-  EXPECT_TRUE(run_with_keys("Space", [&] { PrintRes(t, t, t.Fname); }));
+  EXPECT_TRUE(run_with_keys("Space", [&] { PrintRes(t, t, t); }));
   EXPECT_TRUE(shows(xs + 4, mesloc + 4, msg, White));
   EXPECT_FALSE(FileExists("res"));
 }
@@ -297,21 +297,21 @@ TEST_F(ReportFromScreen, AReportThatCannotBeWrittenIsSaidAndTheScreenComesBack) 
 // empty one: the new report takes its name only once it is complete.
 TEST_F(Report, AKilledReportLeavesTheOldOneWhole) {
   PerfectParaboloid();
-  ASSERT_TRUE(run_with_keys("", [&] { PrintRes(t, t, t.Fname); }));
+  ASSERT_TRUE(run_with_keys("", [&] { PrintRes(t, t, t); }));
   const std::string old_text = ReadBytes("MIRROR.res");
   TestRecord changed = t;
   changed.RoC = 120;
-  ASSERT_TRUE(run_with_keys("", [&] { PrintRes(changed, changed, changed.Fname); }));
+  ASSERT_TRUE(run_with_keys("", [&] { PrintRes(changed, changed, changed); }));
   const std::string new_text = ReadBytes("MIRROR.res");
   ASSERT_NE(old_text, new_text);
   std::mt19937 rng(11);
   int seen_old = 0, seen_new = 0;
   for (int round = 0; round < 100; round++) {
-    ASSERT_TRUE(run_with_keys("", [&] { PrintRes(t, t, t.Fname); }));
+    ASSERT_TRUE(run_with_keys("", [&] { PrintRes(t, t, t); }));
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      for (;;) PrintRes(changed, changed, changed.Fname);
+      for (;;) PrintRes(changed, changed, changed);
     }
     usleep(std::uniform_int_distribution<unsigned>(0, 20000)(rng));
     kill(pid, SIGKILL);
@@ -345,8 +345,8 @@ TEST_F(Report, ANameThatIsNoReportOfTheFolderIsRefused) {
     std::filesystem::remove("MIRROR.res");
     c.make();
     PerfectParaboloid();
-    ASSERT_TRUE(finishes_within(10, [&] { run_with_keys("", [&] { PrintRes(t, t, t.Fname); }); })) << "F8 hung";
-    EXPECT_FALSE(run_with_keys("", [&] { PrintRes(t, t, t.Fname); })) << "it waits on the message";
+    ASSERT_TRUE(finishes_within(10, [&] { run_with_keys("", [&] { PrintRes(t, t, t); }); })) << "F8 hung";
+    EXPECT_FALSE(run_with_keys("", [&] { PrintRes(t, t, t); })) << "it waits on the message";
     EXPECT_TRUE(shows(xs + 4, mesloc + 4, msg, 15));
     EXPECT_EQ(ReadBytes(outside), "theirs");
     EXPECT_FALSE(FileExists("gone.res"));
@@ -361,7 +361,7 @@ TEST_F(Report, ALinkInsideTheFolderStaysALink) {
   WriteBytes("reports/mirror.txt", "old");
   ASSERT_EQ(symlink("reports/mirror.txt", "MIRROR.res"), 0);
   PerfectParaboloid();
-  ASSERT_TRUE(run_with_keys("", [&] { PrintRes(t, t, t.Fname); }));
+  ASSERT_TRUE(run_with_keys("", [&] { PrintRes(t, t, t); }));
   struct stat st;
   ASSERT_EQ(lstat("MIRROR.res", &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "core/record.h"
 #include "core/trunc.h"
@@ -39,14 +40,18 @@ struct Sweep {
   void walk(int k, int j) {
     RingWalk walk(k, Cx, Cy, start_angle(j));
     EXPECT_EQ(walk.samples(), ring_samples(k)) << "ring " << k;
-    for (int i = 0; i < walk.samples(); i++) {
+    // In stretches of 1, 2, 3, ... samples, so that a stretch starts on an
+    // even sample and on an odd one alike.
+    std::vector<RingPixel> got(walk.samples() + 1);
+    int i = 0;
+    for (int stretch = 1, n; (n = walk.next(&got[i], stretch)) > 0; stretch++) i += n;
+    EXPECT_EQ(i, walk.samples()) << "ring " << k;
+    for (i = 0; i < walk.samples(); i++) {
       RingPixel expected = library_pixel(k, Cx, Cy, start_angle(j), i);
-      RingPixel got = walk.next();
-      if (got.x == expected.x && got.y == expected.y) continue;
-      if (++differences <= 10)
+      if ((got[i].x != expected.x || got[i].y != expected.y) && ++differences <= 10)
         ADD_FAILURE() << "ring " << k << ", start angle " << j << "/1000 turn, sample " << i
-                      << ": expected (" << expected.x << ", " << expected.y << "), got (" << got.x
-                      << ", " << got.y << ")";
+                      << ": expected (" << expected.x << ", " << expected.y << "), got (" << got[i].x
+                      << ", " << got[i].y << ")";
     }
     library_coordinates += walk.library_coordinates();
   }
@@ -79,15 +84,18 @@ TEST(RingWalk, NearAPixelBoundaryTheLibraryDecides) {
   };
   for (const Case& c : cases) {
     RingWalk walk(c.k, Cx, Cy, start_angle(c.j));
-    for (int i = 0; i < c.i; i++) walk.next();
+    std::vector<RingPixel> first(c.i + 1);
+    walk.next(first.data(), c.i);
     int before = walk.library_coordinates();
-    RingPixel got = walk.next();
+    RingPixel got{};
+    walk.next(&got, 1);
+    int after = walk.library_coordinates();
     RingPixel expected = library_pixel(c.k, Cx, Cy, start_angle(c.j), c.i);
     int coordinate = c.x ? got.x - Cx : got.y - Cy;
     EXPECT_EQ(coordinate, c.truncation) << "ring " << c.k << ", sample " << c.i;
     EXPECT_EQ(got.x, expected.x) << "ring " << c.k << ", sample " << c.i;
     EXPECT_EQ(got.y, expected.y) << "ring " << c.k << ", sample " << c.i;
-    EXPECT_GT(walk.library_coordinates(), before) << "ring " << c.k << ", sample " << c.i;
+    EXPECT_GT(after, before) << "ring " << c.k << ", sample " << c.i;
   }
 }
 
@@ -98,11 +106,14 @@ TEST(RingWalk, StartAngleThatIsNoNumberAsTheLibraryForm) {
                            std::numeric_limits<double>::infinity()};
   for (double phistart : angles) {
     RingWalk walk(5, Cx, Cy, phistart);
+    std::vector<RingPixel> got(walk.samples());
+    EXPECT_EQ(walk.next(got.data(), walk.samples()), walk.samples()) << phistart;
     for (int i = 0; i < walk.samples(); i++) {
-      RingPixel got = walk.next();
-      EXPECT_EQ(got.x, Cx) << phistart << ", sample " << i;
-      EXPECT_EQ(got.y, Cy) << phistart << ", sample " << i;
+      EXPECT_EQ(got[i].x, Cx) << phistart << ", sample " << i;
+      EXPECT_EQ(got[i].y, Cy) << phistart << ", sample " << i;
     }
+    RingPixel none;
+    EXPECT_EQ(walk.next(&none, 1), 0) << phistart << ": a sample after the last";
     EXPECT_EQ(walk.library_coordinates(), 2 * walk.samples()) << phistart;
   }
 }
@@ -170,6 +181,30 @@ TEST(StarRings, DrawnAsTheLibraryFormDrawsThem) {
         EXPECT_EQ(first_difference(expected), "")
             << "ring " << k << ", start angle " << j << "/1000 turn, centre x " << cx;
       }
+}
+
+// Two rings apart drawn together, of one radius or of two, the one whole on
+// the screen and the other whole or reaching off its left edge: each as
+// the library form draws it alone.
+TEST(StarRings, APairDrawnAsTheLibraryFormDrawsEach) {
+  const int angles[] = {0, 737};
+  const int first_centre = 445, second_centres[] = {Cx, 60};
+  initgraph();
+  setfillstyle(SolidFill, Red);
+  for (int j : angles)
+    for (int cx : second_centres)
+      for (int k = 1; k <= 100; k++)
+        for (int k2 : {k, 101 - k}) {
+          double fill = (k % 9 - 1) / 6.0, fill2 = (k2 % 7) / 5.0;
+          bar(0, 0, ScreenW - 1, ScreenH - 1);
+          library_ring(k, fill, first_centre, Cy, start_angle(j));
+          library_ring(k2, fill2, cx, Cy, start_angle(999 - j));
+          Framebuffer expected = framebuffer();
+          bar(0, 0, ScreenW - 1, ScreenH - 1);
+          spot_ring_pair({k, fill, first_centre, Cy, start_angle(j)}, {k2, fill2, cx, Cy, start_angle(999 - j)});
+          EXPECT_EQ(first_difference(expected), "")
+              << "rings " << k << " and " << k2 << ", start angle " << j << "/1000 turn, second centre x " << cx;
+        }
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ P=$WORK/prefix
 cmake --install "$BUILD" --prefix "$P" >"$WORK/install.log" 2>&1 || { cat "$WORK/install.log"; fail "cmake --install failed"; }
 
 EXPECTED=(
-  bin/velmar bin/velmar-replay
+  bin/velmar bin/velmar-replay libexec/velmar/velmar-window
   share/velmar/bessel.dat
   share/velmar/examples/effect10.vlm share/velmar/examples/four12.vlm
   share/velmar/examples/mirror6mm.vlm share/velmar/examples/mirror8.vlm
@@ -28,9 +28,12 @@ EXPECTED=(
 for f in "${EXPECTED[@]}"; do
   [ -s "$P/$f" ] || fail "cmake --install did not install $f"
 done
-for f in bin/velmar bin/velmar-replay; do
+for f in bin/velmar bin/velmar-replay libexec/velmar/velmar-window; do
   [ -x "$P/$f" ] || fail "$f is not executable"
 done
+# The command line loads none of the window's libraries; the window does.
+ldd "$P/bin/velmar" | grep -q 'libSDL2' && fail "bin/velmar links the window's libraries: $(ldd "$P/bin/velmar")"
+ldd "$P/libexec/velmar/velmar-window" | grep -q 'libSDL2' || fail "the window program does not link SDL2"
 diff -r "$SOURCE/docs/guide" "$P/share/doc/velmar/guide" >/dev/null || fail "the guide's pictures were not installed"
 cmp -s "$SOURCE/examples/bessel.dat" "$P/share/velmar/bessel.dat" || fail "the installed bessel.dat differs"
 

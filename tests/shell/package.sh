@@ -57,7 +57,8 @@ for lib in libc6 libstdc++6 libsdl2-2.0-0 libpng16-16; do
   [[ ", $depends," == *", $lib "* ]] || fail "the package does not depend on $lib: Depends: $depends"
 done
 dpkg-deb -c "$WORK/pkg/$deb_name" | awk '{print $6}' >"$WORK/contents"
-for f in ./usr/bin/velmar ./usr/bin/velmar-replay ./usr/share/velmar/bessel.dat \
+for f in ./usr/bin/velmar ./usr/bin/velmar-replay ./usr/libexec/velmar/velmar-window \
+         ./usr/share/velmar/bessel.dat \
          ./usr/share/velmar/examples/mirror8.vlm ./usr/share/applications/velmar.desktop \
          ./usr/share/icons/hicolor/scalable/apps/velmar.svg ./usr/share/man/man1/velmar.1 \
          ./usr/share/doc/velmar/guide.md; do

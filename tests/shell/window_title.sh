@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window's title names the test in hand and marks unsaved changes:
 # "Velmar" before a test is open, "Velmar — NAME" once one is, with " *"
-# while it has changes that are not in its file.
+# while it has changes that are not in its file; for a few seconds after
+# F8 it also says which report was written.
 set -uo pipefail
 BUILD=$(cd "$1" && pwd)
 SOURCE=$(cd "$2" && pwd)
@@ -36,6 +37,8 @@ STEPS=(
   "|Velmar"                                           # the intro
   "space|Velmar"                                      # the load panel
   "Return|Velmar — mirror8.vlm"                       # mirror8.vlm loaded
+  "F7 F8|Velmar — mirror8.vlm — report written: mirror8.res"  # the report
+  "F2|Velmar — mirror8.vlm"                           # the notice gone by
   "Down space|Velmar — mirror8.vlm *"                 # the mask entry switched
   "space|Velmar — mirror8.vlm *"                      # and back: still changed
   "F1 Return|Velmar — mirror8.vlm"                    # overwritten; the load panel
@@ -50,8 +53,9 @@ for step in "${STEPS[@]}"; do
   wait_title "$title"
 done
 [ -s "$dir/new.vlm" ] || fail "the new test was not written"
+[ -s "$dir/mirror8.res" ] || fail "F8 wrote no mirror8.res"
 
 xdotool key Escape
 wait_exit "$pid" 10
 [ "$STATUS" -eq 0 ] || { cat "$WORK/velmar.out"; fail "velmar exited with status $STATUS after Esc"; }
-echo "PASS: ${#STEPS[@]} titles: before a test, loaded, changed, saved, new"
+echo "PASS: ${#STEPS[@]} titles: before a test, loaded, report written, changed, saved, new"

@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
 // leads nowhere is ignored, as every specified screen ignores it.
 TEST(FieldKeys, AKeyOfAScreenEndsTheEdit) {
   static constexpr ScreenRow Rows[] = {{ScreenId::Stars, extended_key(alt_scan('v')), nullptr}};
-  const Navigation nav{ScreenId::Surface, ScreenId::Surface, Rows};
+  Navigation nav{ScreenId::Surface, ScreenId::Surface, Rows};
   started_record();
   double x = 1;
   Key ended;

@@ -12,7 +12,7 @@
 #include "tests/support/names.h"
 #include "tests/support/png.h"
 #include "ui/help.h"
-#include "ui/view.h"
+#include "core/screen.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ TEST(HelpKeyInAField, TheEditGoesOnAfterTheHelp) {
     Session s;
     EXPECT_FALSE(run_with_keys(k.keys, [&] { RunVelmar(s); })) << k.keys;
     EXPECT_EQ(s.test.*k.field, k.want) << k.keys;
-    EXPECT_EQ(current_view(), ScreenId::Setup) << k.keys;
+    EXPECT_EQ(s.screen.nav.shown, ScreenId::Setup) << k.keys;
   }
   Session s;
   EXPECT_FALSE(run_with_keys("Space Enter F3 Down \"0.0\" F12 Space \"5\" Enter",

@@ -19,7 +19,8 @@ class KeyDecoding : public ::testing::TestWithParam<KeyCase> {};
 TEST_P(KeyDecoding, SortsTheKey) {
   const KeyCase& c = GetParam();
   use_keys(c.script);
-  EXPECT_EQ(read_key(), c.key);
+  Navigation nav;
+  EXPECT_EQ(read_key(nav), c.key);
   EXPECT_EQ(script_pending_bytes(), 0);
 }
 
@@ -58,7 +59,8 @@ TEST(KeyDecodingRanges, FunctionNumbersCoverBothRanges) {
   for (int code = 0; code < 256; code++) {
     // F12 shows the help, which the next key leaves; read_key then reads one more.
     use_keys("byte:0 byte:" + std::to_string(code) + (code == scan::F12 ? " Esc Esc" : ""));
-    Key k = read_key();
+    Navigation nav;
+    Key k = read_key(nav);
     int want = code >= scan::F1 && code <= scan::F10 + 2     ? code - scan::F1 + 1
                : code >= scan::ShiftF1 && code <= scan::AltF10 ? code - scan::ShiftF1 + 11
                                                                : 0;

@@ -10,7 +10,7 @@
 #include "tests/support/harness.h"
 #include "ui/box.h"
 #include "ui/pointer_keys.h"
-#include "ui/view.h"
+#include "core/screen.h"
 
 namespace {
 
@@ -50,8 +50,8 @@ class PointerKeys : public ::testing::Test {
   void SetUp() override {
     initgraph();
     Menu();
-    enter_view(ScreenId::Setup);
   }
+  Navigation nav{ScreenId::Setup, ScreenId::Setup, {}};
 };
 
 // Any point of an entry's characters, and of the rows down to the next
@@ -63,7 +63,7 @@ TEST_F(PointerKeys, AClickOnAnEntryIsItsKey) {
     int w = 8 * static_cast<int>(std::string(e.text).size());
     for (int px : {x, x + w / 2, x + w - 1})
       for (int py : {e.y, e.y + 7, e.y + 11})
-        EXPECT_EQ(bytes_of(ClickKey(px, py)), e.key) << e.text << " at " << px << "," << py;
+        EXPECT_EQ(bytes_of(ClickKey(nav, px, py)), e.key) << e.text << " at " << px << "," << py;
   }
 }
 
@@ -73,16 +73,16 @@ TEST_F(PointerKeys, AClickBesideTheEntriesIsNoKey) {
   for (const Entry& e : Entries) {
     int x = column_of(e.text, e.y);
     int w = 8 * static_cast<int>(std::string(e.text).size());
-    EXPECT_EQ(ClickKey(x - 1, e.y).count, 0) << "left of " << e.text;
-    EXPECT_EQ(ClickKey(x + w, e.y).count, 0) << "right of " << e.text;
+    EXPECT_EQ(ClickKey(nav, x - 1, e.y).count, 0) << "left of " << e.text;
+    EXPECT_EQ(ClickKey(nav, x + w, e.y).count, 0) << "right of " << e.text;
   }
   for (auto [x, y] : std::vector<std::pair<int, int>>{
            {320, 455}, {320, 200}, {0, 456}, {639, 470}, {-5, 460}, {700, 460}, {320, 480}, {320, -1}})
-    EXPECT_EQ(ClickKey(x, y).count, 0) << x << "," << y;
+    EXPECT_EQ(ClickKey(nav, x, y).count, 0) << x << "," << y;
   for (int y = 456; y < 480; y++)
     for (int x = 0; x < ScreenW; x++)
       if (px(x, y) == LightGray) {
-        EXPECT_GT(ClickKey(x, y).count, 0) << "lit pixel " << x << "," << y;
+        EXPECT_GT(ClickKey(nav, x, y).count, 0) << "lit pixel " << x << "," << y;
       }
 }
 
@@ -100,11 +100,11 @@ TEST_F(PointerKeys, EachScreenAnswersWhatItShows) {
   };
   const std::vector<int> up = {0, scan::Up}, down = {0, scan::Down}, none = {};
   for (const Case& c : cases) {
-    enter_view(c.view);
-    EXPECT_EQ(bytes_of(ClickKey(470, 460)), c.menu ? function_bytes(4) : none) << static_cast<int>(c.view);
-    EXPECT_EQ(bytes_of(WheelKey(1)), c.wheel ? up : none) << static_cast<int>(c.view);
-    EXPECT_EQ(bytes_of(WheelKey(-3)), c.wheel ? down : none) << static_cast<int>(c.view);
-    EXPECT_EQ(WheelKey(0).count, 0);
+    nav.shown = c.view;
+    EXPECT_EQ(bytes_of(ClickKey(nav, 470, 460)), c.menu ? function_bytes(4) : none) << static_cast<int>(c.view);
+    EXPECT_EQ(bytes_of(WheelKey(nav, 1)), c.wheel ? up : none) << static_cast<int>(c.view);
+    EXPECT_EQ(bytes_of(WheelKey(nav, -3)), c.wheel ? down : none) << static_cast<int>(c.view);
+    EXPECT_EQ(WheelKey(nav, 0).count, 0);
   }
 }
 

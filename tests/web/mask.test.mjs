@@ -1,8 +1,8 @@
 // The mask designer of the page is `velmar mask`'s.  For a table of forms
 // (mm and in, with and without the number of zones and a first inner
-// radius) the drawing the page shows, prints and downloads is the one the
-// native `velmar mask -o` writes, its date line aside (today's date in
-// both); a form that is not fit shows the command line's message and no
+// radius, A4 and Letter, one page and several) the pages the page shows,
+// prints and downloads are the ones the native `velmar mask -o` writes,
+// their date lines aside (today's date in both); a form that is not fit shows the command line's message and no
 // drawing; the new test goes into the folder as an import does, with the
 // bytes of the native `velmar mask --test`, and the load panel lists it and
 // opens it to the setup panel as velmar-replay shows them; a name already
@@ -20,9 +20,9 @@ import {readPng} from './lib/png.mjs';
 
 const Drawings = [
   {diameter: '200', roc: '1600', unit: 'mm'},
-  {diameter: '200', roc: '1600', unit: 'mm', 'first-inner': '15'},
+  {diameter: '200', roc: '1600', unit: 'mm', 'first-inner': '15', paper: 'letter'},
   {diameter: '406', roc: '3600', unit: 'mm', zones: '11', 'first-inner': '30'},
-  {diameter: '8', roc: '96.5', unit: 'in', zones: '5'},
+  {diameter: '8', roc: '96.5', unit: 'in', zones: '5', paper: 'letter'},
   {diameter: '6', roc: '48', unit: 'in', zones: '4', 'first-inner': '0.6'},
 ];
 
@@ -38,8 +38,8 @@ const Faults = [
   {form: {diameter: '200', roc: '1600', 'first-inner': '100'}, field: 'first-inner'},
   {form: {diameter: '200', roc: '1600', name: 'sub/new'}, action: 'test', field: 'name'},
   {form: {diameter: '200', roc: '1600', name: ''}, action: 'download', field: 'name'},
-  // The drawing stands, as the command line's -o writes it; the new test not.
-  {form: {diameter: '0.00002', roc: '1', zones: '15', name: 'tiny'}, action: 'test', field: 'name', drawn: true},
+  // Zones too narrow for card between their openings.
+  {form: {diameter: '0.00002', roc: '1', zones: '15', name: 'tiny'}, action: 'test', field: 'zones'},
 ];
 
 const FormFields = ['diameter', 'roc', 'zones', 'first-inner', 'name'];
@@ -51,16 +51,22 @@ function optionsOf(form, action = 'draw') {
   const args = ['--diameter', form.diameter, '--roc', form.roc, '--unit', form.unit || 'mm'];
   if (form.zones) args.push('--zones', form.zones);
   if (form['first-inner']) args.push('--first-inner', form['first-inner']);
+  args.push('--paper', form.paper || 'a4');
   if (action === 'test' || action === 'download') args.push('--test', form.name);
   return args;
 }
 
-// The native program's drawing of a form, and its date.
+// The native program's pages of a form: mask.svg, or mask-1.svg ...
 function nativeDrawing(form) {
   const dir = tempDir('velmar-mask-');
   const run = velmarMask(dir, [...optionsOf(form), '-o', 'mask.svg']);
   assert.equal(run.status, 0, `velmar mask ${optionsOf(form).join(' ')}: ${run.stderr}`);
-  return fs.readFileSync(path.join(dir, 'mask.svg'), 'utf8');
+  const one = path.join(dir, 'mask.svg');
+  if (fs.existsSync(one)) return [fs.readFileSync(one, 'utf8')];
+  const pages = [];
+  for (let k = 1; fs.existsSync(path.join(dir, `mask-${k}.svg`)); k++)
+    pages.push(fs.readFileSync(path.join(dir, `mask-${k}.svg`), 'utf8'));
+  return pages;
 }
 
 // The drawing with its date line's date as DATE, and the date.
@@ -78,6 +84,7 @@ async function fill(page, form) {
     if (form[id]) await page.type(`#mask-${id}`, form[id]);
   }
   await page.select('#mask-unit', form.unit || 'mm');
+  await page.select('#mask-paper', form.paper || 'a4');
 }
 
 // The drawing the page shows, as an image that the browser draws, or null.
@@ -146,11 +153,13 @@ async function printFrame(page) {
   const seen = await frame.evaluate(() => {
     const svg = document.querySelector('svg');
     const box = svg.getBoundingClientRect();
+    const tops = [...document.querySelectorAll('svg')].map((e) => e.getBoundingClientRect().top);
     const rules = [...document.styleSheets].flatMap((s) => [...s.cssRules]);
     return {
       body: [...document.body.children].map((e) => e.localName),
       margins: rules.filter((r) => r instanceof CSSPageRule).map((r) => r.style.margin),
       box: {left: box.left, top: box.top, width: box.width, height: box.height},
+      tops,
       size: [svg.getAttribute('width'), svg.getAttribute('height')],
     };
   });
@@ -199,11 +208,14 @@ describe('the mask designer of the page', {concurrency: true}, () => {
       await fill(page, form);
       assert.equal(await waits(page), before, `${what}: typing in the form gave the program no key`);
       await page.click('#mask-draw');
-      assert.equal(await message(page), '', what);
+      const pages = nativeDrawing(form);
+      assert.equal(await message(page),
+                   pages.length > 1 ? `The mask takes ${pages.length} pages, joined at their marks; the first is shown.` : '',
+                   what);
       assert.equal(await focused(page), 'screen', `${what}: the canvas has the focus after Draw`);
       const svg = await shownDrawing(page);
       assert.ok(svg, `${what}: a drawing is shown`);
-      const got = undated(svg, what), want = undated(nativeDrawing(form), what);
+      const got = undated(svg, what), want = undated(pages[0], what);
       assert.equal(got.svg, want.svg, `${what}: the page's drawing`);
       assert.equal(got.date, await pageToday(page), `${what}: dated today`);
       seen.add(got.svg);
@@ -211,10 +223,13 @@ describe('the mask designer of the page', {concurrency: true}, () => {
       await page.click('#mask-print');
       await page.waitForFunction((n) => (window.printed || []).length > n, {timeout: 10000}, i);
       assert.equal(await focused(page), 'screen', `${what}: the canvas has the focus after Print`);
-      assert.ok(await page.$eval('#mask-print-frame', (f, s) => f.srcdoc.includes(s), svg),
-                `${what}: the print frame holds the drawing`);
+      for (const [k, p] of pages.entries()) {
+        const today = p.replace(DateLine, `$1${got.date}$3`);
+        assert.ok(await page.$eval('#mask-print-frame', (f, s) => f.srcdoc.includes(s), today),
+                  `${what}: the print frame holds page ${k + 1}`);
+      }
       const printed = await printFrame(page);
-      assert.deepEqual(printed.body, ['svg'], `${what}: the printed page holds the drawing alone`);
+      assert.deepEqual(printed.body, pages.map(() => 'svg'), `${what}: the printed pages hold the drawing alone`);
       assert.deepEqual(printed.margins, ['0px'], `${what}: the printed page has no margins of its own`);
       // The browser lays out in 1/64 of a CSS pixel (0.004 mm).
       const [width, height] = printed.size.map(cssPixels);
@@ -222,12 +237,20 @@ describe('the mask designer of the page', {concurrency: true}, () => {
                 printed.box.left === 0 && printed.box.top === 0,
                 `${what}: printed at ${printed.size.join(' x ')}, ${width} x ${height} CSS pixels from the ` +
                 `corner; its box is ${JSON.stringify(printed.box)}`);
+      // Each page starts a sheet of its own.
+      assert.equal(printed.tops.length, pages.length, `${what}: every page printed`);
+      printed.tops.forEach((top, k) => assert.ok(Math.abs(top - k * height) <= pages.length / 64,
+                                                 `${what}: page ${k + 1} at ${top}, a sheet below the last`));
 
       const name = `Mask${i}.vlm`;
       await page.type('#mask-name', name);
       await page.click('#mask-download');
       assert.equal(await focused(page), 'screen', `${what}: the canvas has the focus after the download`);
-      assert.equal(await downloaded(path.join(downloads, `Mask${i}.svg`)), svg, `${what}: Mask${i}.svg as downloaded`);
+      for (const [k, p] of pages.entries()) {
+        const file = pages.length > 1 ? `Mask${i}-${k + 1}.svg` : `Mask${i}.svg`;
+        assert.equal(undated(await downloaded(path.join(downloads, file)), file).svg, undated(p, file).svg,
+                     `${what}: ${file} as downloaded`);
+      }
     }
     assert.equal(seen.size, Drawings.length, 'each form has a drawing of its own');
     assert.deepEqual(page.errors, []);
