@@ -93,3 +93,8 @@ const char* MaskErrorText(int code) {
   }
   return "";
 }
+
+bool ConicReachesRadius(double r, double R, double K) {
+  double reach = (1 + K) * (r * r) / (R * R);
+  return std::isfinite(reach) && reach <= 1;
+}

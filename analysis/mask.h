@@ -46,3 +46,8 @@ int MaskErrorZone(const TestDescription& d, int code);
 
 // The setup panel's message for a failing code.
 const char* MaskErrorText(int code);
+
+// True when the conic of constant K and radius of curvature R has a surface
+// out to the radius r (any one unit): its sagitta there is real, (1 + K)
+// r^2 / R^2 at most 1.  False too when that is not a finite number.
+bool ConicReachesRadius(double r, double R, double K);

@@ -31,7 +31,7 @@ MaskFault CheckMaskRequest(const MaskRequest& m) {
   double reach = (1 + m.Def) * (r * r) / (m.RoC * m.RoC);
   if (!std::isfinite(r * r) || !std::isfinite(m.RoC * m.RoC) || !std::isfinite(reach))
     return MaskFault::TooLarge;
-  if (!(1 - reach >= 0)) return MaskFault::NoSurface;
+  if (!ConicReachesRadius(r, m.RoC, m.Def)) return MaskFault::NoSurface;
   TestDescription t;
   EqualAreaZones(m, t);
   MaskLayout layout = WindowsOf(m, t);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/mask.h"
 #include "analysis/reduce.h"
 #include "app/bessel.h"
 #include "app/command_line.h"
@@ -57,7 +58,7 @@ bool ReduceRow(const std::string& path, const std::string& label, Session& t, Ro
                std::string& reason, const TestVersion* version = nullptr) {
   t = Session{};
   TestFile f;
-  if (!LoadTest(path, t.test, t.screen, f, reason)) return false;
+  if (!LoadTest(FindTestFile(path), t.test, t.screen, f, reason)) return false;
   const Reduction& r = t.reduction;
   LoadBesselFile(t.reduction, (f.folder + "bessel.dat").c_str());
   Figures fig;
@@ -80,6 +81,16 @@ bool ReduceRow(const std::string& path, const std::string& label, Session& t, Ro
   row.pv = PeakToValleyWaves(r);
   row.eer = r.EER;
   return true;
+}
+
+// A version whose readings are all zero, as `mask --test` writes a new
+// test, has none yet.
+bool HasReadings(const TestDescription& d) {
+  int sets = std::clamp(d.NKE, 1, MaxSets);
+  for (int z = 1; z <= ZoneCount(d); z++)
+    for (int k = 0; k < sets; k++)
+      if (d.KEdata[z][k] != 0) return true;
+  return false;
 }
 
 bool Differ(double a, double b) { return std::fabs(a - b) > SameMirror * std::fabs(a); }
@@ -189,18 +200,22 @@ int RunCompare(const Command& c, const CompareArgs& a) {
   auto t = std::make_unique<Session>();
   std::vector<Row> rows;
   int status = ExitDone;
+  int unread = 0;  // versions of the history without readings, left out
   for (std::size_t k = 0; k < files.size(); k++) {
     const std::string& path = files[k];
     Row row;
     std::string reason;
     const TestVersion* version = versions.empty() ? nullptr : &versions[k];
     if (ReduceRow(path, history.empty() ? "" : stem, *t, row, reason, version)) {
-      rows.push_back(row);
+      if (!history.empty() && !HasReadings(t->test)) unread++;
+      else rows.push_back(row);
     } else {
       complain(Name, "%s: %s", path.c_str(), reason.c_str());
       status = ExitFailed;
     }
   }
+  if (rows.empty() && unread > 0)
+    complain(Name, "no version of %s has readings yet", stem.c_str());
   if (rows.empty()) return ExitFailed;
   std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
     return a.shown.time != b.shown.time ? a.shown.time < b.shown.time : a.place < b.place;
@@ -214,6 +229,8 @@ int RunCompare(const Command& c, const CompareArgs& a) {
     return ExitFailed;
   }
   PrintTable(rows);
+  if (unread > 0)
+    std::printf("Left out %d version%s without readings.\n", unread, unread > 1 ? "s" : "");
   if (out.empty()) return status;
 
   // The newest tests when there are more than one picture holds.

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cerrno>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,14 +38,14 @@ constexpr const char* Name = "velmar report";
 struct ReportArgs {
   std::vector<std::string> files;
   std::string offset, obstruction, png, noise;
-  bool csv = false, json = false, uncertainty = false;
+  bool csv = false, json = false, uncertainty = false, quiet = false;
 };
 
 struct ReportOptions {
   FocusChoice focus;
   ScreenTyping typing;
   std::string png_dir;
-  bool csv = false, json = false, uncertainty = false;
+  bool csv = false, json = false, uncertainty = false, quiet = false;
   double noise_mm = 0;
   std::vector<std::string> files;
 };
@@ -116,9 +117,35 @@ std::string ReadOptions(const Command& c, const ReportArgs& a, ReportOptions& o)
   }
   o.csv = a.csv;
   o.json = a.json;
+  o.quiet = a.quiet;
   o.uncertainty = a.uncertainty || c.given("--noise");
   o.files = a.files;
   if (o.files.empty()) return "no test file given (velmar report --help)";
+  return "";
+}
+
+// Two different tests of one name, from two folders, would write their
+// pictures over each other: the message saying so, else empty.
+std::string PictureClash(const std::vector<std::string>& files) {
+  struct Named {
+    std::string path, stem;
+    FileFacts file;
+  };
+  std::vector<Named> seen;
+  for (const std::string& path : files) {
+    Named n{path, "", {}};
+    TestFile f;
+    std::string found = FindTestFile(path);
+    if (!NameTestFile(found, f)) continue;
+    n.file = LookAt(found.c_str());
+    if (n.file.kind == FileKind::None) continue;
+    n.stem = f.stem;
+    for (const Named& m : seen)
+      if (m.stem == n.stem && (m.file.device != n.file.device || m.file.inode != n.file.inode))
+        return Shown(m.path) + " and " + Shown(path) + " would both write the pictures " +
+               Shown(n.stem) + "-F2.png ..; give them --png folders of their own";
+    seen.push_back(n);
+  }
   return "";
 }
 
@@ -138,45 +165,80 @@ struct BesselTables {
   }
 };
 
-// One row of the uncertainty table: all sets, the spread of the sets alone
-// and the interval of the draws, each where there is one.
-void PrintFigureRow(const char* label, const Uncertainty& u, double all, const Spread& s,
-                    const Interval& i) {
-  std::printf("  %-22s %10.4g", label, all);
-  if (!u.per_set.empty()) std::printf(" %10.4g %10.4g %10.4g %10.4g", s.mean, s.sd, s.min, s.max);
-  if (u.draws > 0) std::printf("   %.4g .. %.4g", i.low, i.high);
-  std::printf("\n");
-}
-
-void PrintUncertainty(const std::string& path, const Uncertainty& u) {
-  if (u.noise == NoiseSource::None) {
-    std::printf("%s: one set of readings cannot tell their noise: no interval (--noise MM gives it)\n",
-                path.c_str());
+// Appends the printf-formatted text to `s`.
+[[gnu::format(printf, 2, 3)]] void Append(std::string& s, const char* format, ...) {
+  char line[256];
+  va_list args;
+  va_start(args, format);
+  int n = std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  if (n < 0) return;
+  if (static_cast<std::size_t>(n) < sizeof line) {
+    s += line;
     return;
   }
-  std::printf("%s: %d set%s of readings", path.c_str(), u.sets, u.sets > 1 ? "s" : "");
+  std::string longer(static_cast<std::size_t>(n) + 1, '\0');
+  va_start(args, format);
+  std::vsnprintf(longer.data(), longer.size(), format, args);
+  va_end(args);
+  longer.pop_back();
+  s += longer;
+}
+
+// One row of the uncertainty table: all sets, the spread of the sets alone
+// and the interval of the draws, each where there is one.
+void FigureRow(std::string& s, const char* label, const Uncertainty& u, double all, const Spread& sp,
+               const Interval& i) {
+  Append(s, "  %-22s %10.4g", label, all);
+  if (!u.per_set.empty()) Append(s, " %10.4g %10.4g %10.4g %10.4g", sp.mean, sp.sd, sp.min, sp.max);
+  if (u.draws > 0) Append(s, "   %.4g .. %.4g", i.low, i.high);
+  s += "\n";
+}
+
+// What the uncertainty of the test at `path` prints.
+std::string UncertaintyText(const std::string& path, const Uncertainty& u) {
+  std::string s;
+  if (u.noise == NoiseSource::None) {
+    Append(s, "%s: one set of readings cannot tell their noise: no interval (--noise MM gives it)\n",
+           path.c_str());
+    return s;
+  }
+  Append(s, "%s: %d set%s of readings", path.c_str(), u.sets, u.sets > 1 ? "s" : "");
   if (u.noise == NoiseSource::Given)
-    std::printf(", %d replicates with noise of %g mm\n", u.draws, u.noise_mm);
+    Append(s, ", %d replicates with noise of %g mm\n", u.draws, u.noise_mm);
   else
-    std::printf(", %d replicates with the reading noise of the sets, %.3g mm (%d degrees of freedom)\n",
-                u.draws, u.pooled_sd_mm, u.degrees_of_freedom);
-  std::printf("  %-22s %10s", "", "all sets");
-  if (!u.per_set.empty()) std::printf(" %10s %10s %10s %10s", "mean", "sd", "min", "max");
-  std::printf("   90 %% interval\n");
-  PrintFigureRow("weighted RMS (waves)", u, u.all.wrms, u.wrms, u.wrms90);
-  PrintFigureRow("P-V wavefront (waves)", u, u.all.pv, u.pv, u.pv90);
-  PrintFigureRow("Strehl ratio", u, u.all.strehl, u.strehl, u.strehl90);
+    Append(s, ", %d replicates with the reading noise of the sets, %.3g mm (%d degrees of freedom)\n",
+           u.draws, u.pooled_sd_mm, u.degrees_of_freedom);
+  Append(s, "  %-22s %10s", "", "all sets");
+  if (!u.per_set.empty()) Append(s, " %10s %10s %10s %10s", "mean", "sd", "min", "max");
+  s += "   90 % interval\n";
+  FigureRow(s, "weighted RMS (waves)", u, u.all.wrms, u.wrms, u.wrms90);
+  FigureRow(s, "P-V wavefront (waves)", u, u.all.pv, u.pv, u.pv90);
+  FigureRow(s, "Strehl ratio", u, u.all.strehl, u.strehl, u.strehl90);
+  return s;
 }
 
 // The files of the tests reported so far, written whole, that become
-// durable together: one sync for many files instead of two for each.
+// durable together: one sync for many files instead of two for each.  What
+// standard output says of those tests waits with them, so that a file is
+// said to be written only once it is.
 struct Outputs {
+  explicit Outputs(bool quiet) : quiet(quiet) {}
+
+  bool quiet;  // no line for each file written
   WriteBatch batch;
   struct Owner {
     std::string test;
     OutputKind kind;
   };
   std::vector<Owner> owners;  // the test and the kind of each file of the batch
+  // In order: a file of the batch (its index), or text for standard output.
+  struct Said {
+    std::size_t file;
+    std::string text;
+  };
+  static constexpr std::size_t Text = static_cast<std::size_t>(-1);
+  std::vector<Said> said;
 
   // Bounds on what waits for the commit.
   static constexpr std::size_t MaxFiles = 512;
@@ -188,23 +250,37 @@ struct Outputs {
            std::string& reason) {
     reason = AddOutput(batch, path, bytes, kind);
     if (!reason.empty()) return false;
+    said.push_back({owners.size(), ""});
     owners.push_back({test, kind});
     return true;
   }
 
-  // Gives every file its name; false when one could not take it, each such
-  // one said on stderr.
+  // Text for standard output after the files added so far.
+  void say(std::string text) { said.push_back({Text, std::move(text)}); }
+
+  // Gives every file its name and says what was held back: a line for each
+  // file written, each one that could not be on stderr.  False when one
+  // could not.
   bool commit() {
     bool ok = true;
     std::vector<WriteBatch::Outcome> outcomes = batch.Commit();
-    for (std::size_t i = 0; i < outcomes.size(); i++) {
-      const WriteBatch::Outcome& o = outcomes[i];
-      if (o.result == WriteResult::Written) continue;
-      const Owner& owner = owners[i];
+    for (const Said& s : said) {
+      if (s.file == Text) {
+        std::fputs(s.text.c_str(), stdout);
+        continue;
+      }
+      const WriteBatch::Outcome& o = outcomes[s.file];
+      if (o.result == WriteResult::Written) {
+        if (!quiet) std::printf("wrote %s\n", o.path.c_str());
+        continue;
+      }
+      const Owner& owner = owners[s.file];
+      std::fflush(stdout);
       complain(Name, "%s: %s", owner.test.c_str(), OutputProblem(o.path, owner.kind, o.result, o.error).c_str());
       ok = false;
     }
     owners.clear();
+    said.clear();
     return ok;
   }
 
@@ -234,7 +310,7 @@ bool ReportTest(const std::string& path, const ReportOptions& o, BesselTables& t
                 Session& t, Outputs& out, std::string& reason) {
   t = Session{};
   TestFile f;
-  if (!LoadTest(path, t.test, t.screen, f, reason)) return false;
+  if (!LoadTest(FindTestFile(path), t.test, t.screen, f, reason)) return false;
   tables.fill(t.reduction, f.folder);
   t.screen.Nprec = 5;
 
@@ -285,7 +361,7 @@ bool ReportTest(const std::string& path, const ReportOptions& o, BesselTables& t
   };
   for (const Export& e : exports)
     if (e.asked && !out.add(path, e.path, e.text(results), e.kind, reason)) return false;
-  if (u) PrintUncertainty(path, *u);
+  if (u) out.say(UncertaintyText(path, *u));
   return o.png_dir.empty() || AddPictures(t, path, f, o, out, reason);
 }
 
@@ -296,13 +372,18 @@ int RunReport(const Command& c, const ReportArgs& a) {
     complain(Name, "%s", problem.c_str());
     return ExitUsage;
   }
+  if (!o.png_dir.empty()) problem = PictureClash(o.files);
+  if (!problem.empty()) {
+    complain(Name, "%s", problem.c_str());
+    return ExitUsage;
+  }
   if (!o.png_dir.empty() && !MakeFolders(o.png_dir)) {
     complain(Name, "cannot make the folder %s: %s", o.png_dir.c_str(), std::strerror(errno));
     return ExitFailed;
   }
   BesselTables tables;
   auto t = std::make_unique<Session>();
-  Outputs out;
+  Outputs out(o.quiet);
   int status = ExitDone;
   for (const std::string& path : o.files) {
     std::string reason;
@@ -320,7 +401,7 @@ int RunReport(const Command& c, const ReportArgs& a) {
 
 SubcommandRun report_command(Command& c) {
   auto a = std::make_shared<ReportArgs>();
-  c.usage("velmar report FILE.vlm... [options]", "Writes NAME.res beside each test, as F8 does.");
+  c.usage("velmar report FILE.vlm... [options]", "Writes NAME.res beside each test, as F8 does, and says each file it wrote.");
   c.operands(&a->files);
   c.value("--offset", "MM", "focus offset from the radius of curvature (as typed on F4)", &a->offset);
   c.value("--obstruction", "PCT", "central obstruction, 0 to 80 per cent (as typed on F6)",
@@ -328,6 +409,7 @@ SubcommandRun report_command(Command& c) {
   c.value("--png", "DIR", "DIR/NAME-F2.png .. DIR/NAME-F7.png, the screens on entry", &a->png);
   c.flag("--csv", "NAME-zones.csv and NAME-profile.csv", &a->csv);
   c.flag("--json", "NAME.json", &a->json);
+  c.flag("--quiet", "no line for each file written", &a->quiet);
   c.flag("--uncertainty", "the figures of each set alone and 90 % intervals from the sets' scatter",
          &a->uncertainty);
   c.value("--noise", "MM", "with --uncertainty: the reading noise, standard deviation in mm",

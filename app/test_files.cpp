@@ -7,6 +7,7 @@
 #include "analysis/mask.h"
 #include "files/testfile.h"
 #include "files/testname.h"
+#include "platform/disk.h"
 
 namespace {
 
@@ -18,6 +19,23 @@ std::string Trimmed(const char* message) {
 }
 
 }  // namespace
+
+std::string FindTestFile(const std::string& path) {
+  auto stands = [](const std::string& p) { return LookAt(p.c_str(), false).kind != FileKind::None; };
+  if (path.empty() || stands(path)) return path;
+  std::size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  std::string name = path.substr(folder.size());
+  if (name.empty()) return path;
+  bool vlm = HasTestExtension(name);
+  std::string with_vlm = path + TestExtension;
+  if (!vlm && stands(with_vlm)) return with_vlm;
+  for (const std::string& n : {name, vlm ? std::string() : name + TestExtension}) {
+    std::string other = n.empty() ? "" : SpellingInFolder(folder, n);
+    if (!other.empty()) return folder + other;
+  }
+  return vlm || name.find('.') != std::string::npos ? path : with_vlm;
+}
 
 bool NameTestFile(const std::string& path, TestFile& f) {
   f.path = path;
@@ -51,6 +69,15 @@ bool LoadTest(const std::string& path, TestDescription& d, ScreenState& s, TestF
   int code = MaskError(d);
   if (code != MaskValid) {
     reason = Trimmed(MaskErrorText(code));
+    return false;
+  }
+  if (!ConicReachesRadius(d.Diam / 2, d.RoC, d.Def)) {
+    char S[160];
+    std::snprintf(S, sizeof S,
+                  "its desired conic of constant %g and radius of curvature %g does not reach "
+                  "the mirror's edge",
+                  d.Def, d.RoC);
+    reason = S;
     return false;
   }
   return true;

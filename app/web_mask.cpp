@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/mask.h"
+#include "analysis/mask_design.h"
 #include "app/mask_options.h"
 #include "files/testfile.h"
 
@@ -17,6 +19,7 @@ TestDescription test;
 std::vector<std::string> drawing;  // its pages
 std::string test_text;
 std::string message;
+std::string readings;
 
 // A field of the form: null for an option not given.
 std::optional<std::string> field(const char* value) {
@@ -64,6 +67,31 @@ extern "C" int web_mask_pages() { return static_cast<int>(drawing.size()); }
 extern "C" const char* web_mask_page(const char* number) {
   int k = number != nullptr ? std::atoi(number) : 0;
   return k >= 1 && k <= web_mask_pages() ? drawing[static_cast<std::size_t>(k - 1)].c_str() : "";
+}
+
+// The zones of the last design and the knife-edge readings a perfect
+// surface gives through them, as `velmar mask` prints them: a line per
+// zone of its number, inner, outer and effective radius and the readings
+// with a fixed and with a moving source, separated by tabs.
+extern "C" const char* web_mask_readings() {
+  readings.clear();
+  if (drawing.empty()) return "";
+  const char* radius = test.Unit != 0 ? "%.4f" : "%.3f";
+  const char* reading = test.Unit != 0 ? "%.5f" : "%.4f";
+  char cell[64];
+  auto add = [&](const char* format, double v) {
+    std::snprintf(cell, sizeof cell, format, v);
+    readings += '\t';
+    readings += cell;
+  };
+  for (int z = 1; z <= test.Nmask; z++) {
+    double h = EffectiveRadius(test, z);
+    readings += std::to_string(z);
+    for (double v : {test.Mask[z][0], test.Mask[z][1], h}) add(radius, v);
+    for (int moving : {0, 1}) add(reading, PerfectReading(h, test.Def, test.RoC, moving));
+    readings += '\n';
+  }
+  return readings.c_str();
 }
 
 // Why the last design or new test failed.

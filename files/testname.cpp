@@ -66,16 +66,8 @@ bool earlier(const timespec& a, const char* an, const timespec& b, const char* b
 // Replaces `name` by the spelling of the one ordinary file of the current
 // directory that has it in another case; leaves it when there is none.
 void TakeSpellingOfFile(char* name) {
-  std::vector<std::string> entries;
-  if (!ListFolder(".", &entries)) return;
-  int found = 0;
-  const std::string* spelling = nullptr;
-  for (const std::string& e : entries) {
-    if (strcasecmp(e.c_str(), name) != 0 || LookAt(e.c_str()).kind != FileKind::Regular) continue;
-    found++;
-    spelling = &e;
-  }
-  if (found == 1) std::memcpy(name, spelling->c_str(), spelling->size() + 1);
+  std::string spelling = SpellingInFolder("", name);
+  if (!spelling.empty()) std::memcpy(name, spelling.c_str(), spelling.size() + 1);
 }
 
 // The errors of a file creation that the folder, not the name, causes.
@@ -84,6 +76,19 @@ bool FolderRefused(int error) {
 }
 
 }  // namespace
+
+std::string SpellingInFolder(const std::string& folder, const std::string& name) {
+  std::vector<std::string> entries;
+  if (!ListFolder(folder.empty() ? "." : folder.c_str(), &entries)) return "";
+  int found = 0;
+  const std::string* spelling = nullptr;
+  for (const std::string& e : entries) {
+    if (strcasecmp(e.c_str(), name.c_str()) != 0 || LookAt((folder + e).c_str()).kind != FileKind::Regular) continue;
+    found++;
+    spelling = &e;
+  }
+  return found == 1 ? *spelling : "";
+}
 
 int ListTestFiles(char (*names)[NameLen], int max) {
   if (max > MaxVlm) max = MaxVlm;

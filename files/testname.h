@@ -30,6 +30,11 @@ bool IsPlainName(const char* name);
 // ".vlm" (any case) that fits the record.
 bool IsTestFileName(const char* name);
 
+// The name of the one ordinary file of `folder` ("" the current one, else a
+// path ending in '/') that is `name` in some case; empty when there is none
+// or more than one.
+std::string SpellingInFolder(const std::string& folder, const std::string& name);
+
 // A typed test name in the current directory, ".vlm" appended.
 enum class NameState {
   Exists,      // a readable test file of that name

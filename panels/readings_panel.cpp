@@ -96,7 +96,7 @@ void KEPanel(TestDescription& d, Reduction& r, ScreenState& s) {
   setcolor(White);
   rectangle(48, 10, 592, 402);
   rectangle(50, 12, 590, 400);
-  NamedTitle(" <F3> KE Readings -- ", s.Fname, 4);
+  NamedTitle(" <F3> KE Readings -- ", s.Fname, TitleLine);
   DrawSetupSummary(d, s.Nprec, 12);
   setcolor(White);
   outtextxy(212, 115, "Number of Data Sets");

@@ -95,7 +95,7 @@ void DrawFrame(const TestDescription& d, const ScreenState& s, int Merror) {
   setcolor(White);
   rectangle(98, 10, 542, 402);
   rectangle(100, 12, 540, 400);
-  NamedTitle(" <F2> Setup Panel -- ", s.Fname, 4);
+  NamedTitle(" <F2> Setup Panel -- ", s.Fname, TitleLine);
   setcolor(White);
   for (int i = 0; i < HeaderRows; i++) outtextxy(210, row_y(i) + 4, Labels[i]);
 }

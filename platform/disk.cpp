@@ -149,6 +149,7 @@ FileFacts facts_of(const struct stat& st) {
   f.modified = st.st_mtim;
   f.mode = st.st_mode & 07777;
   f.device = st.st_dev;
+  f.inode = st.st_ino;
   return f;
 }
 

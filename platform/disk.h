@@ -59,6 +59,7 @@ struct FileFacts {
   timespec modified{};
   mode_t mode = 0;     // permission bits
   dev_t device = 0;
+  ino_t inode = 0;     // with device, the file itself, whatever its names
 };
 
 // What `name` of the open folder `dir` (AT_FDCWD: the working folder)

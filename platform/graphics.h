@@ -9,6 +9,7 @@
 
 constexpr int ScreenW = 640;
 constexpr int ScreenH = 480;
+constexpr int CharWidth = 8;  // pixels of a character of the font, across and down
 
 // The framebuffer: one palette index 0..15 per pixel, row by row.
 struct Framebuffer {

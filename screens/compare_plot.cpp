@@ -14,9 +14,11 @@ namespace {
 
 constexpr int u = LayoutU, v = LayoutV;
 
-// Colours that stand out on the blue plot area and its cyan grid.
-constexpr int CurveColour[MaxCurves] = {White, Yellow,    LightRed, LightGreen, LightMagenta, LightCyan,
-                                        LightGray, Brown, Red,      Green,      Magenta,      DarkGray};
+// Colours that stand apart on the blue plot area, its cyan grid and each
+// other, the most different first: each of contrast 3 or more against the
+// blue (the least for a line to be seen), none a grid's cyan.
+constexpr int CurveColour[MaxCurves] = {White,        LightRed,  LightGreen, Yellow,
+                                        LightMagenta, LightCyan, Green,      LightGray};
 
 constexpr int WrmsColour = Yellow, StrehlColour = LightGreen;
 
@@ -25,7 +27,7 @@ void frame(const char* title, const char* name) {
   setcolor(White);
   rectangle(10, 10, 630, 420);
   rectangle(12, 12, 628, 418);
-  NamedTitle(title, name, 4);
+  NamedTitle(title, name, TitleLine);
 }
 
 // Legend entry k of the two columns of six rows above the plot.

@@ -23,8 +23,9 @@ struct ComparedTest {
 // to 3 digits, at most 1000.
 std::string WaveFraction(double waves);
 
-// Curves one picture holds: one colour each.
-constexpr int MaxCurves = 12;
+// Curves one picture holds: one colour each, of the few that stand apart
+// on the plot's blue.
+constexpr int MaxCurves = 8;
 
 // The surface error curves of up to MaxCurves tests (the first ones given)
 // over the radius of the first, on the F4 grid with the window that holds

@@ -11,7 +11,7 @@ void frame_and_title(const ScreenState& s, const char* title) {
   setcolor(White);
   rectangle(10, 10, 630, 420);
   rectangle(12, 12, 628, 418);
-  NamedTitle(title, s.Fname, 4);
+  NamedTitle(title, s.Fname, TitleLine);
 }
 
 namespace {

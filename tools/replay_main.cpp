@@ -1,6 +1,7 @@
 // velmar-replay SCRIPT [--shots DIR] [--hold]: runs Velmar headless in the
 // current directory with its keys taken from SCRIPT.  SIGTERM, SIGHUP and
 // SIGINT end it in order, as they end the window.
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -26,6 +27,13 @@ int usage() {
 
 Session session;
 
+// `status`, or 1 when the standard output could not be written.
+int Finished(int status) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  std::fprintf(stderr, "velmar-replay: cannot write to the standard output\n");
+  return status == 0 ? 1 : status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,23 +58,31 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "velmar-replay: unknown token: %s\n", bad.c_str());
     return 2;
   }
-  CatchEndSignals();
   std::string folder = shots.empty() ? "." : shots;
-  auto take_shot = [&folder](const std::string& name) {
+  if (LookAt(folder.c_str()).kind != FileKind::Folder) {
+    std::fprintf(stderr, "velmar-replay: --shots %s: no such folder\n", folder.c_str());
+    return 2;
+  }
+  CatchEndSignals();
+  // A shot that could not be written fails the run, after it has ended.
+  bool shots_lost = false;
+  auto take_shot = [&folder, &shots_lost](const std::string& name) {
     std::string path = folder + "/" + name + ".png";
-    if (!WritePicture(path, png_of_screen(framebuffer())))
-      std::fprintf(stderr, "shot %s: cannot write %s\n", name.c_str(), path.c_str());
+    if (WritePicture(path, png_of_screen(framebuffer()))) return;
+    std::fprintf(stderr, "velmar-replay: shot %s: cannot write %s\n", name.c_str(), path.c_str());
+    shots_lost = true;
   };
   script_backend_start(std::move(steps), take_shot, hold);
   try {
     RunVelmar(session);
   } catch (const KeysExhausted&) {
     std::printf("waiting\n");
-    return 0;
+    return Finished(shots_lost ? 1 : 0);
   }
   for (const std::string& name : script_pending_shots())
     std::fprintf(stderr, "velmar-replay: shot %s asked for after the end\n", name.c_str());
   std::printf("ended\n");
-  std::fflush(stdout);
-  return EndStatus();
+  int written = Finished(shots_lost ? 1 : 0);  // before a signal ends the program
+  int status = EndStatus();
+  return status != 0 ? status : written;
 }

@@ -28,24 +28,22 @@ void BoxText(box B, const char* S) {
 
 namespace {
 
-constexpr int CharWidth = 8;  // pixels of a character of the font
-
 // The left edge of a text of n characters centred on the screen.
-int CentredLeft(std::size_t n) { return 320 - CharWidth / 2 * static_cast<int>(n); }
+int CentredLeft(std::size_t n) { return ScreenW / 2 - CharWidth / 2 * static_cast<int>(n); }
 
 }  // namespace
 
 void CenterText(int y, const char* S) { outtextxy(CentredLeft(std::strlen(S)), y, S); }
 
 // The box is centred on x 322; with erase the whole line is blanked first.
-void Message(int H_L, const char* S, int yloc, int erase) {
+void Message(MessageStyle style, const char* S, int yloc, int erase) {
   int n = static_cast<int>(std::strlen(S));
   int xs = 318 - 4 * n;
   if (erase != 0) BoxText(MakeTextBox(1, yloc, {Black, Black, Black}, 79), "");
   static const BoxColours Styles[4] = {
       {Blue, White, Yellow}, {Blue, White, White}, {Red, White, White}, {DarkGray, White, White}};
-  if (H_L < 0 || H_L >= 4) return;
-  BoxText(MakeTextBox(xs, yloc, Styles[H_L], n), S);
+  if (style < 0 || style >= EraseOnly) return;
+  BoxText(MakeTextBox(xs, yloc, Styles[style], n), S);
 }
 
 void NamedTitle(const char* prefix, const char* name, int yloc) {
@@ -80,11 +78,11 @@ struct MenuLine {
   const char* text;
 };
 
-constexpr MenuLine MenuLines[] = {
-    {456, "<ESC>-Exit  <F1>-Load  <F2>-Setup  <F3>-KE Readings  <F4>-Surface Error"},
-    {468, "<F5>- Transverse Error  <F6>-Diffraction  <F7>-Visualization  <F8>-Print"},
-};
 constexpr int MenuPitch = 12;  // rows from one menu line to the next
+constexpr MenuLine MenuLines[] = {
+    {BottomLine, "<ESC>-Exit  <F1>-Load  <F2>-Setup  <F3>-KE Readings  <F4>-Surface Error"},
+    {BottomLine + MenuPitch, "<F5>- Transverse Error  <F6>-Diffraction  <F7>-Visualization  <F8>-Print"},
+};
 constexpr const char* EntryGap = "  ";
 
 // The key of an entry's "<NAME>", no key for a name that is none.

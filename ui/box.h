@@ -24,14 +24,20 @@ void DrawBox(box B);
 void BoxText(box B, const char* S);
 void CenterText(int y, const char* S);
 
-// Message styles.
-constexpr int PromptStyle = 0;  // blue box, white frame, yellow text
-constexpr int PlainStyle = 1;   // blue box, white frame, white text
-constexpr int ErrorStyle = 2;   // red box, white frame, white text
-constexpr int TitleStyle = 3;   // dark grey box, white frame, white text
-constexpr int EraseOnly = 4;    // only the erase of the line
+// The rows the screens share.
+constexpr int TitleLine = 4;     // the title box at the top of a screen
+constexpr int BottomLine = 456;  // the key menu's first line; a help page's foot
 
-void Message(int H_L, const char* S, int yloc, int erase);
+// Message styles.
+enum MessageStyle {
+  PromptStyle,  // blue box, white frame, yellow text
+  PlainStyle,   // blue box, white frame, white text
+  ErrorStyle,   // red box, white frame, white text
+  TitleStyle,   // dark grey box, white frame, white text
+  EraseOnly,    // only the erase of the line
+};
+
+void Message(MessageStyle style, const char* S, int yloc, int erase);
 
 // A panel title: prefix, the test's name and a space, in the title style at
 // yloc; a name that would run off the screen is shortened in its middle.

@@ -80,7 +80,7 @@ void DrawHelpPage(const HelpPage& page) {
   rectangle(10, 10, 630, 420);
   rectangle(12, 12, 628, 418);
   std::string title = std::string(" Help -- ") + page.title + " ";
-  Message(TitleStyle, title.c_str(), 4, 0);
+  Message(TitleStyle, title.c_str(), TitleLine, 0);
   int column = KeyColumn(page);
   int y = FirstRow;
   for (HelpLines part : page.parts)
@@ -90,7 +90,7 @@ void DrawHelpPage(const HelpPage& page) {
     }
   Message(PromptStyle, ReturnPrompt, mesloc, 1);
   setcolor(FootColour);
-  CenterText(456, Foot);
+  CenterText(BottomLine, Foot);
 }
 
 void ShowHelp(Navigation& nav) {

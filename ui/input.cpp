@@ -12,7 +12,7 @@ Key read_key(Navigation& nav) {
   }
 }
 
-void PressAnyKey(Navigation& nav, int H_L, const char* S, int yloc) {
-  Message(H_L, S, yloc, 1);
+void PressAnyKey(Navigation& nav, MessageStyle style, const char* S, int yloc) {
+  Message(style, S, yloc, 1);
   read_key(nav);
 }

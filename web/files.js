@@ -1,7 +1,8 @@
 // Files in and out of the folder: imports by the picker or by dropping,
 // downloads, the list of the folder's files and the examples put back.
-import {exampleBytes, exampleNames, folderNames, folderReady, keepFolder, layExamples, nameProblem,
-        onFolderChange, putFile, readFolderFile, sameBytes, sameNameIn, userFiles} from './folder.js';
+import {exampleBytes, exampleNames, folderReady, layExamples, nameProblem, onFolderChange, readFolderFile,
+        sameBytes, sameNameIn, shownNames, userFiles} from './folder.js';
+import {keepFolder, putFile} from './keeping.js';
 import {focusScreen} from './screen.js';
 import {say} from './status.js';
 
@@ -65,15 +66,16 @@ export function offer(name, blob) {
 }
 
 function download(name) {
-  if (!name || !folderNames().includes(name)) return;
+  if (!name || !shownNames().includes(name)) return;
   offer(name, new Blob([readFolderFile(name)], {type: 'text/plain'}));
   focusScreen();
 }
 
-// The folder's list shows every file of the folder.
+// The folder's list shows every file of the folder but the program's
+// copies (listed with the versions).
 export function showFolder() {
   if (!folderReady()) return;
-  const names = folderNames().sort();
+  const names = shownNames().sort();
   const shown = Array.from(folderList.options, (o) => o.value);
   if (names.join('/') === shown.join('/')) return;
   const chosen = folderList.value;

@@ -2,7 +2,8 @@
 // `velmar mask` (app/web_mask.cpp), which gives the drawing's pages, the new
 // test or the command line's message.
 import {offer} from './files.js';
-import {folderReady, putFile, sameNameIn, userFiles} from './folder.js';
+import {folderReady, sameNameIn, userFiles} from './folder.js';
+import {putFile} from './keeping.js';
 import {program} from './program.js';
 import {focusScreen} from './screen.js';
 
@@ -25,9 +26,13 @@ const MaskFields = [
 const NameField = {id: 'name', option: '--test'};
 // The printed pages hold the drawing's pages alone, each at its own size
 // (the sheet's), from the paper's edge: the printer's margins are the only
-// ones.
-const PrintStyle = '@page { margin: 0 } html, body { margin: 0 } svg { display: block } ' +
-  'svg + svg { break-before: page }';
+// ones.  The page size is the sheet's, so that the browser has no cause to
+// scale the drawing: the scale bar prints true.
+function printStyle(pages) {
+  const size = /<svg[^>]*\swidth="([0-9.]+(?:mm|in))"[^>]*\sheight="([0-9.]+(?:mm|in))"/.exec(pages[0]);
+  return `@page { size: ${size ? `${size[1]} ${size[2]}` : 'auto'}; margin: 0 } html, body { margin: 0 } ` +
+    'svg { display: block } svg + svg { break-before: page }';
+}
 
 function sayMask(text) { maskMessage.textContent = text; }
 
@@ -87,7 +92,7 @@ function printDrawing(pages) {
     focusScreen();
   };
   printFrame.srcdoc = '<!doctype html><html><head><meta charset="utf-8"><title>Couder mask</title>' +
-    `<style>${PrintStyle}</style></head><body>${pages.join('')}</body></html>`;
+    `<style>${printStyle(pages)}</style></head><body>${pages.join('')}</body></html>`;
 }
 
 // NAME.svg, or NAME-1.svg, NAME-2.svg ... for several pages, as velmar mask -o names them.

@@ -3,13 +3,15 @@
 // folder's files, and offers the page's test interface, window.velmar.
 import {setUpDarkRoom, screenInRed} from './darkroom.js';
 import {setUpFiles, showFolder} from './files.js';
-import {folderNames, folderReady, putFile, readFolderFile} from './folder.js';
+import {folderReady, keptCopies, readFolderFile, shownNames} from './folder.js';
+import {putFile} from './keeping.js';
 import {setUpKeys} from './keys.js';
 import {setUpMask} from './mask.js';
 import {keepForOffline} from './offline.js';
 import {hasUnsavedChanges, program, startProgram} from './program.js';
 import {focusScreen, keepCanvasFitted} from './screen.js';
 import {askToKeepStorage, Store, storageFailed} from './store.js';
+import {setUpVersions} from './versions.js';
 
 let resolveReady;
 
@@ -18,8 +20,9 @@ window.velmar = {
   get waits() { return program.waits; },
   get ended() { return program.ended; },
   frame: () => (program.module ? program.module.shownFrame() : new Uint8Array(0)),
-  files: () => (folderReady() ? folderNames().sort() : []),
-  readFile: (name) => (folderReady() && folderNames().includes(name) ? readFolderFile(name) : null),
+  files: () => (folderReady() ? shownNames().sort() : []),
+  readFile: (name) => (folderReady() && [...shownNames(), ...keptCopies()].includes(name) ? readFolderFile(name) : null),
+  copies: () => (folderReady() ? keptCopies().sort() : []),
   writeFile: (name, bytes) => putFile(String(name), new Uint8Array(bytes)),
 };
 
@@ -36,6 +39,7 @@ setUpKeys();
 setUpFiles();
 setUpMask();
 setUpDarkRoom();
+setUpVersions(window.velmar.ready);
 document.addEventListener('click', (e) => {
   if (!e.target.closest('button, select, input, label')) focusScreen();
 });

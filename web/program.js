@@ -1,6 +1,8 @@
 // The program itself (velmar.js, velmar.wasm): started on the canvas in the
 // folder, its module and file system for the rest of the page.
-import {attachFolder, carryFolder, FOLDER, folderFiles, keepFolder, layFolder, markExamplesWhenStored} from './folder.js';
+import {attachFolder, exampleNames, FOLDER, folderFiles, layFolder} from './folder.js';
+import {keepFolder, markExamplesWhenStored, noteStored, showsTest} from './keeping.js';
+import {Store} from './store.js';
 import {canvas} from './screen.js';
 import {said, say, sayForAWhile} from './status.js';
 
@@ -28,7 +30,7 @@ export function startProgram(folderRead, {ready, changed, redScreen}) {
   }
   hooks = {ready, changed, redScreen};
   document.getElementById('start-again').addEventListener('click', startAgain);
-  run(folderRead.then((files) => () => layFolder(files)));
+  run(folderRead.then((files) => () => noteStored(layFolder(files, !Store.examplesLaid))));
 }
 
 // Runs the program in the folder that `laid` lays once it settles.
@@ -66,7 +68,8 @@ function run(laid) {
           hooks.ready();
         }
       });
-      if (firstWait) markExamplesWhenStored();
+      if (firstWait) markExamplesWhenStored(exampleNames());
+      showsTest(testOnScreen());
       hooks.changed();
     },
     onEnd() {
@@ -83,6 +86,13 @@ function run(laid) {
   });
 }
 
+// The file of the test that the program shows, as its title names it
+// ("Velmar \u2014 mirror8.vlm *"), or null.
+function testOnScreen() {
+  const m = /^Velmar \u2014 (.+?)( \*)?$/.exec(document.title);
+  return m ? m[1] : null;
+}
+
 // A new run of the program in the folder the last one left, without
 // loading the page again.
 function startAgain() {
@@ -91,7 +101,7 @@ function startAgain() {
   ended.hidden = true;
   program.ended = false;
   say('');
-  run(Promise.resolve(() => carryFolder(files)));
+  run(Promise.resolve(() => layFolder(files, false)));
   canvas.focus();
 }
 

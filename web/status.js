@@ -17,3 +17,13 @@ export function sayForAWhile(text) {
   say(text);
   setTimeout(() => { if (said() === text) say(''); }, NoticeTime);
 }
+
+// The time of `ms` as the page names it: "10:42" today, "2026-12-30 10:42"
+// on another day.
+export function clock(ms) {
+  const t = new Date(ms), now = new Date(Date.now());
+  const two = (n) => String(n).padStart(2, '0');
+  const time = `${two(t.getHours())}:${two(t.getMinutes())}`;
+  if (t.toDateString() === now.toDateString()) return time;
+  return `${t.getFullYear()}-${two(t.getMonth() + 1)}-${two(t.getDate())} ${time}`;
+}

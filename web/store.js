@@ -1,5 +1,6 @@
 // The browser's keeping of the folder: one IndexedDB record per file,
 // {bytes, mtime}, keyed by its name, and the page's own state.
+import {sameBytes} from './folder.js';
 import {saidStorage, sayStorage} from './status.js';
 
 export const Store = {
@@ -56,6 +57,27 @@ export const Store = {
   get(name) { return this.request('files', 'readonly', (s) => s.get(name)); },
   put(name, record) { return this.request('files', 'readwrite', (s) => s.put(record, name)); },
   remove(name) { return this.request('files', 'readwrite', (s) => s.delete(name)); },
+
+  // Puts the record unless the store holds other bytes under the name than
+  // `expected` (undefined: than the record's own), in one transaction: no
+  // other tab's write comes between.  Gives null when it was put, otherwise
+  // the record there.
+  putUnless(name, record, expected = record.bytes) {
+    return new Promise((resolve, reject) => {
+      const tx = this.db.transaction('files', 'readwrite');
+      const files = tx.objectStore('files');
+      let there = null;
+      const get = files.get(name);
+      get.onsuccess = () => {
+        const r = get.result;
+        const other = r && r.bytes instanceof Uint8Array && !sameBytes(r.bytes, expected) && !sameBytes(r.bytes, record.bytes);
+        if (other) there = r;
+        else files.put(record, name);
+      };
+      tx.oncomplete = () => resolve(there);
+      tx.onabort = tx.onerror = () => reject(tx.error);
+    });
+  },
   markExamplesLaid() { return this.request('state', 'readwrite', (s) => s.put(true, 'examples')); },
 };
 

@@ -14,8 +14,8 @@ file(GLOB VELMAR_WEB_SOURCES CONFIGURE_DEPENDS
   core/*.cpp platform/*.cpp ui/*.cpp panels/*.cpp files/*.cpp analysis/*.cpp optics/*.cpp photos/*.cpp
   screens/*.cpp app/*.cpp)
 list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*_main\\.cpp$")
-# The page's mask designer is the page program's own (below).
-list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*/web_mask\\.cpp$")
+# The page's mask designer and history are the page program's own (below).
+list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*/web_[a-z]+\\.cpp$")
 list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*/(backend_sdl2|backend_script|png_write)\\.cpp$")
 # The photographs' decoders: the page decodes them in the browser and hands
 # the reader their pixels.
@@ -50,12 +50,13 @@ function(velmar_web_program target main output_dir)
 endfunction()
 
 # The page lays out the folder in the program's file system before it starts,
-# and its mask form calls the mask designer (app/web_mask.cpp).
+# its mask form calls the mask designer (app/web_mask.cpp), and it keeps the
+# versions it restores in the history (app/web_files.cpp).
 velmar_web_program(velmar app/web_main.cpp ${CMAKE_BINARY_DIR})
-target_sources(velmar PRIVATE ${CMAKE_SOURCE_DIR}/app/web_mask.cpp)
+target_sources(velmar PRIVATE ${CMAKE_SOURCE_DIR}/app/web_mask.cpp ${CMAKE_SOURCE_DIR}/app/web_files.cpp)
 target_link_options(velmar PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
-  "-sEXPORTED_FUNCTIONS=['_main','_web_mask_design','_web_mask_pages','_web_mask_page','_web_mask_message','_web_mask_test','_web_mask_test_name']")
+  "-sEXPORTED_FUNCTIONS=['_main','_web_mask_design','_web_mask_pages','_web_mask_page','_web_mask_message','_web_mask_test','_web_mask_test_name','_web_mask_readings','_web_keep_version']")
 
 # The program's own files, read-only under /program: the Bessel table and
 # the example tests that a first visit finds in the folder.

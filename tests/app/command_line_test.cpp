@@ -138,7 +138,8 @@ TEST(CommandLine, AStandardOutputThatCannotBeWrittenIsAFailure) {
   const char* const commands[] = {
       "--help", "--version", "report --help", "compare --help", "mask --help",
       "report four12.vlm --uncertainty", "compare mirror8.vlm mirror8.vlm",
-      "mask --diameter 200 --roc 1600"};
+      "mask --diameter 200 --roc 1600", "report mirror8.vlm", "report mirror8.vlm --json --csv",
+      "compare --history mirror8", "mask --diameter 200 --roc 1600 --test new -o new.svg"};
   for (const char* args : commands) {
     SCOPED_TRACE(args);
     std::string dir = FolderWith({"mirror8", "four12"});
@@ -147,6 +148,11 @@ TEST(CommandLine, AStandardOutputThatCannotBeWrittenIsAFailure) {
     EXPECT_NE(r.err.find(": cannot write to the standard output: No space left on device\n"),
               std::string::npos) << r.err;
   }
+  // Nothing to write, nothing lost.
+  std::string dir = FolderWith({"mirror8"});
+  Ran quiet = RunVelmarIn(dir, "report mirror8.vlm --quiet >/dev/full");
+  EXPECT_EQ(quiet.status, 0) << quiet.err;
+  EXPECT_EQ(quiet.err, "");
 }
 
 // The words of the options that `velmar SUB --help` lists: "--offset", "-o".
@@ -185,6 +191,21 @@ TEST(CommandLine, ReadmeAndManPageNameEveryOptionOfTheProgram) {
       EXPECT_TRUE(in_man(o)) << sub << " " << o << " not in the man page";
     }
   }
+  // velmar-replay's, from its usage line.
+  std::FILE* p = popen("'" VELMAR_BINARY_DIR "/velmar-replay' 2>&1", "r");
+  char usage[256] = "";
+  ASSERT_NE(std::fgets(usage, sizeof usage, p), nullptr);
+  pclose(p);
+  std::istringstream words(usage);
+  int replay_options = 0;
+  for (std::string w; words >> w;) {
+    if (w.rfind("[--", 0) != 0) continue;
+    std::string o = w.substr(1, w.find_first_of(" ]") - 1);
+    replay_options++;
+    EXPECT_NE(readme.find("[" + o), std::string::npos) << "velmar-replay " << o << " not in the README";
+    EXPECT_TRUE(in_man(o)) << "velmar-replay " << o << " not in the man page";
+  }
+  EXPECT_EQ(replay_options, 2) << usage;
   Ran help = RunVelmarIn(dir, "--help");
   for (const char* status : {"0 done", "1 some test or file could not be done", "2 a wrong command line"})
     EXPECT_NE(help.out.find(status), std::string::npos) << status << " not in:\n" << help.out;

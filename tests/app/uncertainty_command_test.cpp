@@ -108,6 +108,7 @@ TEST(Uncertainty, OneSetGivesNoneWithoutNoiseAndMoreNoiseAWiderInterval) {
   Ran none = RunVelmarIn(dir, "report --json --uncertainty effect10.vlm");
   EXPECT_EQ(none.status, 0);
   EXPECT_EQ(none.out,
+            "wrote effect10.res\nwrote effect10.json\n"
             "effect10.vlm: one set of readings cannot tell their noise: no interval (--noise MM gives it)\n");
   std::string json = ReadBytes(dir + "/effect10.json");
   EXPECT_NE(json.find("\"noise\":\"none\""), std::string::npos);

@@ -50,7 +50,8 @@ TEST_F(Boxes, CenterTextCentresOnColumn320) {
 
 TEST_F(Boxes, MessageStylesAndPlacement) {
   const std::string S(20, 'x');
-  struct { int style, fill, frame, text; } styles[] = {{0, 1, 15, 14}, {1, 1, 15, 15}, {2, 4, 15, 15}, {3, 8, 15, 15}};
+  struct { MessageStyle style; int fill, frame, text; } styles[] = {
+      {PromptStyle, 1, 15, 14}, {PlainStyle, 1, 15, 15}, {ErrorStyle, 4, 15, 15}, {TitleStyle, 8, 15, 15}};
   for (auto s : styles) {
     initgraph();
     Message(s.style, S.c_str(), 410, 0);
@@ -66,7 +67,7 @@ TEST_F(Boxes, MessageStylesAndPlacement) {
 TEST_F(Boxes, MessageEraseBlanksTheWholeLine) {
   setfillstyle(1, 6);
   bar(0, 400, 639, 479);
-  Message(0, " Press any key to continue ", 430, 1);
+  Message(PromptStyle, " Press any key to continue ", 430, 1);
   EXPECT_EQ(px(0, 430), Brown);
   EXPECT_EQ(px(1, 430), Black);
   EXPECT_EQ(px(639, 444), Black);
@@ -78,9 +79,9 @@ TEST_F(Boxes, MessageEraseBlanksTheWholeLine) {
 TEST_F(Boxes, StyleFourOnlyErases) {
   setfillstyle(1, 6);
   bar(0, 0, 639, 479);
-  Message(4, "error", 460, 0);
+  Message(EraseOnly, "error", 460, 0);
   EXPECT_EQ(count_colour(0, 0, 639, 479, Brown), 640 * 480);
-  Message(4, "error", 460, 1);
+  Message(EraseOnly, "error", 460, 1);
   EXPECT_EQ(count_colour(1, 460, 639, 474, Black), 639 * 15);
   EXPECT_EQ(count_colour(0, 0, 639, 479, Brown), 640 * 480 - 639 * 15);
 }

@@ -103,6 +103,7 @@ describe('the folder in the browser', {concurrency: true}, () => {
     fs.writeFileSync(path.join(dir, 'MIRROR8.VLM'), other);
     fs.writeFileSync(path.join(dir, 'Dropped.vlm'), other);
     fs.writeFileSync(path.join(dir, 'notes.txt'), 'not a test');
+    fs.writeFileSync(path.join(dir, 'rtl\u202Etxt.vlm'), mirror);
     const asked = answerDialogs(page, [false, true]);
 
     const pick = async (name) => {
@@ -137,6 +138,9 @@ describe('the folder in the browser', {concurrency: true}, () => {
     await drop('notes.txt');
     assert.match(await text(page, '#status'), /notes\.txt is not a test file/);
     assert.equal(await readFile(page, 'notes.txt'), null);
+    await drop('rtl\u202Etxt.vlm');
+    assert.match(await text(page, '#status'), /holds characters that reorder the text/);
+    assert.equal(await readFile(page, 'rtl\u202Etxt.vlm'), null);
     assert.equal(asked.length, 2, 'new names do not ask');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'screen', 'the canvas has the focus');
 
@@ -207,8 +211,10 @@ describe('the folder in the browser', {concurrency: true}, () => {
     const context = await edition.browser.createBrowserContext();
     const page = await openPage(context, edition.server.url);
     const table = await readFile(page, 'bessel.dat');
+    // Names that read as others: the bidirectional controls reorder what
+    // follows them ("x\u202Eelv.vlm" shows as "xmlv.vle").
     for (const name of ['', '.hidden.vlm', 'a/b.vlm', 'a\\b.vlm', 'c:d.vlm', 'tab\t.vlm', 'x'.repeat(80) + '.vlm',
-                        'bessel.dat', 'BESSEL.DAT']) {
+                        'bessel.dat', 'BESSEL.DAT', 'x\u202Eelv.vlm', 'a\u2067b.vlm', '\u200Fmirror.vlm', 'q\u061Cr.vlm']) {
       const error = await page.evaluate((n) => window.velmar.writeFile(n, new Uint8Array([49])).then(
         () => null, (e) => e.message), name);
       assert.ok(error, `writeFile(${JSON.stringify(name)}) is refused`);

@@ -11,6 +11,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import {describe, it} from 'node:test';
 
 import {editionInBrowser, files, openPage, readFile, tempDir, waits} from './lib/browser.mjs';
@@ -167,6 +168,31 @@ async function printFrame(page) {
   return seen;
 }
 
+// The print frame's document printed to PDF as the browser prints it: the
+// page's size and the PDF points one unit of the drawing (a millimetre or
+// an inch of its own) takes there.
+async function printedToPdf(browser, html) {
+  const page = await browser.newPage();
+  await page.setContent(html);
+  const pdf = Buffer.from(await page.pdf({preferCSSPageSize: true})).toString('latin1');
+  await page.close();
+  const box = /\/MediaBox \[0 0 ([0-9.]+) ([0-9.]+)\]/.exec(pdf);
+  let scale = null;
+  for (const m of pdf.matchAll(/stream\r?\n([\s\S]*?)endstream/g)) {
+    let content;
+    try { content = zlib.inflateSync(Buffer.from(m[1], 'latin1')).toString('latin1'); } catch (e) { continue; }
+    const scales = [...content.matchAll(/(-?[0-9.]+) 0 0 -?[0-9.]+ -?[0-9.]+ -?[0-9.]+ cm/g)].slice(0, 2);
+    if (scales.length === 2) {
+      scale = Math.abs(Number(scales[0][1]) * Number(scales[1][1]));
+      break;
+    }
+  }
+  return {width: Number(box[1]), height: Number(box[2]), scale};
+}
+
+const PdfPoints = {mm: 72 / 25.4, in: 72};
+const Papers = {letter: [612, 792], A4: [595.28, 841.89]};  // PDF points
+
 // A length of the drawing ("220.0000mm", "9.5000in") in CSS pixels.
 function cssPixels(length) {
   const m = /^([0-9.]+)(mm|in)$/.exec(length);
@@ -241,6 +267,22 @@ describe('the mask designer of the page', {concurrency: true}, () => {
       assert.equal(printed.tops.length, pages.length, `${what}: every page printed`);
       printed.tops.forEach((top, k) => assert.ok(Math.abs(top - k * height) <= pages.length / 64,
                                                  `${what}: page ${k + 1} at ${top}, a sheet below the last`));
+
+      // True size on paper: the page holds the drawing, a letter or A4 page
+      // when the drawing fits one (headless Chromium's locale is en-US), and
+      // a unit of the drawing is that unit on the paper.
+      const html = (await page.evaluate(() => window.printed)).at(-1);
+      const pdf = await printedToPdf(edition.browser, html);
+      const unit = /(mm|in)$/.exec(printed.size[0])[1];
+      const [w, h] = printed.size.map((l) => parseFloat(l) * PdfPoints[unit]);
+      assert.ok(Math.abs(pdf.scale / PdfPoints[unit] - 1) < 1e-4,
+                `${what}: a ${unit} of the drawing prints as ${pdf.scale} points, not ${PdfPoints[unit]}`);
+      assert.ok(pdf.width >= w - 0.5 && pdf.height >= h - 0.5, `${what}: the page (${pdf.width} x ${pdf.height}) holds the drawing (${w} x ${h})`);
+      const fits = (p) => (w <= p[0] && h <= p[1]) || (w <= p[1] && h <= p[0]);
+      const paper = [Papers.letter, Papers.A4].find(fits);
+      if (paper)
+        assert.ok([paper, [...paper].reverse()].some((p) => Math.abs(p[0] - pdf.width) < 0.5 && Math.abs(p[1] - pdf.height) < 0.5),
+                  `${what}: on a paper it fits, ${paper}, not ${pdf.width} x ${pdf.height}`);
 
       const name = `Mask${i}.vlm`;
       await page.type('#mask-name', name);

@@ -34,14 +34,17 @@ export function exampleFolder() {
 
 // Runs `script` with velmar-replay in `dir`, shots in dir/shots; its
 // output ("ended" or "waiting").  A script that goes on after the program
-// has ended is an error of the test.
-export function replay(dir, script) {
+// has ended is an error of the test, and so is anything on the standard
+// error stream but the lines that match `told` (say, where a recovery copy
+// went).
+export function replay(dir, script, told = null) {
   const replayTool = path.join(NativeDir, 'velmar-replay');
   if (!fs.existsSync(replayTool)) throw new Error(`${replayTool} is not built`);
   fs.mkdirSync(path.join(dir, 'shots'), {recursive: true});
   fs.writeFileSync(path.join(dir, 'keys.txt'), script);
   const run = spawnSync(replayTool, ['keys.txt', '--shots', 'shots'], {cwd: dir, encoding: 'utf8', timeout: 60000});
-  if (run.status !== 0 || run.stderr) throw new Error(`velmar-replay: status ${run.status}: ${run.stderr}`);
+  const untold = run.stderr.split('\n').filter((line) => line !== '' && !(told && told.test(line)));
+  if (run.status !== 0 || untold.length) throw new Error(`velmar-replay: status ${run.status}: ${run.stderr}`);
   return run.stdout.trim();
 }
 
