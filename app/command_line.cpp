@@ -34,6 +34,7 @@ const Subcommand Subcommands[] = {
     {"report", report_command},
     {"compare", compare_command},
     {"mask", mask_command},
+    {"simulate", simulate_command},
 };
 
 // The whole grammar: the window program's words and flags, and each

@@ -16,7 +16,9 @@
 #include "files/report.h"
 #include "panels/readings_panel.h"
 #include "panels/setup_panel.h"
+#include "platform/pc_keys.h"
 #include "screens/analysis_screens.h"
+#include "screens/view_screen.h"
 #include "ui/keys.h"
 
 namespace {
@@ -53,6 +55,7 @@ void Surface(Session& s) { Surface_analysis(s.test, s.reduction, s.screen); }
 void Transverse(Session& s) { Transverse_analysis(s.test, s.reduction, s.screen); }
 void Diffraction(Session& s) { Spot_analysis(s.test, s.reduction, s.screen); }
 void Stars(Session& s) { Spot_v(s.test, s.reduction, s.screen); }
+void Views(Session& s) { ViewScreen(s.test, s.screen); }
 
 // The report changes no screen: the one shown is drawn again.
 void Report(Session& s) {
@@ -69,6 +72,7 @@ constexpr ScreenRow Screens[] = {
     {ScreenId::Diffraction, function_key(6), Diffraction},
     {ScreenId::Stars, function_key(7), Stars},
     {ScreenId::Report, function_key(8), Report},
+    {ScreenId::Views, extended_key(alt_scan('v')), Views},
 };
 
 }  // namespace

@@ -22,3 +22,7 @@ SubcommandRun compare_command(Command& command);
 // mirror, its table of zones and perfect readings, its drawing at true size
 // and the new test.
 SubcommandRun mask_command(Command& command);
+
+// velmar simulate FILE.vlm [options] -o OUT.png | --series DIR: the views of
+// the knife-edge and Ronchi tests of the test's mirror.
+SubcommandRun simulate_command(Command& command);

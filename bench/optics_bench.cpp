@@ -1,7 +1,14 @@
-// The simulated views: one view from the test to its 8-bit pixels, and a
-// photo reader's series.
+// The simulated views: one view from the test to its 8-bit pixels, the
+// command from a test file to the written picture, and a photo reader's
+// series.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
 #include "optics/series.h"
 #include "optics/view.h"
 
@@ -40,6 +47,25 @@ void View(benchmark::State& state) {
   }
 }
 BENCHMARK(View)->Args({1024, 0})->Args({1024, 1})->Args({512, 0})->Unit(benchmark::kMillisecond);
+
+// velmar simulate examples/four12.vlm --size 1024 -o view.png: reading the
+// test, reducing it, the view, its PNG and the file written and synced.
+void SimulateCommand(benchmark::State& state) {
+  char tmpl[] = "/tmp/velmar-bench-XXXXXX";
+  std::string dir = mkdtemp(tmpl);
+  std::string test = dir + "/four12.vlm", out = dir + "/view.png";
+  std::filesystem::copy_file(VELMAR_SOURCE_DIR "/examples/four12.vlm", test);
+  std::vector<std::string> words = {"velmar", "simulate", test, "--size", "1024", "-o", out};
+  if (state.range(0) != 0) words.push_back("--mask");
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  for (auto _ : state) {
+    if (run_command_line(static_cast<int>(argv.size()), argv.data(), nullptr) != 0)
+      state.SkipWithError("no view written");
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(SimulateCommand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void SeriesOf(benchmark::State& state) {
   OpticalTest t;

@@ -96,6 +96,21 @@ class SpotRand {
   std::uint32_t state_ = 1;
 };
 
+// What the simulated views' screen keeps between keys and visits: lengths
+// in the test's unit.
+struct ViewsState {
+  char placed_for[NameLen] = {};  // the test the station was placed for; empty before
+  int placed_unit = -1;           // and its unit then
+  bool ideal = false;             // the desired conic, else the measured surface
+  bool grating = false;           // a Ronchi grating, else the knife edge
+  bool card = false;              // the Couder mask card in front of the mirror
+  int lines = 100;                // the grating's lines per inch
+  double station = 0;
+  double knife = 0;
+  double step = 0;                // of the station
+  int note = 0;                   // the screen's note until the next key, 0 none
+};
+
 // What the screens keep between keys.
 struct ScreenState {
   // The current plot area and the data window mapped onto it.
@@ -117,6 +132,7 @@ struct ScreenState {
 
   Navigation nav;            // the screen shown and the one to show next
   SpotRand stars;            // the start angles of F7's rings: each visit draws on
+  ViewsState views;          // the simulated views' station, knife and choices
 };
 
 // The folder the session works in (the working folder: every name is

@@ -20,13 +20,15 @@ enum class ScreenId : unsigned char {
   Exit,         // Esc: no screen, the program ends
   // A new screen: its entry here, and its row (key, function) in the table
   // of app/screens.cpp.
+  Views,        // Alt+V: the simulated views of the knife edge and the grating
 };
 
 // The screens that draw the key menu at the bottom, whose entries a click
 // presses.
 constexpr bool has_key_menu(ScreenId v) {
   return v == ScreenId::Setup || v == ScreenId::Readings || v == ScreenId::Surface ||
-         v == ScreenId::Transverse || v == ScreenId::Diffraction || v == ScreenId::Stars;
+         v == ScreenId::Transverse || v == ScreenId::Diffraction || v == ScreenId::Stars ||
+         v == ScreenId::Views;
 }
 
 // The analysis screens, whose Up and Down (and the mouse wheel) step the

@@ -46,7 +46,7 @@ void DrawPanel(ScreenState& s, Folder& f, Panel& p) {
   s.Modified = 0;
   for (int k = 0; k <= p.N; ++k) {
     int j = k / (p.Nrow + 1), i = k % (p.Nrow + 1);
-    int x = 88 + 120 * j, y = 30 + 15 * i;
+    int x = 88 + 120 * j, y = 30 + BoxPitch * i;
     // NEWFILE, entry 0, is written in white.
     p.boxes[k][0] = MakeTextBox(x, y, k == 0 ? ShownOnly : AtRest, EntryWidth);
     p.boxes[k][1] = MakeTextBox(x, y, k == 0 ? BoxColours{Blue, Magenta, White} : Editing, EntryWidth);

@@ -15,7 +15,7 @@ const char* const FolderNotWritable = " Error: This folder cannot be written, th
 
 bool EnterTestName(Navigation& nav, box B, char (&S)[NameLen], NameState* state, Key* ended) {
   S[0] = '\0';
-  *ended = Input_string(nav, B, S, 8);
+  *ended = Input_string(nav, B, S, TypedNameChars);
   if (!ended->is(Special::Enter)) return false;
   std::strcat(S, ".vlm");
   *state = CheckTestName(S);

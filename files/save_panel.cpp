@@ -45,8 +45,8 @@ void DrawPanel(ScreenState& s, box BoxL[3], box BoxH[3]) {
   CenterText(yy - 35, "the following Save options:");
   for (int i = 0; i < 3; ++i) {
     // "Do not save" is written in white.
-    BoxL[i] = MakeTextBox(xx, yy + 15 * i, i == 2 ? ShownOnly : AtRest, 11);
-    BoxH[i] = MakeTextBox(xx, yy + 15 * i, i == 2 ? BoxColours{Blue, Magenta, White} : Editing, 11);
+    BoxL[i] = MakeTextBox(xx, yy + BoxPitch * i, i == 2 ? ShownOnly : AtRest, 11);
+    BoxH[i] = MakeTextBox(xx, yy + BoxPitch * i, i == 2 ? BoxColours{Blue, Magenta, White} : Editing, 11);
     BoxText(BoxL[i], Options[i]);
   }
 }

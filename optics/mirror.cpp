@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "analysis/conic.h"
+#include "analysis/fixed_source.h"
 #include "analysis/mask.h"
 #include "analysis/mask_design.h"
 #include "analysis/metrics.h"
@@ -59,17 +60,10 @@ namespace {
 
 // The axial distance from the surface point (h, Z) to where its normal
 // meets the axis, for a surface that sends the light of a source at zs to
-// the axis at zk: the normal bisects the angle source-point-knife.  With
-// the source at the knife it is zk - Z, the reduction's own.  Held away
-// from 0 as the reduction holds it.
+// the axis at zk.  With the source at the knife it is zk - Z, the
+// reduction's own.  Held away from 0 as the reduction holds it.
 double NormalDistance(double h, double Z, double zs, double zk, double R) {
-  double d;
-  if (zs == zk) {
-    d = zk - Z;
-  } else {
-    double Ls = std::hypot(h, zs - Z), Lk = std::hypot(h, zk - Z);
-    d = ((zs - Z) / Ls + (zk - Z) / Lk) / (1 / Ls + 1 / Lk);
-  }
+  double d = zs == zk ? zk - Z : NormalFromFixedNull(h, Z, zs, zk) - Z;
   double least = std::fabs(R) * 1e-9;
   if (std::fabs(d) >= least) return d;
   return d < 0 ? -least : least;
@@ -171,7 +165,7 @@ OpticsFault PrepareOptics(const TestDescription& d, const SurfaceChoice& choice,
     t.zone_radius[z] = r->X[z];
     t.inner[z] = LengthMm(d, d.Mask[z][0]);
     t.outer[z] = LengthMm(d, d.Mask[z][1]);
-    t.reading[z] = r->KE[z];
+    t.reading[z] = first->KE[z];
   }
   return OpticsFault::None;
 }

@@ -63,7 +63,7 @@ struct OpticalTest {
   bool has_radii = false;       // the mask gives inner and outer radii
   double inner[16] = {}, outer[16] = {};  // mm, when has_radii
   double opening = 0;      // half-height of the mask card's openings, mm
-  double reading[16] = {}; // the zone's reading the surface was built from, test's unit
+  double reading[16] = {}; // the zone's reading in set 1, on the station scale, test's unit
 };
 
 // The optics of test d with the chosen surface; NotReduced, NoSet or

@@ -62,14 +62,32 @@ class RadialTable {
 // (positive inside): a pixel-wide ramp, so that edges fall between pixels.
 double Cover(double d) { return std::clamp(d + 0.5, 0.0, 1.0); }
 
-// Coverage of the pixel at height y mm and radius r mm by the card's openings:
-// each zone's annulus between the chords at +-opening.
-double OpeningCover(const OpticalTest& t, double y, double r, double px) {
-  double best = 0, ay = std::fabs(y);
-  for (int z = 1; z <= t.zones; z++) {
-    double d = std::min({r - t.inner[z], t.outer[z] - r, t.opening - ay}) / px;
-    best = std::max(best, Cover(d));
+// The card's openings: annuli between the chords at +-opening, those that
+// touch or overlap joined, so that no card shows between them.
+struct Openings {
+  std::vector<std::pair<double, double>> bands;  // inner and outer radius, mm, ascending
+  double half_height;                            // mm
+};
+
+Openings OpeningsOf(const OpticalTest& t) {
+  std::vector<std::pair<double, double>> zones;
+  for (int z = 1; z <= t.zones; z++)
+    if (t.outer[z] > t.inner[z]) zones.push_back({t.inner[z], t.outer[z]});
+  std::sort(zones.begin(), zones.end());
+  Openings o{{}, t.opening};
+  for (const auto& band : zones) {
+    if (!o.bands.empty() && band.first <= o.bands.back().second)
+      o.bands.back().second = std::max(o.bands.back().second, band.second);
+    else
+      o.bands.push_back(band);
   }
+  return o;
+}
+
+// Coverage of the pixel at height y mm and radius r mm by the openings.
+double OpeningCover(const Openings& o, double y, double r, double px) {
+  double best = 0, chord = (o.half_height - std::fabs(y)) / px;
+  for (const auto& band : o.bands) best = std::max(best, Cover(std::min({(r - band.first) / px, (band.second - r) / px, chord})));
   return best;
 }
 
@@ -106,6 +124,7 @@ void Paint(const OpticalTest& t, const ViewSettings& v, const Frame& f, Light li
   std::optional<RadialTable> table;
   if (!open) table.emplace(t, v.station);
   const double card_reach = t.opening + f.px;
+  const Openings openings = card ? OpeningsOf(t) : Openings{};
   for (int j = 0; j < f.n; j++) {
     double y = (f.centre - j - 0.5) * f.px, y2 = y * y;
     if (y2 >= f.reach2 || (card && std::fabs(y) >= card_reach)) continue;
@@ -122,7 +141,7 @@ void Paint(const OpticalTest& t, const ViewSettings& v, const Frame& f, Light li
       if (q > f.inner2 || card) {
         double r = std::sqrt(q);
         if (q > f.inner2) cover = Cover(f.disc - r / f.px);
-        if (card) cover = std::min(cover, OpeningCover(t, y, r, f.px));
+        if (card) cover = std::min(cover, OpeningCover(openings, y, r, f.px));
         if (cover <= 0) continue;
       }
       row[i] = static_cast<float>(open ? cover : cover * lit((*table)(q) * x - knife));

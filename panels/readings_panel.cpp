@@ -126,7 +126,7 @@ void MakeReadings(TestDescription& d, ScreenState& s, int u1, int v1) {
   int zones = ZoneCount(d);
   int u = u1 - 43 * (sets - 1) + 8;
   int v = v1;
-  int ymax = 15 * zones + 102;
+  int ymax = BoxPitch * zones + 102;
   setfillstyle(SolidFill, Black);
   setlinestyle(SolidLine, 1, 0);
   bar(52, v + 65, 588, v + 328);
@@ -149,7 +149,7 @@ void MakeReadings(TestDescription& d, ScreenState& s, int u1, int v1) {
 
   Effective(d);
   for (int z = 1; z <= zones; z++) {
-    int y = v + 85 + 15 * z;
+    int y = v + 85 + BoxPitch * z;
     std::snprintf(S, sizeof S, "%d", z);
     BoxText(MakeTextBox(u + 75, y, ShownOnly, 3), S);
     for (int k = 0; k < MaxSets; k++) {

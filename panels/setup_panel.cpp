@@ -35,7 +35,7 @@ const char* const Prompts[HeaderRows] = {
     " Enter the Optical Diameter of the mirror ",
     " Enter the desired SC of the mirror, 0=Spherical, -1=Parabola, etc. "};
 
-int row_y(int row) { return 25 + 15 * row; }
+int row_y(int row) { return 25 + BoxPitch * row; }
 
 Header MakeHeader(const ScreenState& s) {
   const int rest[HeaderRows] = {2, 11, 11, 11, s.Nprec + 2, s.Nprec + 2, s.Nprec + 2};
@@ -247,7 +247,7 @@ void MakeZones(TestDescription& d, ScreenState& s, int u1, int v) {
   bool io = inner_outer(d);
   int u = io ? u1 : u1 + 100;
   int zones = ZoneCount(d);
-  int ymax = 15 * zones + 102;
+  int ymax = BoxPitch * zones + 102;
   setfillstyle(SolidFill, Black);
   setlinestyle(SolidLine, 1, 0);
   setcolor(Black);
@@ -275,7 +275,7 @@ void MakeZones(TestDescription& d, ScreenState& s, int u1, int v) {
   Effective(d);
   char S[32];
   for (int z = 1; z <= zones; z++) {
-    int y = v + 85 + 15 * z;
+    int y = v + 85 + BoxPitch * z;
     std::snprintf(S, sizeof S, "%d", z);
     BoxText(MakeTextBox(u + 75, y, ShownOnly, 3), S);
     for (int k = 0; k < 3; k++) {

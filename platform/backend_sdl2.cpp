@@ -182,7 +182,7 @@ void present() {
   if (!queue.empty()) return;
   const Framebuffer& fb = framebuffer();
   for (int y = 0; y < ScreenH; ++y)
-    for (int x = 0; x < ScreenW; ++x) pixels[y][x] = Palette[fb.px[y][x] & 15];
+    for (int x = 0; x < ScreenW; ++x) pixels[y][x] = Palette[fb.px[y][x]];
   SDL_UpdateTexture(texture, nullptr, pixels, sizeof pixels[0]);
   show_title();
   render();

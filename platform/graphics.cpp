@@ -6,9 +6,48 @@
 
 #include "platform/font8x8.h"
 
-const std::uint32_t Palette[16] = {
+namespace {
+
+// The 16 colours of the PC, as the specified screens draw them.
+constexpr std::uint32_t PcColours[16] = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+// The colours, then grey k of the ramp at (k * 255 + steps / 2) / steps.
+constexpr std::array<std::uint32_t, PaletteSize> MakePalette() {
+  std::array<std::uint32_t, PaletteSize> p = {};
+  for (int k = 0; k < 16; k++) p[k] = PcColours[k];
+  constexpr int steps = PaletteSize - 1 - FirstGrey;
+  for (int k = 0; k <= steps; k++) {
+    std::uint32_t v = static_cast<std::uint32_t>((k * 255 + steps / 2) / steps);
+    p[FirstGrey + k] = v << 16 | v << 8 | v;
+  }
+  return p;
+}
+
+}  // namespace
+
+constexpr std::array<std::uint32_t, PaletteSize> Palette = MakePalette();
+
+namespace {
+
+constexpr std::array<std::uint8_t, 256> MakeGreyEntries() {
+  std::array<std::uint8_t, 256> e = {};
+  constexpr int steps = PaletteSize - 1 - FirstGrey;
+  for (int v = 0; v < 256; v++) {
+    int entry = FirstGrey + (v * steps + 127) / 255;
+    for (int k = 0; k < 16; k++)
+      if (Palette[k] == Palette[entry]) entry = k;
+    e[v] = static_cast<std::uint8_t>(entry);
+  }
+  return e;
+}
+
+constexpr std::array<std::uint8_t, 256> GreyEntries = MakeGreyEntries();
+
+}  // namespace
+
+std::uint8_t GreyEntry(std::uint8_t v) { return GreyEntries[v]; }
 
 namespace {
 
@@ -162,4 +201,12 @@ void putpixel(int x, int y, int color) { plot(x, y, colour_index(color)); }
 int getpixel(int x, int y) {
   if (x < 0 || x >= ScreenW || y < 0 || y >= ScreenH) return 0;
   return fb.px[y][x];
+}
+
+void put_picture(int x, int y, int w, int h, const std::uint8_t* entries) {
+  int left = std::max(x, 0), right = std::min(x + w, ScreenW);
+  int top = std::max(y, 0), bottom = std::min(y + h, ScreenH);
+  if (left >= right) return;
+  for (int row = top; row < bottom; row++)
+    std::memcpy(&fb.px[row][left], entries + static_cast<std::size_t>(row - y) * w + (left - x), right - left);
 }

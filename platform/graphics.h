@@ -1,17 +1,20 @@
-// BGI-style drawing into the one 640 x 480 framebuffer of 16 colours.
+// BGI-style drawing into the one 640 x 480 framebuffer of 16 colours, and
+// the grey pictures of the screens beside the specified ones.
 //
 // Every call is clipped to the screen: any coordinates are safe, and a point
 // far off-screen costs no more than one on it.  The drawing settings live in
 // one struct, graph_state().
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 constexpr int ScreenW = 640;
 constexpr int ScreenH = 480;
 constexpr int CharWidth = 8;  // pixels of a character of the font, across and down
 
-// The framebuffer: one palette index 0..15 per pixel, row by row.
+// The framebuffer: one palette index per pixel, row by row; the drawing
+// calls only ever write 0..15.
 struct Framebuffer {
   std::uint8_t px[ScreenH][ScreenW];
 };
@@ -41,8 +44,17 @@ constexpr int BottomText = 0, TopText = 2;    // vertical justification
 constexpr int DefaultFont = 0;                // the 8 x 8 font
 constexpr int HorizDir = 0, VertDir = 1;      // text direction
 
-// RGB of the palette, 0xRRGGBB.
-extern const std::uint32_t Palette[16];
+// The palette: the 16 colours at 0..15, then a ramp of greys from black at
+// FirstGrey to white at PaletteSize - 1, evenly spaced in 8-bit sRGB.  RGB,
+// 0xRRGGBB.  Every backend and picture takes its colours from here.
+constexpr int PaletteSize = 256;
+constexpr int FirstGrey = 16;
+extern const std::array<std::uint32_t, PaletteSize> Palette;
+
+// The palette entry of the grey nearest the 8-bit sRGB value v.  A grey
+// that is also one of the 16 colours (black, the two greys, white) is that
+// colour's entry, so that a colour on the screen has one entry.
+std::uint8_t GreyEntry(std::uint8_t v);
 
 Framebuffer& framebuffer();
 GraphState& graph_state();
@@ -64,3 +76,7 @@ void bar(int left, int top, int right, int bottom);
 void bar3d(int left, int top, int right, int bottom, int depth, int topflag);
 void putpixel(int x, int y, int color);
 int getpixel(int x, int y);  // 0 for a point off the screen
+
+// Copies a picture of palette entries (w * h, row by row) with its top left
+// corner at (x, y), clipped to the screen.
+void put_picture(int x, int y, int w, int h, const std::uint8_t* entries);

@@ -18,7 +18,9 @@ constexpr BoxColours AtRest = {Black, Black, Green};   // a field not being edit
 constexpr BoxColours Editing = {Blue, Magenta, Cyan};  // the field being edited
 constexpr BoxColours ShownOnly = {Black, Black, White}; // a value shown, not edited
 
-// A box for N characters at (x1, y1).
+// A box for N characters at (x1, y1).  Boxes stacked in a column stand
+// BoxPitch rows apart.
+constexpr int BoxPitch = 15;
 box MakeTextBox(int x1, int y1, BoxColours c, int N);
 void DrawBox(box B);
 void BoxText(box B, const char* S);

@@ -200,6 +200,35 @@ constexpr Lines Save = {
     "was, and the panel asks again.",
 };
 
+constexpr Lines Views = {
+    "# What the knife edge and a Ronchi grating show on your mirror",
+    "The picture is the mirror's face as you see it from behind the knife,",
+    "rays traced exactly from your source (moving or fixed, as in F2) to",
+    "the surface your readings reduce to, or the desired conic, and back.",
+    "The knife edge is vertical and enters from the left: inside the",
+    "centre of curvature the shadow comes in from the left, beyond it from",
+    "the right. A zone is at its null where its left and right halves are",
+    "equally grey. The station is a carriage reading on the scale of set 1.",
+    "",
+    "# Keys",
+    "Up, Down|the station away from or towards the mirror",
+    "Left, Right|the knife (or the grating) sideways",
+    "PgUp, PgDn|the station's step ten times larger or smaller",
+    "Tab|the station to the next zone's null",
+    "G|the knife edge or a Ronchi grating",
+    "L|the grating's next ruling, in lines per inch",
+    "I|the measured surface or the desired conic",
+    "C|the Couder mask card in front of the mirror (inner and",
+    "|outer radii in F2)",
+    "F1 to F8, Esc|leave for that screen (Esc: leave Velmar)",
+    "",
+    "# At the stand",
+    "Set the knife to the station shown and compare: where your mirror's",
+    "shadows differ from the measured surface's, a reading is off; where",
+    "the measured differs from the desired, the glass is. The panel gives",
+    "each zone's reading and where the surface shown nulls it.",
+};
+
 struct ViewPage {
   ScreenId view;
   HelpPage page;
@@ -217,6 +246,7 @@ const ViewPage Pages[] = {
     {ScreenId::Diffraction, {"<F6> Spot Diffraction Analysis", {Diffraction, Obstruction, Results}}},
     {ScreenId::Stars, {"<F7> Spot Visualization", {Stars, Obstruction, Results}}},
     {ScreenId::Save, {"<F2> Save Panel", {Save}}},
+    {ScreenId::Views, {"<Alt+V> Simulated Views", {Views}}},
 };
 
 }  // namespace

@@ -181,7 +181,7 @@ TEST(CommandLine, ReadmeAndManPageNameEveryOptionOfTheProgram) {
     return man.find(roff) != std::string::npos;
   };
   std::string dir = make_temp_dir();
-  for (const char* sub : {"report", "compare", "mask"}) {
+  for (const char* sub : {"report", "compare", "mask", "simulate"}) {
     Ran r = RunVelmarIn(dir, std::string(sub) + " --help");
     std::vector<std::string> options = HelpOptions(r.out);
     EXPECT_GE(options.size(), 3u) << r.out;

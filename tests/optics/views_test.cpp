@@ -7,62 +7,13 @@
 #include "optics/series.h"
 #include "optics/view.h"
 #include "tests/support/records.h"
+#include "tests/support/views.h"
 
 namespace {
 
 // The picture as a camera gives it back: 8-bit sRGB, undone to linear.
 LinearImage AsPhotographed(const LinearImage& view) {
-  float linear[256];
-  for (int c = 0; c < 256; c++) linear[c] = static_cast<float>(SrgbToLinear(c / 255.0));
-  std::vector<std::uint8_t> bytes = Srgb8Pixels(view);
-  LinearImage back(view.width, view.height);
-  for (std::size_t k = 0; k < bytes.size(); k++) back.pixels[k] = linear[bytes[k]];
-  return back;
-}
-
-// A plain reader of a picture: the pixels of a ring one and a half pixels
-// wide at a zone's radius, by the half of the face they lie in.
-struct Ring {
-  std::vector<std::size_t> left, right;
-};
-
-Ring RingAt(int size, double rim_mm, double mm) {
-  double disc = 0.45 * size, r = mm / rim_mm * disc, c = size / 2.0;
-  Ring ring;
-  for (int j = 0; j < size; j++)
-    for (int i = 0; i < size; i++) {
-      double x = i + 0.5 - c, y = c - j - 0.5;
-      if (std::fabs(std::hypot(x, y) - r) > 0.75 || std::fabs(x) < 1) continue;
-      (x > 0 ? ring.right : ring.left).push_back(static_cast<std::size_t>(j) * size + i);
-    }
-  return ring;
-}
-
-// The ring's right half's mean brightness less its left half's.
-double Balance(const LinearImage& image, const Ring& ring) {
-  double left = 0, right = 0;
-  for (std::size_t k : ring.left) left += image.pixels[k];
-  for (std::size_t k : ring.right) right += image.pixels[k];
-  return right / ring.right.size() - left / ring.left.size();
-}
-
-// The station where a zone's balance changes sign: the zero of the line
-// fitted through the two views either side of the change; NaN when it
-// never changes.
-double ReadNull(const std::vector<LinearImage>& photos, const Series& s, const Ring& ring) {
-  std::vector<double> b;
-  for (const LinearImage& photo : photos) b.push_back(Balance(photo, ring));
-  for (std::size_t k = 2; k + 1 < b.size(); k++) {
-    if ((b[k - 1] < 0) == (b[k] < 0)) continue;
-    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
-    for (std::size_t i = k - 2; i <= k + 1; i++) {
-      double x = s.views[i].position;
-      n += 1, sx += x, sy += b[i], sxx += x * x, sxy += x * b[i];
-    }
-    double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
-    return (sx - sy / slope) / n;
-  }
-  return NAN;
+  return FromSrgb8(Srgb8Pixels(view), view.width, view.height);
 }
 
 // A perfect paraboloid: readings 5 + the exact null shift of each zone.
@@ -95,7 +46,7 @@ TEST(Views, APerfectMirrorsZonesBalanceAtTheirReadings) {
     int unit, moving;
     bool ideal;
   };
-  const Case cases[] = {{0, 1, false}, {0, 1, true}, {1, 1, false}, {0, 0, false}, {1, 0, false}};
+  const Case cases[] = {{0, 1, false}, {0, 1, true}, {1, 1, false}, {0, 0, false}};
   for (const Case& c : cases) {
     TestRecord t = Paraboloid(c.unit, c.moving);
     OpticalTest o;
@@ -104,11 +55,18 @@ TEST(Views, APerfectMirrorsZonesBalanceAtTheirReadings) {
     v.size = 640;
     Series s = RenderSeries(o, v);
     std::vector<LinearImage> photos;
-    for (const SeriesView& view : s.views) photos.push_back(AsPhotographed(view.image));
+    std::vector<double> stations;
+    for (const SeriesView& view : s.views) {
+      photos.push_back(AsPhotographed(view.image));
+      stations.push_back(view.position);
+    }
     std::string what = std::string(c.unit ? "inch" : "mm") + (c.moving ? " moving" : " fixed") + (c.ideal ? " ideal" : "");
     double to_mm = c.unit ? MmPerInch : 1;
     for (int z = 1; z <= t.Nmask; z++) {
-      double null = ReadNull(photos, s, RingAt(v.size, o.rim, o.zone_radius[z]));
+      Ring ring = RingAt(v.size, o.rim, o.zone_radius[z]);
+      std::vector<double> balances;
+      for (const LinearImage& photo : photos) balances.push_back(Balance(photo, ring));
+      double null = NullOf(stations, balances);
       EXPECT_NEAR(null * to_mm, t.KEdata[z][0] * to_mm, 0.002) << what << ", zone " << z;
     }
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 
 #include "platform/font8x8.h"
 #include "platform/graphics.h"
@@ -126,6 +127,38 @@ TEST_F(Graphics, ColoursAreThePaletteIndices) {
   EXPECT_EQ(Palette[14], 0xFFFF55u);
   setcolor(31);
   EXPECT_EQ(graph_state().color, 15);
+}
+
+// The greys after the 16 colours run evenly from black to white, and an
+// 8-bit grey finds the entry nearest it: one of the 16 colours when it is
+// one, so that what the screen shows names one entry.
+TEST_F(Graphics, TheGreysRunFromBlackToWhiteAfterTheColours) {
+  EXPECT_EQ(Palette[FirstGrey], 0x000000u);
+  EXPECT_EQ(Palette[PaletteSize - 1], 0xFFFFFFu);
+  for (int v = 0; v < 256; v++) {
+    std::uint32_t grey = Palette[GreyEntry(static_cast<std::uint8_t>(v))];
+    int level = static_cast<int>(grey & 0xFF);
+    EXPECT_EQ(grey, static_cast<std::uint32_t>(level * 0x010101)) << v;
+    EXPECT_LE(std::abs(level - v), 1) << v;
+  }
+  EXPECT_EQ(GreyEntry(0), Black);
+  EXPECT_EQ(GreyEntry(0x55), DarkGray);
+  EXPECT_EQ(GreyEntry(0xAA), LightGray);
+  EXPECT_EQ(GreyEntry(0xFF), White);
+  EXPECT_GE(GreyEntry(1), FirstGrey);
+}
+
+TEST_F(Graphics, APictureIsCopiedClippedToTheScreen) {
+  std::uint8_t picture[4 * 3];
+  for (int k = 0; k < 12; k++) picture[k] = static_cast<std::uint8_t>(FirstGrey + k);
+  put_picture(-2, 478, 4, 3, picture);  // only columns 2, 3 of rows 0, 1 land
+  EXPECT_EQ(px(0, 478), FirstGrey + 2);
+  EXPECT_EQ(px(1, 479), FirstGrey + 7);
+  EXPECT_EQ(px(2, 479), Black);
+  put_picture(700, 0, 4, 3, picture);
+  put_picture(0, -10, 4, 3, picture);
+  EXPECT_EQ(px(639, 0), Black);
+  EXPECT_EQ(px(0, 0), Black);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ std::vector<int> read_png_indices(const std::string& path) {
   std::vector<int> out(ScreenW * ScreenH, -1);
   for (int i = 0; i < ScreenW * ScreenH; i++) {
     std::uint32_t c = (rgb[3 * i] << 16) | (rgb[3 * i + 1] << 8) | rgb[3 * i + 2];
-    for (int k = 0; k < 16; k++)
+    for (int k = 0; k < PaletteSize && out[i] < 0; k++)
       if (Palette[k] == c) out[i] = k;
   }
   return out;
@@ -38,4 +38,19 @@ std::vector<int> read_png_indices(const std::string& path) {
   return ::testing::AssertionFailure() << differ << " pixels differ from " << expected_png << "; the first at ("
                                        << first % ScreenW << ", " << first / ScreenW << "): expected "
                                        << colour_name(want[first]) << ", got " << colour_name(got[first]);
+}
+
+std::vector<std::uint8_t> read_grey_png(const std::string& path, int* width, int* height) {
+  png_image img{};
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&img, path.c_str())) return {};
+  bool grey = img.format == PNG_FORMAT_GRAY;
+  img.format = PNG_FORMAT_GRAY;
+  std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(img));
+  bool whole = grey && png_image_finish_read(&img, nullptr, pixels.data(), 0, nullptr);
+  *width = static_cast<int>(img.width);
+  *height = static_cast<int>(img.height);
+  png_image_free(&img);
+  if (!whole) return {};
+  return pixels;
 }

@@ -18,7 +18,8 @@ namespace {
 
 constexpr ScreenId PagedViews[] = {ScreenId::Intro,      ScreenId::Load,        ScreenId::Setup,
                                ScreenId::Readings,   ScreenId::Surface,     ScreenId::Transverse,
-                               ScreenId::Diffraction, ScreenId::Stars,      ScreenId::Save};
+                               ScreenId::Diffraction, ScreenId::Stars,      ScreenId::Save,
+                               ScreenId::Views};
 
 // Draws the page of view v as DrawHelpPage draws it.
 void draw_page(ScreenId v) {
@@ -70,6 +71,7 @@ const HelpCase Cases[] = {
     {"diffraction-obstruction", "Space Enter F6 Right \"25\"", ScreenId::Diffraction, "Left"},
     {"stars", "Space Enter F7", ScreenId::Stars, "Esc"},
     {"save-as", "Space Enter Down Space F1 Up \"nm\"", ScreenId::Save, "F8"},
+    {"views-grating", "Space Enter A-v \"g\" Up", ScreenId::Views, "Tab"},
 };
 
 class HelpKey : public ::testing::TestWithParam<HelpCase> {};

@@ -2,7 +2,7 @@
 // keys, pressed as real keys in the browser, are replayed by velmar-replay,
 // and at every wait the canvas and window.velmar.frame() are compared with
 // its shot.  Sessions cover every screen, the star images' redraws, the
-// saving of a test and the page's key bar.
+// simulated views' keys, the saving of a test and the page's key bar.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -38,6 +38,11 @@ const Sessions = [
   {name: 'the other examples', keys: `
     Space Up "effect10" Enter F4 F6 F7 F1 Enter Down Down Enter
     F3 F5 F7 Up Up Enter C-PgUp Esc`},
+  {name: 'the simulated views', keys: `
+    Space Up "mirror8" Enter A-v    # the views of the test, at its middle zone's null
+    Up Up Right Left PgUp Down PgDn Tab  # the station, the knife, the step, the next null
+    "g" "l" "l" "i" "c" "g"         # the grating and its rulings, the ideal, the card
+    F12 Esc F4 A-v F1 Esc`},
   {name: 'the key bar clicked', bar: true, keys: `
     Space Up "mirror6" Backspace "m" Left Right Enter PgDn PgUp Down Up Enter
     F3 F4 Up Enter F5 F6 F7 Down Enter F8 F2 F1 Esc`},

@@ -10,11 +10,11 @@ const Names = {
 const Modifiers = {S: 'Shift', C: 'Control', A: 'Alt'};
 
 // The puppeteer key and the modifier held for a replay key name ("F1",
-// "S-F1", "C-Left", "Enter", ...).
+// "S-F1", "C-Left", "Enter", "A-v", ...).
 export function browserKey(name) {
   const m = /^([SCA])-(.+)$/.exec(name);
   const key = m ? m[2] : name;
-  const pressed = /^F([1-9]|1[0-2])$/.test(key) ? key : Names[key];
+  const pressed = /^F([1-9]|1[0-2])$/.test(key) ? key : /^[a-z]$/.test(key) ? key : Names[key];
   if (!pressed) throw new Error(`no browser key for ${name}`);
   return {key: pressed, modifier: m ? Modifiers[m[1]] : null};
 }

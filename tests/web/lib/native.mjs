@@ -10,13 +10,21 @@ import {NativeDir, SourceDir, tempDir} from './browser.mjs';
 export const ExamplesDir = path.join(SourceDir, 'examples');
 export const ExampleTests = fs.readdirSync(ExamplesDir).filter((n) => n.endsWith('.vlm')).sort();
 
-// The 16 colours as platform/graphics.cpp defines them, RGB to index.
+// The palette as platform/graphics.cpp defines it, RGB to index: the 16
+// colours, then the greys of the ramp that are not among them.
 export const PaletteIndex = (() => {
   const text = fs.readFileSync(path.join(SourceDir, 'platform/graphics.cpp'), 'utf8');
-  const m = /Palette\[16\]\s*=\s*\{([^}]*)\}/.exec(text);
+  const m = /PcColours\[16\]\s*=\s*\{([^}]*)\}/.exec(text);
   const rgb = m ? m[1].match(/0x[0-9A-Fa-f]{6}/g) : null;
   if (!rgb || rgb.length !== 16) throw new Error('cannot read the palette of platform/graphics.cpp');
-  return new Map(rgb.map((v, i) => [parseInt(v, 16), i]));
+  const index = new Map(rgb.map((v, i) => [parseInt(v, 16), i]));
+  const FirstGrey = 16, steps = 255 - FirstGrey;
+  for (let k = 0; k <= steps; k++) {
+    const v = Math.floor((k * 255 + Math.floor(steps / 2)) / steps);
+    const c = v * 0x010101;
+    if (!index.has(c)) index.set(c, FirstGrey + k);
+  }
+  return index;
 })();
 
 // A copy of the examples folder in which every file has the same time, as
