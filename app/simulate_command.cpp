@@ -2,8 +2,9 @@
 // pictures, one at a station or a series for the photo reader.
 #include <charconv>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +13,7 @@
 #include "app/option_values.h"
 #include "app/subcommands.h"
 #include "app/test_files.h"
-#include "files/whole_file.h"
+#include "files/output.h"
 #include "optics/series.h"
 #include "optics/view.h"
 #include "platform/png_write.h"
@@ -108,25 +109,17 @@ std::string ReadRequest(const Command& c, const SimulateArgs& a, SimulateRequest
 }
 
 // The folder a file goes into, "." for a bare name.
-std::filesystem::path FolderOf(const std::string& path) {
-  std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  return folder.empty() ? "." : folder;
+std::string FolderOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool IsFolder(const std::filesystem::path& p) {
-  std::error_code error;
-  return std::filesystem::is_directory(p, error);
-}
+bool IsFolder(const std::string& path) { return LookAt(path.c_str()).kind == FileKind::Folder; }
 
-// Writes the bytes whole as `path`; false with errno set.
-bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  auto body = [&](std::FILE* f) { return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size(); };
-  return !bytes.empty() && WriteWholeFile(path.c_str(), Existing::Replace, body) == WriteResult::Written;
-}
-
-bool WritePicture(const std::string& path, const LinearImage& image) {
+// The view as an 8-bit grey PNG.
+std::vector<std::uint8_t> PictureOf(const LinearImage& image) {
   std::vector<std::uint8_t> grey = Srgb8Pixels(image);
-  return WriteBytes(path, png_of_grey(grey.data(), image.width, image.height));
+  return png_of_grey(grey.data(), image.width, image.height);
 }
 
 // The shortest decimal that reads back as v.
@@ -136,20 +129,31 @@ std::string Shortest(double v) {
   return std::string(text, end);
 }
 
+// The series as one batch: each file whole, all made durable together.
 int WriteSeries(const OpticalTest& t, const SimulateRequest& r) {
   Series s = RenderSeries(t, r.view);
   std::string dir = r.series + "/";
-  if (!WritePicture(dir + "open.png", s.open)) return Stop(ExitFailed, "cannot write " + dir + "open.png");
+  WriteBatch batch;
+  auto add = [&](const std::string& name, std::string_view bytes, OutputKind kind) {
+    std::string why = bytes.empty() ? "cannot make " + dir + name : AddOutput(batch, dir + name, bytes, kind);
+    if (!why.empty()) Stop(ExitFailed, why);
+    return why.empty();
+  };
+  if (!add("open.png", Bytes(PictureOf(s.open)), OutputKind::Png)) return ExitFailed;
   std::string csv = "file,position\nopen.png,open\n";
   int width = s.views.size() < 1000 ? 3 : 4;
   for (std::size_t k = 0; k < s.views.size(); k++) {
     char name[32];
     std::snprintf(name, sizeof name, "view-%0*zu.png", width, k + 1);
-    if (!WritePicture(dir + name, s.views[k].image)) return Stop(ExitFailed, "cannot write " + dir + name);
+    if (!add(name, Bytes(PictureOf(s.views[k].image)), OutputKind::Png)) return ExitFailed;
     csv += std::string(name) + "," + Shortest(s.views[k].position) + "\n";
   }
-  if (!WriteBytes(dir + "positions.csv", std::vector<std::uint8_t>(csv.begin(), csv.end())))
-    return Stop(ExitFailed, "cannot write " + dir + "positions.csv");
+  if (!add("positions.csv", csv, OutputKind::Csv)) return ExitFailed;
+  int status = ExitDone;
+  for (const WriteBatch::Outcome& o : batch.Commit())
+    if (o.result != WriteResult::Written)
+      status = Stop(ExitFailed, OutputProblem(o.path, OutputKind::Png, o.result, o.error));
+  if (status != ExitDone) return status;
   std::printf("%s: open.png, %zu views from %s to %s, positions.csv\n", r.series.c_str(), s.views.size(),
               Shortest(s.views.front().position).c_str(), Shortest(s.views.back().position).c_str());
   return ExitDone;
@@ -160,11 +164,11 @@ int RunSimulate(const Command& c, const SimulateArgs& a) {
   std::string problem = ReadRequest(c, a, r);
   if (!problem.empty()) return Stop(ExitUsage, problem);
   if (!r.series.empty()) {
-    std::error_code error;
-    std::filesystem::create_directories(r.series, error);
-    if (!IsFolder(r.series)) return Stop(ExitFailed, "cannot make the folder " + r.series);
+    if (!MakeFolders(r.series)) return Stop(ExitFailed, "cannot make the folder " + r.series + ": " + std::strerror(errno));
   } else if (!IsFolder(FolderOf(r.out))) {
-    return Stop(ExitFailed, "no such folder: " + FolderOf(r.out).string());
+    return Stop(ExitFailed, "no such folder: " + FolderOf(r.out));
+  } else if (std::string why = OutputRefusal(r.out, OutputKind::Png); !why.empty()) {
+    return Stop(ExitFailed, why);
   }
 
   auto test = std::make_unique<TestDescription>();
@@ -183,8 +187,10 @@ int RunSimulate(const Command& c, const SimulateArgs& a) {
   if (!r.series.empty()) return WriteSeries(t, r);
 
   if (!r.station_given) r.view.station = ZoneNull(t, (t.zones + 1) / 2);
-  if (!WritePicture(r.out, RenderView(t, r.view))) return Stop(ExitFailed, "cannot write " + r.out);
-  return ExitDone;
+  std::vector<std::uint8_t> png = PictureOf(RenderView(t, r.view));
+  if (png.empty()) return Stop(ExitFailed, "cannot make the picture " + r.out);
+  std::string why = WriteOutput(r.out, Bytes(png), OutputKind::Png);
+  return why.empty() ? ExitDone : Stop(ExitFailed, why);
 }
 
 }  // namespace
@@ -203,7 +209,7 @@ SubcommandRun simulate_command(Command& c) {
   c.value("--slit", "MM", "a slit source MM wide, above 0 and at most 5 (0.02)", &a->slit);
   c.value("--pinhole", "MM", "a round source MM across instead of the slit", &a->pinhole);
   c.value("--size", "PX", "the picture's side, 16 to 8192 pixels (512)", &a->size);
-  c.value("-o", "OUT.png", "the view, replaced whole if it exists", &a->out);
+  c.value("-o", "OUT.png", "the view; a picture of that name is replaced whole", &a->out);
   c.value("--series", "DIR", "open.png, the views and positions.csv in the folder DIR", &a->series);
   return [&c, a] { return RunSimulate(c, *a); };
 }

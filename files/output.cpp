@@ -24,7 +24,8 @@ bool of_kind(OutputKind kind, std::string_view head) {
   switch (kind) {
     case OutputKind::Report: return true;  // as F8 always wrote it, over any regular file
     case OutputKind::Json: return starts_with(trimmed(head), "{");
-    case OutputKind::Csv: return starts_with(head, "zone,") || starts_with(head, "point,");
+    case OutputKind::Csv:  // the zones, the profile, a series' positions
+      return starts_with(head, "zone,") || starts_with(head, "point,") || starts_with(head, "file,position");
     case OutputKind::Png: return starts_with(head, "\x89PNG\r\n\x1a\n");
     case OutputKind::Svg: return starts_with(trimmed(head), "<?xml") || starts_with(trimmed(head), "<svg");
   }

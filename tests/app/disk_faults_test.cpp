@@ -200,7 +200,13 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"plot-progress.png", OldPng}}},
         Command{"mask -o", {"mask", "--diameter", "200", "--roc", "1600", "-o", "mask.svg"}, {"mask.svg"},
                 {{"mask.svg", "<?xml version=\"1.0\"?><svg/>"}}},
-        Command{"mask --test", {"mask", "--diameter", "200", "--roc", "1600", "--test", "new"}, {"new.vlm"}, {}}),
+        Command{"mask --test", {"mask", "--diameter", "200", "--roc", "1600", "--test", "new"}, {"new.vlm"}, {}},
+        Command{"simulate -o", {"simulate", "mirror8.vlm", "--size", "32", "-o", "view.png"}, {"view.png"},
+                {{"view.png", OldPng}}},
+        Command{"simulate --series",
+                {"simulate", "mirror8.vlm", "--size", "32", "--series", "series"},
+                {"series/open.png", "series/view-001.png", "series/view-027.png", "series/positions.csv"},
+                {{"series/view-001.png", OldPng}, {"series/positions.csv", "file,position\n"}}}),
     [](const ::testing::TestParamInfo<Command>& info) {
       std::string name;
       for (char ch : std::string(info.param.what))

@@ -43,6 +43,8 @@ TEST(Outputs, NoOutputReplacesATestOrAFileOfAnotherKindOrGoesElsewhere) {
        "./f4.vlm is a test file's name", "mirror8.vlm", "f4.vlm"},
       {"in another case", nullptr, "mask --diameter 200 --roc 1600 -o F4.VLM --test f4", "F4.VLM is a test file's name",
        "mirror8.vlm", "f4.vlm"},
+      {"a simulated view over a test", nullptr, "simulate mirror8.vlm --size 16 -o four12.vlm",
+       "four12.vlm is a test file's name", "four12.vlm", ""},
       {"a drawing over notes", [](const std::string& d) { WriteBytes(d + "/notes.svg", "my notes"); },
        "mask --diameter 200 --roc 1600 -o notes.svg", "notes.svg is not an SVG drawing", "notes.svg", ""},
       {"a picture over the report", nullptr, "compare mirror8.vlm copy.vlm -o mirror8.res",

@@ -166,7 +166,7 @@ TEST(SimulateCommand, BadInputsAreRefusedAndWriteNothing) {
 TEST(SimulateCommand, AnExistingPictureIsReplaced) {
   std::string dir = make_temp_dir();
   Save(dir, "sphere.vlm", Mirror(false, 0, 1));
-  WriteBytes(dir + "/v.png", "an older picture");
+  WriteBytes(dir + "/v.png", std::string("\x89PNG\r\n\x1a\n") + "an older picture");
   Ran r = RunVelmarIn(dir, "simulate sphere.vlm --open --size 16 -o v.png");
   ASSERT_EQ(r.status, 0) << r.err;
   int w = 0, h = 0;
