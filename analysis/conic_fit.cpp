@@ -80,6 +80,7 @@ ConicFit FitMirrorConic(const TestDescription& d, const Reduction& tables, const
   }
   fit.fitted = true;
   fit.K = K;
+  fit.central_mm = line.c;
   fit.correction_percent = d.Def != 0 ? 100 * K / d.Def : std::numeric_limits<double>::quiet_NaN();
 
   double sigma = 0, quantile = 0;
@@ -113,4 +114,9 @@ ConicFit FitMirrorConic(const TestDescription& d, const Reduction& tables, const
   Figures f;
   fit.residual_wrms = ReduceTest(fitted, *r, focus, &f) ? r->WRMS : std::numeric_limits<double>::quiet_NaN();
   return fit;
+}
+
+double FittedReading(const TestDescription& d, const ConicFit& fit, double h_mm) {
+  double travel = d.Moving != 0 ? 1 : 2;
+  return (fit.central_mm + travel * NormalAberration(h_mm, fit.K, LengthMm(d, d.RoC))) / LengthMm(d, 1.0);
 }

@@ -13,6 +13,7 @@ struct ConicFit {
   Interval K90;               // its 90 % interval
   double correction_percent = 0;  // 100 K / desired K; NaN for a desired sphere
   double residual_wrms = 0;   // weighted RMS wavefront error against the fitted conic, waves
+  double central_mm = 0;      // the fit's reading at the centre, mm
   double sigma_mm = 0;        // the uncertainty of each zone's mean reading, mm
   int nu = 0;                 // degrees of freedom of sigma; 0 when it was given
 };
@@ -30,3 +31,8 @@ struct ConicFit {
 // asks; `tables` supplies the Bessel table.
 ConicFit FitMirrorConic(const TestDescription& d, const Reduction& tables, const FocusChoice& focus,
                         double noise_mm);
+
+// The reading the fitted conic gives at radius h_mm (mm), in the test's
+// unit: central_mm + travel x NormalAberration(h, K, R); NaN beyond the
+// conic's extent.
+double FittedReading(const TestDescription& d, const ConicFit& fit, double h_mm);

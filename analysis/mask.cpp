@@ -45,7 +45,7 @@ int first_zone(const TestDescription& d, F fails) {
 
 // What no mirror can be, for a description the checks of codes 1 to 6
 // pass: lengths beyond any mirror, readings larger than the radius.
-int UnrealValue(const TestDescription& d) {
+MaskCode UnrealValue(const TestDescription& d) {
   if (!real_length(LengthMm(d, d.RoC))) return MaskRoCUnreal;
   if (!real_length(LengthMm(d, d.Diam))) return MaskDiamUnreal;
   if (first_zone(d, reading_beyond_roc) != 0) return MaskReadingBeyondRoC;
@@ -56,8 +56,8 @@ int UnrealValue(const TestDescription& d) {
 
 // Each failing check overwrites the code of an earlier one, so the code
 // reported is that of the last failing check in this order.
-int MaskError(const TestDescription& d) {
-  int code = MaskValid;
+MaskCode MaskError(const TestDescription& d) {
+  MaskCode code = MaskValid;
   if (!(d.RoC > 0)) code = MaskRoCNotPositive;
   if (!(d.Diam > 0)) code = MaskDiamNotPositive;
   int zones = ZoneCount(d);
@@ -72,15 +72,16 @@ int MaskError(const TestDescription& d) {
   return code != MaskValid ? code : UnrealValue(d);
 }
 
-int MaskErrorZone(const TestDescription& d, int code) {
+int MaskErrorZone(const TestDescription& d, MaskCode code) {
   if (code == MaskBeyondMirror) return first_zone(d, effective_beyond_mirror);
   if (code == MaskOutOfRange) return first_zone(d, entered_out_of_range);
   if (code == MaskReadingBeyondRoC) return first_zone(d, reading_beyond_roc);
   return 0;
 }
 
-const char* MaskErrorText(int code) {
+const char* MaskErrorText(MaskCode code) {
   switch (code) {
+    case MaskValid: break;
     case MaskZeroRadius: return " Error: One or more of the entered masks have zero effective radius ";
     case MaskRoCNotPositive: return " Error: The mirror radius of curvature is zero or negative ";
     case MaskDiamNotPositive: return " Error: The mirror diameter is zero or negative ";

@@ -38,14 +38,14 @@ constexpr double LongestLength = 1e6;
 // check in the order of the codes 2, 3, 4, 1, 5, 6.  A description that
 // passes those is then held to what a real mirror can be: the first
 // failing of the codes 7, 8, 9.
-int MaskError(const TestDescription& d);
+MaskCode MaskError(const TestDescription& d);
 
 // The zone that a failing code 5, 6 or 9 is about (the first such zone);
 // 0 for the other codes.
-int MaskErrorZone(const TestDescription& d, int code);
+int MaskErrorZone(const TestDescription& d, MaskCode code);
 
 // The setup panel's message for a failing code.
-const char* MaskErrorText(int code);
+const char* MaskErrorText(MaskCode code);
 
 // True when the conic of constant K and radius of curvature R has a surface
 // out to the radius r (any one unit): its sagitta there is real, (1 + K)

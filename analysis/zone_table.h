@@ -25,3 +25,7 @@ struct ZoneRow {
 // radius of curvature at the fitted central reading, and the reference lies
 // f.offset beyond it.  A fixed source doubles the travel.
 std::vector<ZoneRow> ZoneTable(const TestDescription& d, const Reduction& r, const Figures& f);
+
+// The perfect surface's reading at radius h_mm (mm), as ZoneTable gives it
+// at the zones, in the test's unit.
+double IdealReading(const TestDescription& d, const Reduction& r, const Figures& f, double h_mm);

@@ -13,7 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "analysis/clear_aperture.h"
+#include "analysis/conic_fit.h"
+#include "analysis/fixed_source.h"
 #include "analysis/reduce.h"
+#include "analysis/tolerance.h"
 #include "analysis/uncertainty.h"
 #include "analysis/zone_table.h"
 #include "app/bessel.h"
@@ -37,16 +41,17 @@ constexpr const char* Name = "velmar report";
 // The command line as typed.
 struct ReportArgs {
   std::vector<std::string> files;
-  std::string offset, obstruction, png, noise;
-  bool csv = false, json = false, uncertainty = false, quiet = false;
+  std::string offset, obstruction, png, noise, tolerance;
+  bool csv = false, json = false, uncertainty = false, quiet = false, exact_fixed = false;
 };
 
 struct ReportOptions {
   FocusChoice focus;
   ScreenTyping typing;
   std::string png_dir;
-  bool csv = false, json = false, uncertainty = false, quiet = false;
+  bool csv = false, json = false, uncertainty = false, quiet = false, exact_fixed = false;
   double noise_mm = 0;
+  double tolerance_pv = ClassicTolerancePV;
   std::vector<std::string> files;
 };
 
@@ -80,6 +85,21 @@ std::string FieldTyping(const std::string& text, double v) {
   return best;
 }
 
+// The criterion of the tolerance bands, P-V waves, as 1/N or a decimal
+// number of waves, from 1/1000 to 1 wave; empty when fit, else what is
+// wrong.
+std::string ToleranceProblem(const std::string& text, double* pv) {
+  double v = 0;
+  bool fraction = text.rfind("1/", 0) == 0;
+  bool read = ReadDecimal(fraction ? text.substr(2) : text, &v);
+  if (fraction) v = read && v > 0 ? 1 / v : 0;
+  if (!read || !(v >= 1e-3 && v <= 1))
+    return "--tolerance must be a P-V wavefront error from 1/1000 to 1 wave, as 1/4 or 0.25, not " +
+           Shown(text);
+  *pv = v;
+  return "";
+}
+
 // The options of the command line; empty when they are fit, else what is
 // wrong.
 std::string ReadOptions(const Command& c, const ReportArgs& a, ReportOptions& o) {
@@ -102,6 +122,12 @@ std::string ReadOptions(const Command& c, const ReportArgs& a, ReportOptions& o)
     problem = RangeProblem("--noise", a.noise, 0, true, MostNoiseMm, "mm", &o.noise_mm);
     if (!problem.empty()) return problem;
   }
+  if (c.given("--tolerance")) {
+    problem = ToleranceProblem(a.tolerance, &o.tolerance_pv);
+    if (!problem.empty()) return problem;
+  }
+  o.typing.conic.tolerance_pv = o.tolerance_pv;
+  o.typing.conic.noise_mm = o.noise_mm;
   if (c.given("--png")) {
     if (a.png.empty()) return "--png needs a folder";
     const char* untypable = c.given("--offset") && o.typing.offset.empty() ? "--offset"
@@ -119,6 +145,7 @@ std::string ReadOptions(const Command& c, const ReportArgs& a, ReportOptions& o)
   o.json = a.json;
   o.quiet = a.quiet;
   o.uncertainty = a.uncertainty || c.given("--noise");
+  o.exact_fixed = a.exact_fixed;
   o.files = a.files;
   if (o.files.empty()) return "no test file given (velmar report --help)";
   return "";
@@ -215,6 +242,34 @@ std::string UncertaintyText(const std::string& path, const Uncertainty& u) {
   FigureRow(s, "weighted RMS (waves)", u, u.all.wrms, u.wrms, u.wrms90);
   FigureRow(s, "P-V wavefront (waves)", u, u.all.pv, u.pv, u.pv90);
   FigureRow(s, "Strehl ratio", u, u.all.strehl, u.strehl, u.strehl90);
+  return s;
+}
+
+// The test with a fixed source's readings converted exactly, reduced.
+struct ExactSource {
+  TestDescription test;
+  Reduction reduction;
+  Figures figures;
+
+  ExactSource(const TestDescription& d, const Reduction& tables, const FocusChoice& focus)
+      : test(ExactFixedSourceTest(d)), reduction(tables) {
+    ReduceTest(test, reduction, focus, &figures);
+  }
+};
+
+// What the exact conversion of a fixed source's readings prints.
+std::string ExactSourceText(const std::string& path, const Reduction& classic, const ExactSource* e) {
+  std::string s;
+  if (e == nullptr) {
+    Append(s, "%s: a moving source: its readings need no conversion\n", path.c_str());
+    return s;
+  }
+  const Reduction& r = e->reduction;
+  Append(s,
+         "%s: exact fixed source: weighted RMS %.4g waves, P-V %.4g waves, Strehl %.4g "
+         "(halved readings: %.4g, %.4g, %.4g)\n",
+         path.c_str(), r.WRMS, PeakToValleyWaves(r), r.Strehl, classic.WRMS, PeakToValleyWaves(classic),
+         classic.Strehl);
   return s;
 }
 
@@ -349,6 +404,25 @@ bool ReportTest(const std::string& path, const ReportOptions& o, BesselTables& t
     results.uncertainty = u.get();
   }
   results.zones = ZoneTable(t.test, t.reduction, results.figures);
+  results.tolerance_pv = o.tolerance_pv;
+  results.tolerance = ZoneTolerances(t.test, results.zones, o.tolerance_pv);
+  ClearAperture clear;
+  if (o.focus.cob > 0) {
+    clear = ClearApertureFigures(t.test, t.reduction, results.figures.R, o.focus);
+    results.clear = &clear;
+  }
+  ConicFit conic;
+  if (o.json) {
+    conic = FitMirrorConic(t.test, t.reduction, o.focus, o.noise_mm);
+    results.conic = &conic;
+  }
+  std::unique_ptr<ExactSource> exact;
+  if (o.exact_fixed && t.test.Moving == 0) {
+    exact = std::make_unique<ExactSource>(t.test, t.reduction, o.focus);
+    results.exact_test = &exact->test;
+    results.exact_reduction = &exact->reduction;
+    results.exact_figures = exact->figures;
+  }
   struct Export {
     bool asked;
     std::string path;
@@ -362,6 +436,7 @@ bool ReportTest(const std::string& path, const ReportOptions& o, BesselTables& t
   for (const Export& e : exports)
     if (e.asked && !out.add(path, e.path, e.text(results), e.kind, reason)) return false;
   if (u) out.say(UncertaintyText(path, *u));
+  if (o.exact_fixed) out.say(ExactSourceText(path, t.reduction, exact.get()));
   return o.png_dir.empty() || AddPictures(t, path, f, o, out, reason);
 }
 
@@ -406,7 +481,8 @@ SubcommandRun report_command(Command& c) {
   c.value("--offset", "MM", "focus offset from the radius of curvature (as typed on F4)", &a->offset);
   c.value("--obstruction", "PCT", "central obstruction, 0 to 80 per cent (as typed on F6)",
           &a->obstruction);
-  c.value("--png", "DIR", "DIR/NAME-F2.png .. DIR/NAME-F7.png, the screens on entry", &a->png);
+  c.value("--png", "DIR", "DIR/NAME-F2.png .. DIR/NAME-F7.png and DIR/NAME-AltC.png, the screens on entry",
+          &a->png);
   c.flag("--csv", "NAME-zones.csv and NAME-profile.csv", &a->csv);
   c.flag("--json", "NAME.json", &a->json);
   c.flag("--quiet", "no line for each file written", &a->quiet);
@@ -414,5 +490,11 @@ SubcommandRun report_command(Command& c) {
          &a->uncertainty);
   c.value("--noise", "MM", "with --uncertainty: the reading noise, standard deviation in mm",
           &a->noise);
+  c.value("--tolerance", "PV",
+          "the zones' tolerance bands for this P-V wavefront error (1/4 or 0.25: Millies-Lacroix's, the default)",
+          &a->tolerance);
+  c.flag("--exact-fixed-source",
+         "a fixed source's readings also converted exactly, by the ray from the source, beside the halved ones",
+         &a->exact_fixed);
   return [&c, a] { return RunReport(c, *a); };
 }

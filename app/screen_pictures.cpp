@@ -40,7 +40,7 @@ Keys KeysOf(ScreenId screen, const ScreenTyping& typing) {
   return k;
 }
 
-void Enter(Session& t, ScreenId screen) {
+void Enter(Session& t, ScreenId screen, const ScreenTyping& typing) {
   switch (screen) {
     case ScreenId::Setup: SetupPanel(t.test, t.screen, MaskValid); break;
     case ScreenId::Readings: KEPanel(t.test, t.reduction, t.screen); break;
@@ -51,6 +51,7 @@ void Enter(Session& t, ScreenId screen) {
       t.screen.stars = SpotRand{};  // the star images of the first visit of a session
       Spot_v(t.test, t.reduction, t.screen);
       break;
+    case ScreenId::Conic: Conic_analysis(t.test, t.reduction, t.screen, typing.conic); break;
     default: break;
   }
 }
@@ -58,11 +59,11 @@ void Enter(Session& t, ScreenId screen) {
 }  // namespace
 
 void DrawScreen(Session& t, ScreenId screen, const ScreenTyping& typing) {
-  bool analysis = screen != ScreenId::Setup && screen != ScreenId::Readings;
-  script_backend_start(KeysOf(screen, analysis ? typing : ScreenTyping{}).steps);
+  bool typed = screen != ScreenId::Setup && screen != ScreenId::Readings && screen != ScreenId::Conic;
+  script_backend_start(KeysOf(screen, typed ? typing : ScreenTyping{}).steps);
   t.screen.nav.screens = ScreenTable();
   try {
-    Enter(t, screen);
+    Enter(t, screen, typing);
   } catch (const KeysExhausted&) {
     // The screen waits for the next key: the picture is complete.
   }

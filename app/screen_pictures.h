@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/session.h"
+#include "screens/conic_screen.h"
 
 // What is typed on an analysis screen once it is drawn: the offset (F4 to
 // F7) and the central obstruction (F6, F7), each as the field takes it;
@@ -15,13 +16,14 @@
 struct ScreenTyping {
   std::string offset;
   std::string obstruction;
+  ConicChoice conic;  // the tolerance and the noise of Alt+C's picture
 };
 
 // The longest text an entry field of the analysis screens keeps as typed.
 constexpr int FieldChars = 6;
 
 // The screens DrawScreen draws, in order, each with the key that names its
-// picture.
+// picture (AltC: Alt+C).
 struct ScreenPicture {
   ScreenId screen;
   const char* name;
@@ -30,6 +32,7 @@ struct ScreenPicture {
 constexpr ScreenPicture ScreenPictures[] = {
     {ScreenId::Setup, "F2"},   {ScreenId::Readings, "F3"},    {ScreenId::Surface, "F4"},
     {ScreenId::Transverse, "F5"}, {ScreenId::Diffraction, "F6"}, {ScreenId::Stars, "F7"},
+    {ScreenId::Conic, "AltC"},
 };
 
 // Draws screen `screen` (one of ScreenPictures) of the test of `t` into the

@@ -3,7 +3,7 @@
 //
 // A new screen beside the specified ones is an entry of ScreenId
 // (core/screen.h) and a row here: its key, an extended key that no
-// specified screen takes (Alt with a letter: alt_key('v'); F11), and a
+// specified screen takes (Alt with a letter: extended_key(alt_scan('v')); F11), and a
 // function that shows it with the parts of the session it uses and returns
 // with screen.nav.next set (Navigation::leave_on).  F1..F8 and Esc then
 // lead from it as from any screen; its help page is its entry in
@@ -18,6 +18,7 @@
 #include "panels/setup_panel.h"
 #include "platform/pc_keys.h"
 #include "screens/analysis_screens.h"
+#include "screens/conic_screen.h"
 #include "screens/view_screen.h"
 #include "ui/keys.h"
 
@@ -29,7 +30,7 @@ void CheckMask(TestDescription& d, ScreenState& s) {
   if (s.nav.next == ScreenId::Exit) return;
   for (;;) {
     Effective(d);
-    int code = MaskError(d);
+    MaskCode code = MaskError(d);
     if (code == MaskValid || s.nav.next == ScreenId::Load) return;
     SetupPanel(d, s, code);
     if (s.nav.next == ScreenId::Load || s.nav.next == ScreenId::Exit) return;
@@ -55,6 +56,7 @@ void Surface(Session& s) { Surface_analysis(s.test, s.reduction, s.screen); }
 void Transverse(Session& s) { Transverse_analysis(s.test, s.reduction, s.screen); }
 void Diffraction(Session& s) { Spot_analysis(s.test, s.reduction, s.screen); }
 void Stars(Session& s) { Spot_v(s.test, s.reduction, s.screen); }
+void Conic(Session& s) { Conic_analysis(s.test, s.reduction, s.screen, ConicChoice{}); }
 void Views(Session& s) { ViewScreen(s.test, s.screen); }
 
 // The report changes no screen: the one shown is drawn again.
@@ -72,6 +74,7 @@ constexpr ScreenRow Screens[] = {
     {ScreenId::Diffraction, function_key(6), Diffraction},
     {ScreenId::Stars, function_key(7), Stars},
     {ScreenId::Report, function_key(8), Report},
+    {ScreenId::Conic, extended_key(alt_scan('c')), Conic},
     {ScreenId::Views, extended_key(alt_scan('v')), Views},
 };
 

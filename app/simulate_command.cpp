@@ -35,9 +35,10 @@ const char* const About =
     "centre of curvature the shadow comes in from the left. A Ronchi grating has bars\n"
     "and gaps of equal width, a line's edge at the knife's position.\n"
     "--series DIR writes DIR/open.png (the knife withdrawn), views at stations around\n"
-    "every zone's null (nine per zone, at most a few hundredths of a mm apart) and\n"
+    "every zone's null (nine per zone on a round step, finer for the outer zones, all\n"
+    "within the travel over which the zone's two halves still differ) and\n"
     "DIR/positions.csv: the header file,position, then open.png,open and one row per\n"
-    "view, the layout velmar photos reads.";
+    "view, the layout velmar photos reads. DIR is made if need be.";
 
 struct SimulateArgs {
   std::vector<std::string> files;
@@ -77,8 +78,11 @@ std::string ReadRequest(const Command& c, const SimulateArgs& a, SimulateRequest
     for (const char* o : {"--station", "--ronchi", "--open"})
       if (c.given(o)) return std::string(o) + " does not go with --series, which takes its own stations";
     r.series = a.series;
+    while (r.series.size() > 1 && r.series.back() == '/') r.series.pop_back();
+    if (r.series.empty()) return "--series needs the name of a folder";
   } else {
     r.out = a.out;
+    if (r.out.empty()) return "-o needs the name of a file";
   }
   if (c.given("--open") && c.given("--ronchi")) return "--open and --ronchi do not go together";
   if (c.given("--slit") && c.given("--pinhole")) return "--slit and --pinhole do not go together";
@@ -163,13 +167,17 @@ int RunSimulate(const Command& c, const SimulateArgs& a) {
   SimulateRequest r;
   std::string problem = ReadRequest(c, a, r);
   if (!problem.empty()) return Stop(ExitUsage, problem);
-  if (!r.series.empty()) {
-    if (!MakeFolders(r.series)) return Stop(ExitFailed, "cannot make the folder " + r.series + ": " + std::strerror(errno));
-  } else if (!IsFolder(FolderOf(r.out))) {
-    return Stop(ExitFailed, "no such folder: " + FolderOf(r.out));
-  } else if (std::string why = OutputRefusal(r.out, OutputKind::Png); !why.empty()) {
+  // The series' folder is made, if need be, only once the test has given
+  // its optics: a refused run leaves nothing behind.
+  const bool series = !r.series.empty();
+  const std::string& target = series ? r.series : r.out;
+  FileKind there = LookAt(r.series.c_str()).kind;
+  if (series && there != FileKind::None && there != FileKind::Folder)
+    return Stop(ExitFailed, r.series + " is a file, not a folder");
+  if (!IsFolder(FolderOf(target)) && !(series && there == FileKind::Folder))
+    return Stop(ExitFailed, "no such folder: " + FolderOf(target));
+  if (std::string why = series ? "" : OutputRefusal(r.out, OutputKind::Png); !why.empty())
     return Stop(ExitFailed, why);
-  }
 
   auto test = std::make_unique<TestDescription>();
   auto screen = std::make_unique<ScreenState>();
@@ -184,7 +192,10 @@ int RunSimulate(const Command& c, const SimulateArgs& a) {
   OpticsFault fault = PrepareOptics(*test, r.view.surface, &t);
   if (fault == OpticsFault::None) fault = CheckView(t, r.view);
   if (fault != OpticsFault::None) return Stop(ExitFailed, r.file + ": " + OpticsFaultText(fault));
-  if (!r.series.empty()) return WriteSeries(t, r);
+  if (series) {
+    if (!MakeFolders(r.series)) return Stop(ExitFailed, "cannot make the folder " + r.series + ": " + std::strerror(errno));
+    return WriteSeries(t, r);
+  }
 
   if (!r.station_given) r.view.station = ZoneNull(t, (t.zones + 1) / 2);
   std::vector<std::uint8_t> png = PictureOf(RenderView(t, r.view));

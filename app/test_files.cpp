@@ -66,7 +66,7 @@ bool LoadTest(const std::string& path, TestDescription& d, ScreenState& s, TestF
   }
   std::snprintf(s.Fname, sizeof s.Fname, "%s", f.name.c_str());
   Effective(d);
-  int code = MaskError(d);
+  MaskCode code = MaskError(d);
   if (code != MaskValid) {
     reason = Trimmed(MaskErrorText(code));
     return false;

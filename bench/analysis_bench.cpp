@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 #include "core/session.h"
 #include "analysis/diffraction.h"
@@ -73,5 +74,18 @@ void BesselTable(benchmark::State& state) {
   }
 }
 BENCHMARK(BesselTable)->Unit(benchmark::kMicrosecond);
+
+// The same table from the C++ library's std::cyl_bessel_j, as it was made
+// before: side by side with the C library's j0 above, which gives it within
+// 2e-14.
+void BesselTableFromCylBesselJ(benchmark::State& state) {
+  auto r = std::make_unique<Reduction>();
+  for (auto _ : state) {
+    for (int n = 0; n <= 1000; n++)
+      r->Bessel[n] = std::numbers::pi * std::cyl_bessel_j(0.0, 2.0 * std::numbers::pi * n / 100.0);
+    benchmark::DoNotOptimize(r->Bessel[1000]);
+  }
+}
+BENCHMARK(BesselTableFromCylBesselJ)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -35,7 +35,7 @@ void BM_Report20TestsPng(benchmark::State& state) {
   std::vector<std::string> paths = MakeTests(dir);
   std::string shots = dir + "/shots";
   std::vector<char*> argv = {const_cast<char*>("velmar"), const_cast<char*>("report"),
-                             const_cast<char*>("--png"), shots.data()};
+                             const_cast<char*>("--png"), shots.data(), const_cast<char*>("--quiet")};
   for (std::string& p : paths) argv.push_back(p.data());
   for (auto _ : state) {
     int status = run_command_line(static_cast<int>(argv.size()), argv.data(), nullptr);
@@ -54,8 +54,8 @@ void BM_EncodeStarImagesScreen(benchmark::State& state) {
   std::filesystem::copy_file(VELMAR_SOURCE_DIR "/examples/mirror8.vlm", dir + "/mirror8.vlm");
   std::string shots = dir + "/shots", test = dir + "/mirror8.vlm";
   char* argv[] = {const_cast<char*>("velmar"), const_cast<char*>("report"), const_cast<char*>("--png"),
-                  shots.data(), test.data()};
-  if (run_command_line(5, argv, nullptr) != 0) state.SkipWithError("mirror8.vlm was not reduced");
+                  shots.data(), test.data(), const_cast<char*>("--quiet")};
+  if (run_command_line(6, argv, nullptr) != 0) state.SkipWithError("mirror8.vlm was not reduced");
   std::size_t bytes = 0;
   for (auto _ : state) bytes = png_of_screen(framebuffer()).size();
   state.counters["bytes"] = double(bytes);

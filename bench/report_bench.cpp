@@ -33,7 +33,7 @@ void BM_Report1000TestsJson(benchmark::State& state) {
   std::string dir = mkdtemp(tmpl);
   std::vector<std::string> paths = MakeTests(dir);
   std::vector<char*> argv = {const_cast<char*>("velmar"), const_cast<char*>("report"),
-                             const_cast<char*>("--json")};
+                             const_cast<char*>("--json"), const_cast<char*>("--quiet")};
   for (std::string& p : paths) argv.push_back(p.data());
   for (auto _ : state) {
     int status = run_command_line(static_cast<int>(argv.size()), argv.data(), nullptr);

@@ -18,9 +18,10 @@ enum class ScreenId : unsigned char {
   Save,         // the save panel, before another test or the end
   Help,         // a help page over any of them
   Exit,         // Esc: no screen, the program ends
+  Conic,        // Alt+C: the readings against the desired and the best-fit conic
+  Views,        // Alt+V: the simulated views of the knife edge and the grating
   // A new screen: its entry here, and its row (key, function) in the table
   // of app/screens.cpp.
-  Views,        // Alt+V: the simulated views of the knife edge and the grating
 };
 
 // The screens that draw the key menu at the bottom, whose entries a click
@@ -28,7 +29,7 @@ enum class ScreenId : unsigned char {
 constexpr bool has_key_menu(ScreenId v) {
   return v == ScreenId::Setup || v == ScreenId::Readings || v == ScreenId::Surface ||
          v == ScreenId::Transverse || v == ScreenId::Diffraction || v == ScreenId::Stars ||
-         v == ScreenId::Views;
+         v == ScreenId::Conic || v == ScreenId::Views;
 }
 
 // The analysis screens, whose Up and Down (and the mouse wheel) step the

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "analysis/clear_aperture.h"
+#include "analysis/conic_fit.h"
 #include "analysis/reduce.h"
+#include "analysis/tolerance.h"
 #include "analysis/uncertainty.h"
 #include "analysis/zone_table.h"
 #include "core/record.h"
@@ -17,6 +20,15 @@ struct TestResults {
   Figures figures;
   std::vector<ZoneRow> zones;
   const Uncertainty* uncertainty = nullptr;  // null when not asked for
+  const ConicFit* conic = nullptr;           // the conic the mirror has
+  double tolerance_pv = ClassicTolerancePV;  // the criterion of `tolerance`, P-V waves
+  std::vector<ZoneTolerance> tolerance;      // the band of each row of `zones`
+  const ClearAperture* clear = nullptr;      // with an obstruction, else null
+  // The exact fixed source, when asked for a fixed source's test: the test
+  // with the readings converted, reduced as `figures` says.
+  const TestDescription* exact_test = nullptr;
+  const Reduction* exact_reduction = nullptr;
+  Figures exact_figures;
 };
 
 // The JSON text of the results (the keys are listed in the README); numbers
@@ -25,7 +37,8 @@ struct TestResults {
 std::string JsonText(const TestResults& results);
 
 // NAME-zones.csv: zone, effective radius, each set's reading, the mean, the
-// ideal reading and the difference, in the test's unit.
+// ideal reading and the difference, in the test's unit; then the zone's
+// tolerance band and whether the mean lies outside it (1) or not (0).
 std::string ZonesCsv(const TestResults& results);
 
 // NAME-profile.csv: point, radius in per cent and in mm, surface error in

@@ -20,7 +20,7 @@ void Field(std::string& line, double v) {
 std::string ZonesCsv(const TestResults& results) {
   const char* unit = results.test->Unit != 0 ? "in" : "mm";
   int sets = results.zones.empty() ? 0 : results.zones.front().sets;
-  char head[64];
+  char head[96];
   std::string text = "zone";
   std::snprintf(head, sizeof head, ",effective radius (%s)", unit);
   text += head;
@@ -28,15 +28,26 @@ std::string ZonesCsv(const TestResults& results) {
     std::snprintf(head, sizeof head, ",set %d (%s)", k, unit);
     text += head;
   }
-  std::snprintf(head, sizeof head, ",mean (%s),ideal (%s),difference (%s)\n", unit, unit, unit);
+  std::snprintf(head, sizeof head, ",mean (%s),ideal (%s),difference (%s)", unit, unit, unit);
   text += head;
-  for (const ZoneRow& z : results.zones) {
+  std::snprintf(head, sizeof head, ",tolerance low (%s),tolerance high (%s),outside\n", unit, unit);
+  text += head;
+  for (std::size_t i = 0; i < results.zones.size(); i++) {
+    const ZoneRow& z = results.zones[i];
     text += std::to_string(z.zone);
     Field(text, z.radius);
     for (int k = 0; k < z.sets; k++) Field(text, z.readings[k]);
     Field(text, z.mean);
     Field(text, z.ideal);
     Field(text, z.difference);
+    if (i < results.tolerance.size()) {
+      const ZoneTolerance& band = results.tolerance[i];
+      Field(text, band.low);
+      Field(text, band.high);
+      text += band.outside ? ",1" : ",0";
+    } else {
+      text += ",,,";
+    }
     text += '\n';
   }
   return text;

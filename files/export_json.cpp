@@ -125,9 +125,69 @@ Json Results(const Reduction& r, const Figures& f) {
           {"best_focus_offset_mm", Number(f.best_offset)}};
 }
 
-Json Zones(const std::vector<ZoneRow>& rows) {
+Json IntervalObject(const Interval& i) { return {{"low", Number(i.low)}, {"high", Number(i.high)}}; }
+
+Json BestFitConic(const ConicFit* c) {
+  if (c == nullptr || !c->fitted) return nullptr;
+  return {{"conic_constant", Number(c->K)},
+          {"interval90", c->has_interval ? IntervalObject(c->K90) : Json(nullptr)},
+          {"correction_percent", Number(c->correction_percent)},
+          {"residual_weighted_rms_waves", Number(c->residual_wrms)},
+          {"zone_mean_sd_mm", c->has_interval ? Number(c->sigma_mm) : Json(nullptr)},
+          {"degrees_of_freedom", c->nu > 0 ? Json(c->nu) : Json(nullptr)}};
+}
+
+Json ToleranceSummary(const TestResults& t) {
+  Json outside = Json::array();
+  for (const ZoneTolerance& b : t.tolerance)
+    if (b.outside) outside.push_back(b.zone);
+  return {{"criterion", "millies_lacroix"},
+          {"peak_to_valley_waves", Number(t.tolerance_pv)},
+          {"zones_outside", outside}};
+}
+
+Json ClearApertureObject(const ClearAperture* c, const Figures& f) {
+  if (c == nullptr) return nullptr;
+  return {{"obstruction_percent", Number(f.cob)},
+          {"offset_mm", Number(c->offset)},
+          {"weighted_rms_waves", Number(c->wrms)},
+          {"weighted_rms_inverse", Number(RmsInverse(c->wrms))},
+          {"peak_to_valley_waves", Number(c->pv)}};
+}
+
+// The exact fixed source beside the classic reduction: its figures, and
+// each zone's mean reading as a moving source would give it, exactly and
+// halved.
+Json ExactFixedSource(const TestResults& t) {
+  if (t.exact_reduction == nullptr) return nullptr;
   Json zones = Json::array();
-  for (const ZoneRow& z : rows) {
+  for (const ZoneRow& z : t.zones) {
+    double exact = 0;
+    for (int k = 0; k < z.sets; k++) exact += t.exact_test->KEdata[z.zone][k];
+    exact /= z.sets;
+    zones.push_back({{"zone", z.zone},
+                     {"halved_mean", Number(z.mean / 2)},
+                     {"exact_mean", Number(exact)},
+                     {"difference", Number(exact - z.mean / 2)}});
+  }
+  Json j = Results(*t.exact_reduction, t.exact_figures);
+  j["zones"] = zones;
+  return j;
+}
+
+Json AllResults(const TestResults& t) {
+  Json j = Results(*t.reduction, t.figures);
+  j["best_fit_conic"] = BestFitConic(t.conic);
+  j["tolerance"] = ToleranceSummary(t);
+  j["clear_aperture"] = ClearApertureObject(t.clear, t.figures);
+  j["exact_fixed_source"] = ExactFixedSource(t);
+  return j;
+}
+
+Json Zones(const std::vector<ZoneRow>& rows, const std::vector<ZoneTolerance>& bands) {
+  Json zones = Json::array();
+  for (std::size_t i = 0; i < rows.size(); i++) {
+    const ZoneRow& z = rows[i];
     Json readings = Json::array();
     for (int k = 0; k < z.sets; k++) readings.push_back(Number(z.readings[k]));
     zones.push_back({{"zone", z.zone},
@@ -136,6 +196,10 @@ Json Zones(const std::vector<ZoneRow>& rows) {
                      {"mean", Number(z.mean)},
                      {"ideal", Number(z.ideal)},
                      {"difference", Number(z.difference)}});
+    if (i < bands.size())
+      zones.back()["tolerance"] = {{"low", Number(bands[i].low)},
+                                   {"high", Number(bands[i].high)},
+                                   {"outside", bands[i].outside}};
   }
   return zones;
 }
@@ -160,8 +224,6 @@ Json Figures3(const KeyFigures& k) {
 Json SpreadObject(const Spread& s) {
   return {{"mean", Number(s.mean)}, {"sd", Number(s.sd)}, {"min", Number(s.min)}, {"max", Number(s.max)}};
 }
-
-Json IntervalObject(const Interval& i) { return {{"low", Number(i.low)}, {"high", Number(i.high)}}; }
 
 const char* NoiseName(NoiseSource n) {
   switch (n) {
@@ -194,6 +256,9 @@ Json UncertaintyObject(const Uncertainty* u) {
           {"noise", NoiseName(u->noise)},
           {"reading_sd_mm", pooled ? Number(u->pooled_sd_mm) : Json(nullptr)},
           {"degrees_of_freedom", pooled ? Json(u->degrees_of_freedom) : Json(nullptr)},
+          {"note", u->noise == NoiseSource::None
+                       ? Json("one set of readings cannot tell their noise: no interval without --noise")
+                       : Json(nullptr)},
           {"noise_mm", u->noise == NoiseSource::Given ? Number(u->noise_mm) : Json(nullptr)},
           {"draws", u->draws},
           {"seed", u->seed},
@@ -207,8 +272,8 @@ std::string JsonText(const TestResults& results) {
   Json j = {{"file", Utf8Name(results.name)},
             {"description", Description(*results.test)},
             {"focus", Focus(results.figures)},
-            {"results", Results(r, results.figures)},
-            {"zones", Zones(results.zones)},
+            {"results", AllResults(results)},
+            {"zones", Zones(results.zones, results.tolerance)},
             {"profile", Profile(r)},
             {"uncertainty", UncertaintyObject(results.uncertainty)}};
   std::string text;

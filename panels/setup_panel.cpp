@@ -78,7 +78,7 @@ void ShowRow(const TestDescription& d, int Nprec, const Header& h, int row, int 
 }
 
 // The message of a failing mask check; one about a zone names it.
-void ShowMaskError(const TestDescription& d, int Merror) {
+void ShowMaskError(const TestDescription& d, MaskCode Merror) {
   char S[96];
   int zone = MaskErrorZone(d, Merror);
   if (zone != 0)
@@ -88,7 +88,7 @@ void ShowMaskError(const TestDescription& d, int Merror) {
   Message(ErrorStyle, S, mesloc - 20, 1);
 }
 
-void DrawFrame(const TestDescription& d, const ScreenState& s, int Merror) {
+void DrawFrame(const TestDescription& d, const ScreenState& s, MaskCode Merror) {
   cleardevice();
   Menu();
   if (Merror != MaskValid) ShowMaskError(d, Merror);
@@ -210,7 +210,7 @@ void RefreshTable(TestDescription& d, ScreenState& s, int& table_zones, int& swi
 
 }  // namespace
 
-void SetupPanel(TestDescription& d, ScreenState& s, int Merror) {
+void SetupPanel(TestDescription& d, ScreenState& s, MaskCode Merror) {
   s.nav.shown = ScreenId::Setup;
   Header h = MakeHeader(s);
   DrawFrame(d, s, Merror);

@@ -212,7 +212,7 @@ std::string ZoneStatusText(const ZoneReading& z, const std::vector<double>& posi
 
 bool NullReader::Begin(const TestDescription& test, const LinearImage& open, std::string* error) {
   test_ = test;
-  int code = MaskError(test);
+  MaskCode code = MaskError(test);
   if (code != MaskValid && code != MaskReadingBeyondRoC) {
     *error = "the test's mirror or mask fails its check: " + trimmed(MaskErrorText(code));
     return false;

@@ -164,6 +164,24 @@ constexpr Lines Stars = {
     "Central Obstruction|the diagonal's diameter, 0 to 80 per cent",
 };
 
+constexpr Lines Conic = {
+    "# The readings against the conic: how far the parabolizing has gone",
+    "Each zone's readings (grey dots) and their mean (a cross) over the",
+    "radius, with the readings a perfect mirror of the desired conic would",
+    "give (white) and those of the conic that best fits yours (yellow).",
+    "The green bar through each zone is its tolerance: a mean reading",
+    "within it meets 1/4 wave P-V on the wavefront (Millies-Lacroix); a",
+    "mean outside it is drawn red and listed.",
+    "Best-fit conic|the conic constant your mirror has now, with its",
+    "|90 % interval from the scatter of the sets",
+    "Correction|the best-fit conic as a share of the desired one:",
+    "|-0.85 of a paraboloid is 85 % corrected",
+    "RMS after fit|the weighted RMS error left against the best-fit",
+    "|conic: zones and rings beside the conic",
+    "",
+    "velmar report --json gives these figures, --png draws this screen.",
+};
+
 constexpr Lines Results = {
     "",
     "# The results, for 550 nm light and the focus shown",
@@ -246,6 +264,7 @@ const ViewPage Pages[] = {
     {ScreenId::Diffraction, {"<F6> Spot Diffraction Analysis", {Diffraction, Obstruction, Results}}},
     {ScreenId::Stars, {"<F7> Spot Visualization", {Stars, Obstruction, Results}}},
     {ScreenId::Save, {"<F2> Save Panel", {Save}}},
+    {ScreenId::Conic, {"<Alt+C> Readings and Conic", {Conic}}},
     {ScreenId::Views, {"<Alt+V> Simulated Views", {Views}}},
 };
 

@@ -209,7 +209,7 @@ TEST(MaskCheck, ValuesNoMirrorCanHave) {
     EXPECT_EQ(MaskError(t), c.code);
     EXPECT_EQ(MaskErrorZone(t, MaskError(t)), c.zone);
     if (c.code >= MaskRoCUnreal) {
-      EXPECT_EQ(std::string(MaskErrorText(c.code)).rfind(" Error: ", 0), 0u);
+      EXPECT_EQ(std::string(MaskErrorText(static_cast<MaskCode>(c.code))).rfind(" Error: ", 0), 0u);
     }
   }
 }

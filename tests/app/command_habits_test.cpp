@@ -90,9 +90,9 @@ TEST(CommandHabits, ReportSaysEachFileItWroteUnlessQuiet) {
         "sub/four12-zones.csv", "sub/four12-profile.csv"}},
       {"--png pics",
        {"mirror8.res", "pics/mirror8-F2.png", "pics/mirror8-F3.png", "pics/mirror8-F4.png",
-        "pics/mirror8-F5.png", "pics/mirror8-F6.png", "pics/mirror8-F7.png", "sub/four12.res",
-        "pics/four12-F2.png", "pics/four12-F3.png", "pics/four12-F4.png", "pics/four12-F5.png",
-        "pics/four12-F6.png", "pics/four12-F7.png"}},
+        "pics/mirror8-F5.png", "pics/mirror8-F6.png", "pics/mirror8-F7.png", "pics/mirror8-AltC.png",
+        "sub/four12.res", "pics/four12-F2.png", "pics/four12-F3.png", "pics/four12-F4.png",
+        "pics/four12-F5.png", "pics/four12-F6.png", "pics/four12-F7.png", "pics/four12-AltC.png"}},
       {"--json --quiet", {}},
   };
   for (const Case& c : cases) {
@@ -174,8 +174,12 @@ TEST(CommandHabits, AConicThatDoesNotReachTheMirrorsEdgeIsRefused) {
             "velmar report: k1000.vlm: its desired conic of constant 1000 and radius of "
             "curvature 96.5 does not reach the mirror's edge\n");
   EXPECT_TRUE(Exists(dir + "/k581.res"));
-  std::string json = ReadBytes(dir + "/k581.json");  // every figure a number
-  EXPECT_EQ(json.find("null"), json.find("\"uncertainty\":null") + 14) << json;
+  // Every figure a number: the only nulls are the parts not asked for.
+  std::string json = ReadBytes(dir + "/k581.json");
+  for (std::size_t at = json.find(":null"); at != std::string::npos; at = json.find(":null", at + 1)) {
+    std::string key = json.substr(json.rfind('"', at - 2) + 1, at - 1 - json.rfind('"', at - 2) - 1);
+    EXPECT_TRUE(key == "clear_aperture" || key == "exact_fixed_source" || key == "uncertainty") << key;
+  }
   for (const char* refused : {"k582.res", "k582.json", "k1000.res", "k1000.json"})
     EXPECT_FALSE(Exists(dir + "/" + refused)) << refused;
   Ran compared = RunVelmarIn(dir, "compare mirror8.vlm k1000.vlm");

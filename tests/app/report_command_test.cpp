@@ -36,7 +36,7 @@ std::string VisitScript(const std::string& offset, const std::string& cob) {
   if (!cob.empty()) typed6 += "Right \"" + cob + "\" Enter ";
   else if (!offset.empty()) typed6 += "Enter ";
   return "Space Enter shot F2 F3 shot F3 F4 " + typed + "shot F4 F5 " + typed + "shot F5 F6 " +
-         typed6 + "shot F6 F7 " + typed6 + "shot F7 Esc";
+         typed6 + "shot F6 F7 " + typed6 + "shot F7 A-c shot AltC Esc";
 }
 
 int DifferingPixels(const std::string& a, const std::string& b) {
@@ -141,7 +141,7 @@ TEST(ReportCommand, CsvHoldsTheRadiiOfF3AndTheProfileOfTheReport) {
   std::string zones = ReadBytes(dir + "/four12-zones.csv");
   EXPECT_EQ(zones.substr(0, zones.find('\n')),
             "zone,effective radius (in),set 1 (in),set 2 (in),set 3 (in),set 4 (in),mean (in),"
-            "ideal (in),difference (in)");
+            "ideal (in),difference (in),tolerance low (in),tolerance high (in),outside");
 
   // The effective radii where F3 shows them.
   TestRecord t = started_record();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -126,6 +127,8 @@ TEST(SimulateCommand, BadInputsAreRefusedAndWriteNothing) {
   unreduced.Mask[3][0] = 90;  // the radii no longer increase
   Save(dir, "bad.vlm", unreduced);
   WriteBytes(dir + "/damaged.vlm", "5 0 0\nx\n");
+  std::filesystem::create_directory(dir + "/folder.vlm");
+  std::filesystem::create_directory(dir + "/folder.png");
   struct Case {
     const char* args;
     int status;
@@ -133,6 +136,12 @@ TEST(SimulateCommand, BadInputsAreRefusedAndWriteNothing) {
   };
   const Case cases[] = {
       {"missing.vlm -o v.png", 1, "missing.vlm"},
+      {"folder.vlm -o v.png", 1, "folder.vlm: cannot be read"},
+      {"missing.vlm --series s", 1, "missing.vlm"},
+      {"sphere.vlm --series nowhere/s", 1, "no such folder: nowhere"},
+      {"sphere.vlm --series sphere.vlm", 1, "sphere.vlm is a file, not a folder"},
+      {"sphere.vlm -o folder.vlm", 1, "folder.vlm is a test file's name"},
+      {"sphere.vlm -o folder.png", 1, "folder.png is not a regular file"},
       {"damaged.vlm -o v.png", 1, "damaged"},
       {"bad.vlm -o v.png", 1, "bad.vlm"},
       {"sphere.vlm --station x -o v.png", 2, "--station needs a number, not 'x'"},

@@ -29,7 +29,8 @@ struct Bounds {
 
 // The 90 % interval of one figure in the JSON.
 Bounds IntervalOf(const std::string& json, const std::string& figure) {
-  std::size_t at = json.find("\"interval90\":{");
+  std::size_t at = json.find("\"uncertainty\":{");
+  at = at == std::string::npos ? at : json.find("\"interval90\":{", at);
   std::string rest = at == std::string::npos ? "" : json.substr(at);
   std::string marker = "\"" + figure + "\":{";
   return {JsonNumber(rest, marker, "low"), JsonNumber(rest, marker, "high")};

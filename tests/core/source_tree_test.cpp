@@ -50,14 +50,17 @@ std::map<std::string, std::set<std::string>> module_graph(std::vector<std::strin
   const fs::path root = VELMAR_SOURCE_DIR;
   for (const std::string& folder : Folders) {
     if (!fs::is_directory(root / folder)) continue;
-    for (const fs::directory_entry& e : fs::directory_iterator(root / folder)) {
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(root / folder)) {
       std::string ext = e.path().extension().string();
       if (ext != ".h" && ext != ".cpp") continue;
-      std::string path = folder + "/" + e.path().filename().string();
+      std::string path = fs::relative(e.path(), root).generic_string();
       std::set<std::string>& uses = graph[module_of(path)];
       for (const std::string& inc : includes_of(e.path())) {
         int theirs = rank_of(folder_of(inc));
-        if (theirs > rank_of(folder))
+        // A header of the source tree outside the library's folders (the
+        // tests' helpers, the fuzz targets) is as wrong as one above.
+        bool outside = theirs < 0 && inc.find('/') != std::string::npos && fs::exists(root / inc);
+        if (theirs > rank_of(folder) || outside)
           wrong->push_back(path + " includes " + inc);
         if (theirs >= 0 && module_of(inc) != module_of(path)) uses.insert(module_of(inc));
       }

@@ -26,8 +26,8 @@ TestRecord effective_radii() {
   return t;
 }
 
-bool run(TestRecord& t, const std::string& keys, int Merror = 0) {
-  return run_with_keys(keys, [&] { SetupPanel(t, t, Merror); });
+bool run(TestRecord& t, const std::string& keys, int Merror = MaskValid) {
+  return run_with_keys(keys, [&] { SetupPanel(t, t, static_cast<MaskCode>(Merror)); });
 }
 
 std::string text(double v) {
@@ -382,7 +382,7 @@ TEST_P(ErrorOnReentry, ShowsTheMessageUntilLeft) {
   EXPECT_TRUE(shows(322 - 4 * n, 414, c.message, White)) << c.code;
   EXPECT_EQ(px(319 - 4 * n, 412), Red);
   EXPECT_EQ(px(318 - 4 * n, 412), White);
-  EXPECT_STREQ(MaskErrorText(c.code), c.message);
+  EXPECT_STREQ(MaskErrorText(static_cast<MaskCode>(c.code)), c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -412,7 +412,7 @@ TEST(SetupPanel, AFailedCheckComesBackWithItsMessage) {
   int code = MaskError(t);
   ASSERT_EQ(code, 6);
   ASSERT_FALSE(run(t, "", code));
-  const std::string S = std::string(MaskErrorText(6)) + "(zone 2) ";
+  const std::string S = std::string(MaskErrorText(MaskOutOfRange)) + "(zone 2) ";
   EXPECT_TRUE(shows(322 - 4 * int(S.size()), 414, S, White));
   EXPECT_TRUE(editing(374, header_y(0), "3"));
 }

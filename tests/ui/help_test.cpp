@@ -19,7 +19,7 @@ namespace {
 constexpr ScreenId PagedViews[] = {ScreenId::Intro,      ScreenId::Load,        ScreenId::Setup,
                                ScreenId::Readings,   ScreenId::Surface,     ScreenId::Transverse,
                                ScreenId::Diffraction, ScreenId::Stars,      ScreenId::Save,
-                               ScreenId::Views};
+                               ScreenId::Views,      ScreenId::Conic};
 
 // Draws the page of view v as DrawHelpPage draws it.
 void draw_page(ScreenId v) {
@@ -72,6 +72,7 @@ const HelpCase Cases[] = {
     {"stars", "Space Enter F7", ScreenId::Stars, "Esc"},
     {"save-as", "Space Enter Down Space F1 Up \"nm\"", ScreenId::Save, "F8"},
     {"views-grating", "Space Enter A-v \"g\" Up", ScreenId::Views, "Tab"},
+    {"conic", "Space Enter F4 A-c", ScreenId::Conic, "Up"},
 };
 
 class HelpKey : public ::testing::TestWithParam<HelpCase> {};
