@@ -1,5 +1,6 @@
 #include "app/option_values.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -45,16 +46,29 @@ bool ReadDecimal(const std::string& text, double* v) {
   return true;
 }
 
-std::string NumberProblem(const std::string& option, const std::string& text, double* v) {
-  if (ReadDecimal(text, v)) return "";
+namespace {
+
+std::string NotANumber(const std::string& option, const std::string& text) {
   return option + " needs a number, not '" + Shown(text) + "'";
+}
+
+}  // namespace
+
+std::string NumberProblem(const std::string& option, const std::string& text, double* v) {
+  double x;
+  if (!ReadDecimal(text, &x)) return NotANumber(option, text);
+  // Below DBL_MIN a double keeps ever fewer digits: 1e-320 is 9.99989e-321.
+  if (x != 0 && std::fabs(x) < DBL_MIN)
+    return option + " " + Shown(text) + " is too small a number to compute with (below " +
+           Number(2.3e-308) + " in size)";
+  *v = x;
+  return "";
 }
 
 std::string LengthProblem(const std::string& option, const std::string& text, int Unit,
                           double* v) {
   double x;
-  std::string problem = NumberProblem(option, text, &x);
-  if (!problem.empty()) return problem;
+  if (!ReadDecimal(text, &x)) return NotANumber(option, text);
   if (!(x > 0)) return option + " must be a positive number, not " + Shown(text);
   double mm = Unit != 0 ? x * MmPerInch : x;
   if (mm < ShortestLength || mm > LongestLength)

@@ -18,7 +18,8 @@ bool ReadDecimal(const std::string& text, double* v);
 // Each of these is empty when `text` is fit, its value then in *v; else
 // the message, which names the option and the cause.
 
-// A decimal number: "--conic needs a number, not 'x'".
+// A decimal number, 0 or of a size a double holds to all its digits (not
+// 1e-320): "--conic needs a number, not 'x'".
 std::string NumberProblem(const std::string& option, const std::string& text, double* v);
 
 // A length in the unit `Unit` (0 mm, 1 in) that the setup panel's check

@@ -15,6 +15,7 @@
 
 #include "analysis/clear_aperture.h"
 #include "analysis/conic_fit.h"
+#include "analysis/disagreement.h"
 #include "analysis/fixed_source.h"
 #include "analysis/reduce.h"
 #include "analysis/tolerance.h"
@@ -366,6 +367,8 @@ bool ReportTest(const std::string& path, const ReportOptions& o, BesselTables& t
   t = Session{};
   TestFile f;
   if (!LoadTest(FindTestFile(path), t.test, t.screen, f, reason)) return false;
+  if (std::string note = DisagreementNote(t.test, NoteReadings::With); !note.empty())
+    complain(Name, "%s: %s", path.c_str(), note.c_str());
   tables.fill(t.reduction, f.folder);
   t.screen.Nprec = 5;
 

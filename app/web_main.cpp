@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/main_loop.h"
+#include "app/web_session.h"
 #include "core/session.h"
 #include "files/recovery.h"
 #include "files/testfile.h"
@@ -21,6 +22,8 @@ Session* in_hand = nullptr;  // the test of the running program
 std::string unsaved_text;
 
 }  // namespace
+
+Session* WebSession() { return in_hand; }
 
 // The page asks these when it may be closed or put away (a phone's page may
 // be ended unseen): the text of the test in hand while it has changes that
@@ -46,7 +49,9 @@ int main(int argc, char** argv) {
   static Session s;
   in_hand = &s;
   web_guard_unsaved(&s.screen.Modified);
-  RunVelmar(s);
+  // The page offers the recovery copies itself, beside their list
+  // (web/versions.js).
+  RunVelmar(s, nullptr, StartOffer::None);
   in_hand = nullptr;
   web_close();
   return 0;

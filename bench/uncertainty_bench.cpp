@@ -1,11 +1,15 @@
 // The 90 % intervals of --uncertainty: 2,000 replicates of a 7-zone test,
-// on one thread and on the machine's, and 100 three-set tests.
+// on one thread and on the machine's, and 100 three-set tests; beside them
+// the same replicates each through the whole reduction of the changed
+// readings, one thread, as they were made before the reduction built for
+// repetition.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "analysis/replicates.h"
 #include "analysis/uncertainty.h"
 #include "app/bessel.h"
 #include "core/session.h"
@@ -54,5 +58,45 @@ void BM_Uncertainty100Tests(benchmark::State& state) {
   state.counters["tests"] = 100;
 }
 BENCHMARK(BM_Uncertainty100Tests)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 2,000 replicates of test t, each the whole reduction of its mean readings
+// changed by a fixed pattern of about 0.03 mm.
+double FullReductionReplicates(const Session& t, Reduction& r) {
+  constexpr int Draws = 2000;
+  TestDescription mean = t.test;
+  mean.NKE = 1;
+  for (int z = 1; z <= mean.Nmask; z++) {
+    double sum = 0;
+    for (int k = 0; k < t.test.NKE; k++) sum += t.test.KEdata[z][k];
+    mean.KEdata[z][0] = sum / t.test.NKE;
+  }
+  TestDescription changed = mean;
+  double total = 0;
+  for (int i = 0; i < Draws; i++) {
+    for (int z = 1; z <= mean.Nmask; z++) changed.KEdata[z][0] = mean.KEdata[z][0] + 0.03 * std::sin(0.7 * i + z);
+    Figures f;
+    ReduceTest(changed, r, FocusChoice{}, &f);
+    total += FiguresOf(r).wrms;
+  }
+  return total;
+}
+
+void BM_Replicates7ZonesFullReduction(benchmark::State& state) {
+  auto t = Test(0);
+  auto r = std::make_unique<Reduction>(t->reduction);
+  for (auto _ : state) benchmark::DoNotOptimize(FullReductionReplicates(*t, *r));
+  state.counters["replicates"] = 2000;
+}
+BENCHMARK(BM_Replicates7ZonesFullReduction)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Replicates100TestsFullReduction(benchmark::State& state) {
+  std::vector<std::unique_ptr<Session>> tests;
+  for (int n = 0; n < 100; n++) tests.push_back(Test(n));
+  auto r = std::make_unique<Reduction>(tests[0]->reduction);
+  for (auto _ : state)
+    for (auto& t : tests) benchmark::DoNotOptimize(FullReductionReplicates(*t, *r));
+  state.counters["tests"] = 100;
+}
+BENCHMARK(BM_Replicates100TestsFullReduction)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

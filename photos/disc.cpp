@@ -240,6 +240,16 @@ struct RaySearch {
   double contrast;      // the smallest step from inside to outside the rim
 };
 
+// Narrows [*enter, *leave] to the distances t at which p + t d lies in
+// [0, top]; false when no such t is left.
+bool clip_to_frame(double p, double d, double top, double* enter, double* leave) {
+  if (d == 0) return p >= 0 && p <= top;
+  double a = (0 - p) / d, b = (top - p) / d;
+  *enter = std::max(*enter, std::min(a, b));
+  *leave = std::min(*leave, std::max(a, b));
+  return *enter <= *leave;
+}
+
 // The distance along the ray (dx, dy) of the rim, sub-pixel, or NaN when
 // the ray meets none: the outermost fall of the light through the
 // threshold, then the crossing of the level half way between the light
@@ -250,9 +260,17 @@ double rim_on_ray(const LinearImage& img, const RaySearch& s, double threshold, 
   auto at = [&](double t) { return double(Bilinear(img, s.x0 + t * dx, s.y0 + t * dy)); };
   auto inside = [&](double t) { return t >= 0 && s.x0 + t * dx >= 0 && s.y0 + t * dy >= 0 &&
                                        s.x0 + t * dx <= img.width - 1 && s.y0 + t * dy <= img.height - 1; };
+  // The stretch of the ray within the frame, [enter, leave]; the search
+  // starts at the last whole step from s.to that lies in it.  (Stepping
+  // there pixel by pixel costs as many steps as a wild circle is large.)
+  double enter = 0, leave = HUGE_VAL;
+  if (!clip_to_frame(s.x0, dx, img.width - 1, &enter, &leave) ||
+      !clip_to_frame(s.y0, dy, img.height - 1, &enter, &leave) || leave < s.from)
+    return NaN;
   double end = s.to;
-  while (end > s.from && !inside(end)) end -= 1;
-  if (end <= s.from) return NaN;
+  if (end - leave > 2) end -= std::floor(end - leave) - 1;
+  while (end > s.from && end >= enter && !inside(end)) end -= 1;
+  if (end <= s.from || !inside(end)) return NaN;
   // The face reaching the frame at the end of the search: the rim is cut.
   if (end < s.to && at(end) > threshold) return NaN;
   double fall = NaN;

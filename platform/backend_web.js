@@ -14,10 +14,12 @@
 //                            true when it gave the program bytes;
 //   shownFrame()             the palette indices of the frame shown at the last wait;
 //   hasUnsavedChanges()      true while the program holds a test changed since its file;
-//   callC(name, texts)       calls the program's exported C function `name` with
-//                            text arguments (null for a null pointer) and gives
-//                            its result, a number;
-//   textAt(address)          the text the program holds at `address`.
+//   callC(name, args)        calls the program's exported C function `name` with
+//                            text arguments (null for a null pointer) or numbers
+//                            and gives its result, a number;
+//   textAt(address)          the text the program holds at `address`;
+//   putBytes(bytes)          a copy of the bytes in the program's memory: its
+//                            address, which freeBytes(address) gives back.
 //
 // A key typed into a field of the page (an input, a select, a text area) is
 // the field's.
@@ -132,6 +134,7 @@ Module['callC'] = function (name, texts) {
   try {
     var args = texts.map(function (text) {
       if (text === null) return 0;
+      if (typeof text === 'number') return text;
       var size = lengthBytesUTF8(text) + 1;
       var at = stackAlloc(size);
       stringToUTF8(text, at, size);
@@ -145,4 +148,15 @@ Module['callC'] = function (name, texts) {
 
 Module['textAt'] = function (address) {
   return UTF8ToString(address);
+};
+
+Module['putBytes'] = function (bytes) {
+  var at = _malloc(Math.max(1, bytes.length));
+  if (at === 0) throw new Error('out of memory');
+  HEAPU8.set(bytes, at);
+  return at;
+};
+
+Module['freeBytes'] = function (address) {
+  _free(address);
 };

@@ -34,9 +34,10 @@ struct Window {
   double top() const { return (first + 10) * division; }
 };
 
+// The span is at least a thousandth of the largest value (or of 1), so
+// that the labels count at most some ten thousand divisions from zero.
 Window WindowHolding(double low, double high) {
-  double span = high - low;
-  if (!(span > 0)) span = std::max(std::fabs(high), 1.0) * 1e-3;
+  double span = std::max(high - low, std::max({std::fabs(low), std::fabs(high), 1.0}) * 1e-3);
   low -= span * 0.1;
   high += span * 0.1;
   double power = std::pow(10.0, std::floor(std::log10((high - low) / 10)));
@@ -48,6 +49,43 @@ Window WindowHolding(double low, double high) {
       if (w.top() >= high) return w;
       if (step == 5.0) power *= 10;
     }
+}
+
+// The labels of the eleven grid lines, right and bottom justified as the
+// analysis screens place them, with as many decimals as the division
+// needs.  Readings count from an arbitrary zero: when a label runs into the
+// caption, the labels count from the bottom line instead, its reading
+// written above the top one ("+25.30").  Divisions too fine for either are
+// labelled as the analysis screens label them.
+void ReadingLabels(const Window& w) {
+  constexpr int Right = LayoutU + 85, Fits = 5;
+  int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(w.division) + 1e-9)));
+  auto texts = [&](double base, char (&S)[11][32]) {
+    bool fit = true;
+    for (int i = 0; i <= 10; i++) {
+      double value = (w.first + i) * w.division - base;
+      std::snprintf(S[i], sizeof S[i], "%.*f", decimals, value == 0 ? 0.0 : value);
+      if (std::string(S[i]).size() > Fits) fit = false;
+    }
+    return fit;
+  };
+  char S[11][32];
+  double base = 0;
+  if (!texts(0, S)) {
+    base = w.bottom();
+    if (!texts(base, S)) {
+      vertical_labels(w.first, w.division);
+      return;
+    }
+  }
+  setcolor(White);
+  settextjustify(RightText, BottomText);
+  for (int i = 0; i <= 10; i++) outtextxy(Right, LayoutV + 234 - 20 * i, S[i]);
+  if (base != 0) {
+    char B[40];
+    std::snprintf(B, sizeof B, "+%.*f", decimals, base);
+    outtextxy(Right, LayoutV + 234 - 20 * 10 - 12, B);
+  }
 }
 
 // The readings of the plot, the test's unit.
@@ -135,11 +173,11 @@ void Zones(const TestDescription& d, const ScreenState& s, const ConicCurves& c)
   }
 }
 
-// A fraction of a wave as 1/N with 3 digits.
+// A fraction of a wave as 1/N with 3 digits, N at most 1000.
 std::string Fraction(double waves) {
+  if (!(waves > 0) || 1 / waves >= 999.5) return "1/1000";
   char S[32];
-  if (!(waves > 0)) return "1/1000";
-  std::snprintf(S, sizeof S, "1/%.3g", std::min(1 / waves, 1000.0));
+  std::snprintf(S, sizeof S, "1/%.3g", 1 / waves);
   return S;
 }
 
@@ -159,9 +197,9 @@ void Panel(const TestDescription& d, const ConicCurves& c, const ConicChoice& ch
   std::snprintf(S, sizeof S, "%.4g", d.Def);
   PanelLine(50, 351, "Desired conic   ", S);
   const ConicFit& f = c.fit;
-  std::snprintf(S, sizeof S, f.fitted ? "%.4f" : "--", f.K);
+  std::snprintf(S, sizeof S, "%.4f", f.K);
   setcolor(FittedColour);
-  PanelLine(50, 366, "Best-fit conic  ", S);
+  PanelLine(50, 366, "Best-fit conic  ", f.fitted ? S : "--");
   setcolor(White);
   if (f.fitted && f.has_interval) std::snprintf(S, sizeof S, "%.3f .. %.3f", f.K90.low, f.K90.high);
   else std::snprintf(S, sizeof S, "none (one set)");
@@ -201,7 +239,7 @@ void PlotConic(const TestDescription& d, Reduction& r, ScreenState& s, const Fig
   cleardevice();
   frame_and_title(s, " <Alt+C> Readings and Conic -- ");
   Window w = WindowOf(c);
-  vertical_labels(w.first, w.division);
+  ReadingLabels(w);
   radial_frame(s, u, v, 1);
   Plot_scale(s, 0, w.bottom(), f.D / 2, w.top());
   settextjustify(LeftText, TopText);

@@ -3,6 +3,7 @@
 import {exampleBytes, exampleNames, folderReady, layExamples, nameProblem, onFolderChange, readFolderFile,
         sameBytes, sameNameIn, shownNames, userFiles} from './folder.js';
 import {keepFolder, putFile} from './keeping.js';
+import {isSeriesFile, readGivenPhotos} from './photos.js';
 import {focusScreen} from './screen.js';
 import {say} from './status.js';
 
@@ -53,6 +54,29 @@ async function putBackExamples() {
   focusScreen();
 }
 
+// The files dropped, those of a dropped folder among them (its own files,
+// not its folders').
+async function droppedFiles(transfer) {
+  const entries = Array.from(transfer.items || [], (i) => (i.webkitGetAsEntry ? i.webkitGetAsEntry() : null));
+  if (!entries.some((e) => e && e.isDirectory)) return Array.from(transfer.files);
+  const fileOf = (entry) => new Promise((resolve, reject) => entry.file(resolve, reject));
+  const files = [];
+  for (const entry of entries) {
+    if (!entry) continue;
+    if (entry.isFile) {
+      files.push(await fileOf(entry));
+      continue;
+    }
+    const reader = entry.createReader();
+    for (;;) {
+      const batch = await new Promise((resolve, reject) => reader.readEntries(resolve, reject));
+      if (!batch.length) break;
+      for (const inner of batch) if (inner.isFile) files.push(await fileOf(inner));
+    }
+  }
+  return files;
+}
+
 // The browser saves `blob` as a download named `name`.
 export function offer(name, blob) {
   const url = URL.createObjectURL(blob);
@@ -100,9 +124,14 @@ export function setUpFiles() {
   document.addEventListener('dragleave', (e) => {
     if (!e.relatedTarget) document.body.classList.remove('dragging');
   });
-  document.addEventListener('drop', (e) => {
+  document.addEventListener('drop', async (e) => {
     e.preventDefault();
     document.body.classList.remove('dragging');
-    if (folderReady() && e.dataTransfer) importFiles(Array.from(e.dataTransfer.files));
+    if (!folderReady() || !e.dataTransfer) return;
+    const files = await droppedFiles(e.dataTransfer);
+    const series = files.filter((f) => isSeriesFile(f.name));
+    const tests = files.filter((f) => !isSeriesFile(f.name));
+    if (tests.length) await importFiles(tests);
+    if (series.length) readGivenPhotos(series);
   });
 }

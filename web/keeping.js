@@ -26,6 +26,9 @@ export function showsTest(name) {
   onScreen.overtaken = null;
 }
 
+// The file of the test on the screen, or null.
+export function testShown() { return onScreen.name; }
+
 function isOnScreen(path) { return onScreen.name !== null && sameNameIn([path], onScreen.name) !== undefined; }
 
 // The files laid from the store are what it holds.

@@ -1,13 +1,15 @@
 // The page of the web edition: runs the program on the canvas, keeps its
 // working folder in the browser's IndexedDB, imports and downloads the
 // folder's files, and offers the page's test interface, window.velmar.
+import {seriesFiles, setUpCamera} from './camera.js';
 import {setUpDarkRoom, screenInRed} from './darkroom.js';
 import {setUpFiles, showFolder} from './files.js';
-import {folderReady, keptCopies, readFolderFile, shownNames} from './folder.js';
+import {folderReady, keptCopies, onFolderChange, readFolderFile, shownNames} from './folder.js';
 import {putFile} from './keeping.js';
 import {setUpKeys} from './keys.js';
 import {setUpMask} from './mask.js';
 import {keepForOffline} from './offline.js';
+import {readPhotos, setUpPhotos} from './photos.js';
 import {hasUnsavedChanges, program, startProgram} from './program.js';
 import {focusScreen, keepCanvasFitted} from './screen.js';
 import {askToKeepStorage, Store, storageFailed} from './store.js';
@@ -24,6 +26,8 @@ window.velmar = {
   readFile: (name) => (folderReady() && [...shownNames(), ...keptCopies()].includes(name) ? readFolderFile(name) : null),
   copies: () => (folderReady() ? keptCopies().sort() : []),
   writeFile: (name, bytes) => putFile(String(name), new Uint8Array(bytes)),
+  readPhotos,
+  cameraSeries: seriesFiles,
 };
 
 function start() {
@@ -40,6 +44,8 @@ setUpFiles();
 setUpMask();
 setUpDarkRoom();
 setUpVersions(window.velmar.ready);
+setUpPhotos(onFolderChange);
+setUpCamera();
 document.addEventListener('click', (e) => {
   if (!e.target.closest('button, select, input, label')) focusScreen();
 });

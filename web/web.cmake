@@ -29,6 +29,11 @@ list(FILTER VELMAR_WEB_SOURCES EXCLUDE REGEX ".*/(command|command_line|[a-z]+_co
 add_compile_options(-O2 -g0)
 add_library(velmar_web STATIC ${VELMAR_WEB_SOURCES})
 target_include_directories(velmar_web PUBLIC ${CMAKE_SOURCE_DIR})
+# nlohmann-json is headers alone: the system's, seen through a folder of its
+# own so that no other system header comes before emscripten's.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/system)
+file(CREATE_LINK /usr/include/nlohmann ${CMAKE_BINARY_DIR}/system/nlohmann SYMBOLIC)
+target_include_directories(velmar_web SYSTEM PUBLIC ${CMAKE_BINARY_DIR}/system)
 
 # The JS optimiser of the -O2 link runs under node and needs the modules that
 # Debian installs beside its own node.
@@ -50,13 +55,16 @@ function(velmar_web_program target main output_dir)
 endfunction()
 
 # The page lays out the folder in the program's file system before it starts,
-# its mask form calls the mask designer (app/web_mask.cpp), and it keeps the
-# versions it restores in the history (app/web_files.cpp).
+# its mask form calls the mask designer (app/web_mask.cpp), it keeps the
+# versions it restores in the history (app/web_files.cpp), and it reads
+# series of photographs (app/web_photos.cpp), whose pixels it puts in the
+# program's memory, which grows to hold them.
 velmar_web_program(velmar app/web_main.cpp ${CMAKE_BINARY_DIR})
-target_sources(velmar PRIVATE ${CMAKE_SOURCE_DIR}/app/web_mask.cpp ${CMAKE_SOURCE_DIR}/app/web_files.cpp)
-target_link_options(velmar PRIVATE
+target_sources(velmar PRIVATE ${CMAKE_SOURCE_DIR}/app/web_mask.cpp ${CMAKE_SOURCE_DIR}/app/web_files.cpp
+  ${CMAKE_SOURCE_DIR}/app/web_photos.cpp)
+target_link_options(velmar PRIVATE -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2GB
   "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
-  "-sEXPORTED_FUNCTIONS=['_main','_web_mask_design','_web_mask_pages','_web_mask_page','_web_mask_message','_web_mask_test','_web_mask_test_name','_web_mask_readings','_web_keep_version']")
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_web_mask_design','_web_mask_pages','_web_mask_page','_web_mask_message','_web_mask_test','_web_mask_test_name','_web_mask_readings','_web_keep_version']")
 
 # The program's own files, read-only under /program: the Bessel table and
 # the example tests that a first visit finds in the folder.

@@ -206,9 +206,12 @@ TEST_F(LoadPanelTest, ATypedNameOfAnExistingFileLoadsIt) {
   EXPECT_EQ(t.Nmask, 4);
 }
 
-TEST_F(LoadPanelTest, TheNameFieldTakesEightCharacters) {
+// A name as long as velmar mask --test takes: 75 characters and ".vlm".
+TEST_F(LoadPanelTest, TheNameFieldTakesLongNames) {
   ASSERT_TRUE(Run("\"abcdefghij\" Enter"));
-  EXPECT_STREQ(t.Fname, "abcdefgh.vlm");
+  EXPECT_STREQ(t.Fname, "abcdefghij.vlm");
+  ASSERT_TRUE(Run("\"" + std::string(76, 'x') + "\" Enter"));
+  EXPECT_EQ(std::string(t.Fname), std::string(75, 'x') + ".vlm");
 }
 
 TEST_F(LoadPanelTest, RefusedNamesCreateNothingAnywhere) {

@@ -23,7 +23,7 @@ EXPECTED=(
   share/applications/velmar.desktop
   share/icons/hicolor/scalable/apps/velmar.svg
   share/man/man1/velmar.1 share/man/man1/velmar-replay.1
-  share/doc/velmar/guide.md
+  share/doc/velmar/guide.md share/doc/velmar/README.md share/doc/velmar/copyright
 )
 for f in "${EXPECTED[@]}"; do
   [ -s "$P/$f" ] || fail "cmake --install did not install $f"

@@ -11,7 +11,7 @@
 
 // The parts of a session joined, so that a field reads by its own name
 // (t.Nmask, t.Zpoint, t.Fname) and t stands for any part it is handed as
-// (SetupPanel(t, t, t, MaskValid)).  Its keys lead to the program's screens.
+// (SetupPanel(t, t, MaskValid)).  Its keys lead to the program's screens.
 struct TestRecord : TestDescription, Reduction, ScreenState, Folder {
   TestRecord();
 };

@@ -2,7 +2,7 @@
 // keys, pressed as real keys in the browser, are replayed by velmar-replay,
 // and at every wait the canvas and window.velmar.frame() are compared with
 // its shot.  Sessions cover every screen, the star images' redraws, the
-// simulated views' keys, the saving of a test and the page's key bar.
+// simulated views' keys, the readings against the conic, the saving of a test and the page's key bar.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -24,7 +24,7 @@ const Sessions = [
   {name: 'changes saved under another name', keys: `
     Space Up "four12" Enter
     Down Down Down Down Backspace Backspace Backspace Backspace "88.5" Enter
-    F3 Down Down Right Backspace "0.25" Enter
+    F3 Down Down Right "0.25" Enter
     F4 F7 Enter Esc                 # the save panel
     Down Down "zcopy" Enter`,
    saves: ['zcopy.vlm']},
@@ -43,6 +43,9 @@ const Sessions = [
     Up Up Right Left PgUp Down PgDn Tab  # the station, the knife, the step, the next null
     "g" "l" "l" "i" "c" "g"         # the grating and its rulings, the ideal, the card
     F12 Esc F4 A-v F1 Esc`},
+  {name: 'the readings against the conic', keys: `
+    Space Up "four12" Enter A-c     # four sets, their tolerance bands and the best fit
+    F12 Esc F6 A-c F3 A-c F1 Esc`},
   {name: 'the key bar clicked', bar: true, keys: `
     Space Up "mirror6" Backspace "m" Left Right Enter PgDn PgUp Down Up Enter
     F3 F4 Up Enter F5 F6 F7 Down Enter F8 F2 F1 Esc`},

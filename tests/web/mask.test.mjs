@@ -2,8 +2,10 @@
 // (mm and in, with and without the number of zones and a first inner
 // radius, A4 and Letter, one page and several) the pages the page shows,
 // prints and downloads are the ones the native `velmar mask -o` writes,
-// their date lines aside (today's date in both); a form that is not fit shows the command line's message and no
-// drawing; the new test goes into the folder as an import does, with the
+// their date lines aside (today's date in both), beside the zones and a
+// perfect mirror's readings as it prints them; a form that is not fit says
+// what the command line refuses in the form's words, marks the field and
+// shows no drawing until it is mended; the new test goes into the folder as an import does, with the
 // bytes of the native `velmar mask --test`, and the load panel lists it and
 // opens it to the setup panel as velmar-replay shows them; a name already
 // there, in any case, is replaced only when the user agrees.  Keys typed in
@@ -27,20 +29,24 @@ const Drawings = [
   {diameter: '6', roc: '48', unit: 'in', zones: '4', 'first-inner': '0.6'},
 ];
 
-// Forms that are not fit, the action that meets the fault and the field at
-// fault.
+// Forms that are not fit, the action that meets the fault, the field at
+// fault, the form's words for it and a value that mends it.
 const Faults = [
-  {form: {diameter: '', roc: '1600'}, field: 'diameter'},
-  {form: {diameter: '0', roc: '1600'}, field: 'diameter'},
-  {form: {diameter: '200', roc: 'wide'}, field: 'roc'},
-  {form: {diameter: '8', roc: '-5', unit: 'in'}, field: 'roc'},
-  {form: {diameter: '200', roc: '1600', zones: '16'}, field: 'zones'},
-  {form: {diameter: '200', roc: '1600', zones: '5.5'}, field: 'zones'},
-  {form: {diameter: '200', roc: '1600', 'first-inner': '100'}, field: 'first-inner'},
-  {form: {diameter: '200', roc: '1600', name: 'sub/new'}, action: 'test', field: 'name'},
-  {form: {diameter: '200', roc: '1600', name: ''}, action: 'download', field: 'name'},
+  {form: {diameter: '', roc: '1600'}, field: 'diameter', says: 'Diameter is needed', mend: '200'},
+  {form: {diameter: '0', roc: '1600'}, field: 'diameter', says: 'Diameter: a positive number, not 0', mend: '200'},
+  {form: {diameter: '200', roc: 'wide'}, field: 'roc', says: 'Radius of curvature: a number, not \'wide\'', mend: '1600'},
+  {form: {diameter: '8', roc: '-5', unit: 'in'}, field: 'roc', says: 'Radius of curvature: a positive number, not -5', mend: '60'},
+  {form: {diameter: '200', roc: '1600', zones: '16'}, field: 'zones', says: 'Zones: a whole number from 2 to 15', mend: '6'},
+  {form: {diameter: '200', roc: '1600', zones: '5.5'}, field: 'zones', says: 'Zones: a whole number from 2 to 15', mend: '5'},
+  {form: {diameter: '200', roc: '1600', 'first-inner': '100'}, field: 'first-inner',
+   says: 'First inner radius: at least 0 and below the mirror\'s radius', mend: '10'},
+  {form: {diameter: '200', roc: '1600', name: 'sub/new'}, action: 'test', field: 'name',
+   says: 'Test name: a plain file name of this folder (no path), at most 75 characters', mend: 'new'},
+  {form: {diameter: '200', roc: '1600', name: ''}, action: 'download', field: 'name',
+   says: 'Test name: a plain file name of this folder (no path), at most 75 characters', mend: 'new'},
   // Zones too narrow for card between their openings.
-  {form: {diameter: '0.00002', roc: '1', zones: '15', name: 'tiny'}, action: 'test', field: 'zones'},
+  {form: {diameter: '0.00002', roc: '1', zones: '15', name: 'tiny'}, action: 'test', field: 'zones',
+   says: 'Zones: 15 zones are too narrow to keep 1.2 mm of card between the openings'},
 ];
 
 const FormFields = ['diameter', 'roc', 'zones', 'first-inner', 'name'];
@@ -241,6 +247,12 @@ describe('the mask designer of the page', {concurrency: true}, () => {
       assert.equal(await focused(page), 'screen', `${what}: the canvas has the focus after Draw`);
       const svg = await shownDrawing(page);
       assert.ok(svg, `${what}: a drawing is shown`);
+      // Beside it, the zones and a perfect mirror's readings as velmar mask prints them.
+      const table = velmarMask(tempDir('velmar-mask-'), optionsOf(form)).stdout;
+      const rows = table.split('\n').filter((l) => /^\s*\d+(\s+-?[0-9.]+){5}\s*$/.test(l)).map((l) => l.trim().split(/\s+/));
+      assert.ok(rows.length >= 2, `${what}: velmar mask's table: ${table}`);
+      assert.deepEqual(await page.$$eval('#mask-readings tbody tr', (r) => r.map((row) => [...row.cells].map((c) => c.textContent))),
+                       rows, `${what}: the readings beside the drawing`);
       const got = undated(svg, what), want = undated(pages[0], what);
       assert.equal(got.svg, want.svg, `${what}: the page's drawing`);
       assert.equal(got.date, await pageToday(page), `${what}: dated today`);
@@ -299,7 +311,7 @@ describe('the mask designer of the page', {concurrency: true}, () => {
     await page.browserContext().close();
   });
 
-  it('shows the command line\'s message and no drawing for a form that is not fit', async () => {
+  it('says in the form\'s words what the command line refuses, shows no drawing, and forgets it once mended', async () => {
     const page = await newPage();
     const downloads = await downloadsTo(page);
     for (const fault of Faults) {
@@ -307,7 +319,8 @@ describe('the mask designer of the page', {concurrency: true}, () => {
       const args = optionsOf(fault.form, action);
       const run = velmarMask(tempDir('velmar-mask-'), args);
       assert.equal(run.status, 2, `velmar mask ${args.join(' ')}: status`);
-      const want = run.stderr.replace(/^velmar mask: /, '').replace(/\n$/, '');
+      assert.match(run.stderr, new RegExp(`^velmar mask: --${fault.field === 'name' ? 'test' : fault.field}\\b`),
+                   `velmar mask ${args.join(' ')}: the option named`);
 
       await fill(page, Drawings[0]);
       await page.click('#mask-draw');
@@ -316,7 +329,7 @@ describe('the mask designer of the page', {concurrency: true}, () => {
       const filesBefore = await files(page);
       await fill(page, fault.form);
       await page.click(ActionButtons[action]);
-      assert.equal(await message(page), want, `${action} with ${args.join(' ')}: the message`);
+      assert.equal(await message(page), fault.says, `${action} with ${args.join(' ')}: the message`);
       if (fault.drawn) assert.ok(await shownDrawing(page), `${args.join(' ')}: the drawing`);
       else assert.equal(await shownDrawing(page), null, `${args.join(' ')}: no drawing`);
       assert.equal(await page.$eval(`#mask-${fault.field}`, (e) => e.getAttribute('aria-invalid')), 'true',
@@ -329,6 +342,14 @@ describe('the mask designer of the page', {concurrency: true}, () => {
                      `${args.join(' ')}: nothing printed`);
       }
       assert.deepEqual(await files(page), filesBefore, `${args.join(' ')}: the folder is as it was`);
+      // Mended, the field is no longer marked, and the message goes once
+      // nothing else is wrong.
+      if (fault.mend === undefined) continue;
+      await page.$eval(`#mask-${fault.field}`, (e) => { e.value = ''; });
+      await page.type(`#mask-${fault.field}`, fault.mend);
+      assert.equal(await page.$eval(`#mask-${fault.field}`, (e) => e.getAttribute('aria-invalid')), null,
+                   `${args.join(' ')}: ${fault.field} mended to ${fault.mend} is not marked`);
+      assert.equal(await message(page), '', `${args.join(' ')}: mended, the message goes`);
     }
     assert.deepEqual(fs.readdirSync(downloads), [], 'nothing downloaded');
     assert.deepEqual(page.errors, []);

@@ -23,7 +23,7 @@ const Layouts = [
 // The keys the screens need, as the keypad names them.
 const KeypadNames = ['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'F11', 'F12', 'Esc', 'Enter',
   'Left', 'Up', 'Down', 'Right', 'Backspace', 'Space', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '.', '-',
-  'Alt+V', 'Alt+P', 'Alt+C', 'Alt+M', 'Keyboard'];
+  'Alt+V', 'Alt+P', 'Alt+C', 'Alt+M', 'Keyboard', 'Camera'];
 
 // Taps on the keypad and what velmar-replay is given for them: a key of
 // its own name, a typed character, or Alt with a letter as its bytes.
@@ -97,6 +97,12 @@ describe('the page on a phone', {concurrency: true}, () => {
         const r = await found[0].boundingBox();
         assert.ok(r && r.x >= 0 && r.x + r.width <= box.clientWidth, `${name} is shown within the width`);
       }
+      // The photo reader and the camera (here without a camera) open within the width.
+      await page.$eval('#photos', (d) => { d.open = true; });
+      await (await button(page, 'Camera')).tap();
+      await page.waitForFunction(() => /could not be opened/.test(document.getElementById('camera-message').textContent));
+      const open = await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.clientWidth]);
+      assert.ok(open[0] <= open[1], `no horizontal scrolling with the photo reader and the camera open: ${open}`);
       assert.deepEqual(page.errors, []);
       await page.browserContext().close();
     });

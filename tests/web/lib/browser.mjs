@@ -27,10 +27,11 @@ export function tempDir(prefix) {
 
 // A browser with a profile of its own (a new one unless `profile` names an
 // existing folder, which keeps the page's storage across browsers);
-// headless, or with its window on the X display `display`.
-export async function launch(profile = tempDir('velmar-chromium-'), display = null) {
+// headless, or with its window on the X display `display`; `more`, more of
+// Chromium's switches.
+export async function launch(profile = tempDir('velmar-chromium-'), display = null, more = []) {
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync'];
+                '--disable-component-update', '--disable-sync', ...more];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
     executablePath: '/usr/bin/chromium',

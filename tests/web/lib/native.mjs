@@ -92,14 +92,16 @@ export function shotAfterEveryKey(script) {
   return {script: out.join('\n') + '\n', shots};
 }
 
-// Runs `velmar mask ARGS` in `dir` without a display, as a user runs it
-// from a shell; {status, stdout, stderr}.
-export function velmarMask(dir, args) {
-  const velmar = path.join(NativeDir, 'velmar');
-  if (!fs.existsSync(velmar)) throw new Error(`${velmar} is not built`);
+// Runs `velmar ARGS` in `dir` without a display, as a user runs it from a
+// shell; {status, stdout, stderr}.
+export function velmar(dir, args) {
+  const program = path.join(NativeDir, 'velmar');
+  if (!fs.existsSync(program)) throw new Error(`${program} is not built`);
   const env = {...process.env};
   delete env.DISPLAY;
   delete env.WAYLAND_DISPLAY;
-  const run = spawnSync(velmar, ['mask', ...args], {cwd: dir, env, encoding: 'utf8', timeout: 60000});
+  const run = spawnSync(program, args, {cwd: dir, env, encoding: 'utf8', timeout: 120000});
   return {status: run.status, stdout: run.stdout, stderr: run.stderr};
 }
+
+export function velmarMask(dir, args) { return velmar(dir, ['mask', ...args]); }
