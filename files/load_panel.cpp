@@ -13,7 +13,6 @@
 #include "files/name_entry.h"
 #include "files/testfile.h"
 #include "files/testname.h"
-#include "platform/dirsearch.h"
 #include "platform/graphics.h"
 #include "ui/box.h"
 #include "ui/input.h"
@@ -24,6 +23,7 @@ constexpr int MaxShown = 99;  // files in the panel, NEWFILE not counted
 constexpr int EntryWidth = 12;
 const char* const Vanished = " Error: That file can no longer be read, the list was read again ";
 const char* const Damaged = " Error: The file is damaged; what could not be read was reset ";
+const char* const TooLarge = " Error: That file is too large for a test file, it was not read ";
 
 struct Panel {
   box boxes[MaxShown + 1][2];  // entry k at rest [k][0] and highlighted [k][1]
@@ -141,7 +141,7 @@ Choice ChooseFile(ScreenState& s, Panel& p, const char* error) {
 }  // namespace
 
 void GetVlmFiles(Folder& f) {
-  f.Nvlmfiles = find_files_by_ext(".vlm", &f.vlmname[1], MaxVlm - 1);
+  f.Nvlmfiles = ListTestFiles(&f.vlmname[1], MaxVlm - 1);
   for (int k = 1; k <= f.Nvlmfiles / 2; ++k) {
     char swap[NameLen];
     std::memcpy(swap, f.vlmname[k], NameLen);
@@ -159,7 +159,7 @@ void Load(TestDescription& d, ScreenState& s, Folder& f, const char* given) {
   Panel p;
   const char* error = nullptr;
   Choice c;
-  std::FILE* vlm = nullptr;
+  TestRead read = TestRead::Missing;
   for (;;) {
     DrawPanel(s, f, p);
     if (given != nullptr) {
@@ -171,17 +171,23 @@ void Load(TestDescription& d, ScreenState& s, Folder& f, const char* given) {
     }
     bool leaving = c.key.is(Special::Esc);
     const char* name = c.k != 0 ? f.vlmname[c.k] : c.S;
-    vlm = c.isNew ? nullptr : OpenTestFile(name);
+    if (c.isNew) {
+      ReadFile(d, nullptr, 1);
+      read = TestRead::Complete;
+    } else {
+      read = ReadTestFile(d, name);
+    }
     // A file removed since the list was read (or a typed name whose file
-    // went meanwhile) is refused; the program may still end on Esc.
-    if (vlm != nullptr || c.isNew || leaving) break;
-    error = Vanished;
+    // went meanwhile), and one too large for a test, is refused; the program
+    // may still end on Esc.
+    bool loaded = read == TestRead::Complete || read == TestRead::Damaged;
+    if (loaded || leaving) break;
+    error = read == TestRead::TooLarge ? TooLarge : Vanished;
   }
   const char* name = c.k != 0 ? f.vlmname[c.k] : c.S;
   std::memcpy(s.Fname, name, NameLen);
   s.Modified = 0;
-  bool complete = ReadFile(d, vlm, vlm == nullptr);
-  if (vlm != nullptr) std::fclose(vlm);
+  bool complete = read != TestRead::Damaged;
   if (c.key.is(Special::Esc)) {
     s.nav.next = ScreenId::Exit;
     return;

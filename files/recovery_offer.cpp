@@ -1,18 +1,15 @@
 #include "files/recovery_offer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <regex>
 
 #include "files/name_entry.h"
 #include "files/store.h"
 #include "files/testfile.h"
+#include "files/testname.h"
+#include "platform/disk.h"
 #include "platform/graphics.h"
 #include "ui/box.h"
 #include "ui/input.h"
@@ -23,38 +20,25 @@ const std::string Unsaved = std::string(StoreFolder) + "/unsaved";
 
 // The test of a copy's stem: the folder's file of that name in any case.
 std::string TestOfStem(const std::string& stem) {
-  std::string wanted = stem + ".vlm";
-  std::error_code error;
-  for (const auto& e : std::filesystem::directory_iterator(".", error)) {
-    std::string name = e.path().filename().string();
-    if (name.size() == wanted.size() &&
-        std::equal(name.begin(), name.end(), wanted.begin(),
-                   [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
-                                               std::tolower(static_cast<unsigned char>(b)); }))
-      return name;
-  }
-  return wanted;
+  std::string wanted = stem + TestExtension;
+  std::string spelling = SpellingInFolder("", wanted);
+  return spelling.empty() ? wanted : spelling;
 }
 
 std::time_t Modified(const std::string& path, bool* there) {
-  struct stat st;
-  *there = lstat(path.c_str(), &st) == 0;
-  return *there ? st.st_mtime : 0;
+  FileFacts facts = LookAt(path.c_str(), false);
+  *there = facts.kind != FileKind::None;
+  return *there ? facts.modified.tv_sec : 0;
 }
 
 // The content of a regular file, or false.
 bool Content(const std::string& path, std::string* bytes) {
-  return ReadRegularFile(AT_FDCWD, path.c_str(), true, bytes);
+  return ReadWholeFile(path.c_str(), MaxTestFileBytes, bytes) == ReadStatus::Read;
 }
 
-// Whether bytes are a test that reads whole.
-bool WholeTest(const std::string& path) {
-  std::FILE* in = std::fopen(path.c_str(), "r");
-  if (in == nullptr) return false;
-  TestDescription d;
-  bool whole = ReadFile(d, in, 0);
-  std::fclose(in);
-  return whole;
+// Whether the file at `path` is a test that reads whole.
+bool WholeTest(const std::string& path, TestDescription& d) {
+  return ReadTestFile(d, path.c_str()) == TestRead::Complete;
 }
 
 }  // namespace
@@ -62,11 +46,12 @@ bool WholeTest(const std::string& path) {
 std::vector<RecoveryCopy> CopiesToOffer() {
   static const std::regex CopyName(R"(^(.+)-\d{8}-\d{6}Z?(?:-\d+)?\.vlm$)");
   std::map<std::string, RecoveryCopy> newest;
-  std::error_code error;
-  for (const auto& e : std::filesystem::directory_iterator(Unsaved, error)) {
-    std::string name = e.path().filename().string();
+  std::vector<std::string> names;
+  ListFolder(Unsaved.c_str(), &names);
+  for (const std::string& name : names) {
     std::smatch m;
-    if (!std::regex_match(name, m, CopyName) || !e.is_regular_file(error)) continue;
+    if (!std::regex_match(name, m, CopyName) || LookAt((Unsaved + "/" + name).c_str()).kind != FileKind::Regular)
+      continue;
     RecoveryCopy c{TestOfStem(m[1]), Unsaved + "/" + name, 0};
     bool there = false;
     c.when = Modified(c.path, &there);
@@ -82,18 +67,15 @@ std::vector<RecoveryCopy> CopiesToOffer() {
     std::string copy, file;
     if (there && (c.when <= saved || (Content(test, &file) && Content(c.path, &copy) && copy == file)))
       continue;
-    if (WholeTest(c.path)) offers.push_back(c);
+    TestDescription d;
+    if (WholeTest(c.path, d)) offers.push_back(c);
   }
   return offers;
 }
 
 bool RestoreCopy(const RecoveryCopy& c) {
-  std::FILE* in = std::fopen(c.path.c_str(), "r");
-  if (in == nullptr) return false;
   TestDescription d;
-  bool whole = ReadFile(d, in, 0);
-  std::fclose(in);
-  return whole && WriteTestFile(d, c.test.c_str());
+  return WholeTest(c.path, d) && WriteTestFile(d, c.test.c_str());
 }
 
 std::string CopyClock(std::time_t when, std::time_t now) {

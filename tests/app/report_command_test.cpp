@@ -1,6 +1,7 @@
 // velmar report as the user runs it: its files against what F8 and the
 // screens of the replay tool give for the same test and keys.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -240,6 +241,19 @@ TEST(ReportCommand, JsonIsValidAndHoldsTheNameAsUtf8) {
       EXPECT_EQ(std::system(cmd.c_str()), 0);
     }
   }
+}
+
+// A file far larger than any test is refused by its size at once.
+TEST(ReportCommand, AFileTooLargeForATestIsRefusedAtOnce) {
+  std::string dir = FolderWith({"mirror8"});
+  WriteBytes(dir + "/huge.vlm", "");
+  ASSERT_EQ(truncate((dir + "/huge.vlm").c_str(), 2LL << 30), 0);  // 2 GB that take no room
+  Ran r;
+  ASSERT_TRUE(finishes_within(10, [&] { RunVelmarIn(dir, "report huge.vlm mirror8.vlm"); })) << "it read the file";
+  r = RunVelmarIn(dir, "report huge.vlm mirror8.vlm");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "velmar report: huge.vlm: too large for a test file (more than 1 MB); not read\n");
+  EXPECT_TRUE(FileExists(dir + "/mirror8.res")) << "the other test is still reported";
 }
 
 // A test whose sets disagree far beyond their scatter is still reported,

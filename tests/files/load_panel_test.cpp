@@ -307,6 +307,22 @@ TEST_F(LoadPanelTest, AFileGoneSinceTheListWasReadKeepsThePanelOpen) {
   EXPECT_EQ(t.Nmask, 4);
 }
 
+// A file far larger than any test is refused by its size at once, unread;
+// the panel stays open for another choice.
+TEST_F(LoadPanelTest, AFileTooLargeForATestIsRefusedAtOnce) {
+  const std::string too_large = " Error: That file is too large for a test file, it was not read ";
+  MakeTest("a.vlm", 1000, TestText(4));
+  MakeTest("huge.vlm", 2000, "");
+  ASSERT_EQ(truncate("huge.vlm", 2LL << 30), 0);  // 2 GB that take no room
+  ASSERT_TRUE(finishes_within(10, [&] { run_with_keys("Enter", [&] { LoadPanel(t, t, t); }); })) << "it read the file";
+  EXPECT_FALSE(Run("Enter"));
+  EXPECT_TRUE(shows_message(460, too_large, White));
+  t = started_record();
+  EXPECT_TRUE(Run("Enter Down Enter"));
+  EXPECT_STREQ(t.Fname, "a.vlm");
+  EXPECT_EQ(t.Nmask, 4);
+}
+
 // Root reads every file, so this runs the panel in a child as an ordinary user.
 TEST_F(LoadPanelTest, AnUnreadableFileOfATypedNameIsRefusedUntouched) {
   const std::string unreadable = " Error: A file of that name exists but cannot be read ";
