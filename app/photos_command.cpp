@@ -19,9 +19,9 @@
 #include "app/test_files.h"
 #include "files/picture_file.h"
 #include "files/testfile.h"
-#include "files/whole_file.h"
 #include "photos/diagnostics.h"
 #include "photos/series_files.h"
+#include "platform/disk.h"
 
 namespace {
 
@@ -162,19 +162,16 @@ void PrintJson(const TestDescription& d, const FolderSeries& s) {
 bool WriteReadings(const PhotosOptions& o, TestDescription d, const FolderSeries& s, std::string& reason) {
   for (const ZoneReading& z : s.result.reading.zones) d.KEdata[z.zone][o.set - 1] = z.reading;
   d.NKE = std::max(d.NKE, o.set);
-  std::string text = TestFileText(d);
-  auto body = [&](std::FILE* out) { return std::fwrite(text.data(), 1, text.size(), out) == text.size(); };
-  if (WriteWholeFile(o.out.c_str(), Existing::Replace, body) != WriteResult::Written) {
-    reason = "cannot write " + o.out + ": " + std::strerror(errno);
+  WriteResult written = WriteWholeFile(o.out.c_str(), TestFileText(d));
+  if (written != WriteResult::Written) {
+    reason = "cannot write " + o.out + ": " + WriteProblem(written, errno);
     return false;
   }
   return true;
 }
 
 bool WritePictures(const PhotosOptions& o, const TestDescription& d, const FolderSeries& s, std::string& reason) {
-  std::error_code error;
-  std::filesystem::create_directories(o.png, error);
-  if (!std::filesystem::is_directory(o.png)) {
+  if (!MakeFolders(o.png)) {
     reason = "cannot make the folder " + o.png;
     return false;
   }

@@ -231,14 +231,14 @@ const BadSeries BadSeriesCases[] = {
     {"other_size",
      [](const std::string& d) {
        Shot shot;
-       shot.kind = FileKind::Jpeg;
+       shot.kind = ShotFile::Jpeg;
        WriteBytes(d + "/s06.jpg", EncodeShot(LinearImage(600, 560), shot));
      },
      "series: s06.jpg: 600 x 560 pixels, not 640 x 560 pixels, the open photograph's size"},
     {"no_disc",
      [](const std::string& d) {
        Shot shot;
-       shot.kind = FileKind::Jpeg;
+       shot.kind = ShotFile::Jpeg;
        WriteBytes(d + "/open.jpg", EncodeShot(LinearImage(640, 560), shot));
      },
      "series: "},

@@ -50,7 +50,7 @@ void png_write_bytes(png_structp png, png_bytep data, png_size_t n) {
 void png_flush_nothing(png_structp) {}
 
 std::string encode_png(const LinearImage& s, const Shot& shot) {
-  const bool wide = shot.kind == FileKind::Png16;
+  const bool wide = shot.kind == ShotFile::Png16;
   const int channels = shot.colour ? 3 : 1, bytes_per = wide ? 2 : 1;
   std::vector<png_byte> data(std::size_t(s.width) * s.height * channels * bytes_per);
   std::size_t k = 0;
@@ -135,7 +135,7 @@ LinearImage StoredFor(const LinearImage& shown, int orientation) {
 }
 
 std::string EncodeStored(const LinearImage& stored, const Shot& shot) {
-  return shot.kind == FileKind::Jpeg ? encode_jpeg(stored, shot) : encode_png(stored, shot);
+  return shot.kind == ShotFile::Jpeg ? encode_jpeg(stored, shot) : encode_png(stored, shot);
 }
 
 std::string EncodeShot(const LinearImage& shown, const Shot& shot) {

@@ -7,10 +7,10 @@
 
 #include "core/image.h"
 
-enum class FileKind { Png, Png16, Jpeg };
+enum class ShotFile { Png, Png16, Jpeg };
 
 struct Shot {
-  FileKind kind = FileKind::Png;
+  ShotFile kind = ShotFile::Png;
   bool colour = false;   // written as RGB: a red source, its light in the red channel mostly
   int quality = 92;      // of a JPEG
   int orientation = 1;   // the EXIF orientation written; the pixels stored turned to match

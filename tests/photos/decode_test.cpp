@@ -21,10 +21,10 @@ LinearImage asymmetric(int w, int h) {
   return img;
 }
 
-std::string kind_name(FileKind k) { return k == FileKind::Png ? "png" : k == FileKind::Png16 ? "png16" : "jpeg"; }
+std::string kind_name(ShotFile k) { return k == ShotFile::Png ? "png" : k == ShotFile::Png16 ? "png16" : "jpeg"; }
 
 struct DecodeCase {
-  FileKind kind;
+  ShotFile kind;
   bool colour;
   int orientation;
   double tolerance;  // of each pixel's linear value
@@ -69,11 +69,11 @@ TEST_P(Decodes, AsShownInLinearLight) {
 // three roundings add up; a JPEG's blocks smooth the bright block's edges,
 // its colour halved in resolution more.
 const DecodeCase DecodeCases[] = {
-    {FileKind::Png, false, 1, 0.004},  {FileKind::Png, true, 1, 0.008},    {FileKind::Png16, false, 1, 2e-5},
-    {FileKind::Png16, true, 6, 5e-5},  {FileKind::Png, false, 3, 0.004},   {FileKind::Png, true, 8, 0.008},
-    {FileKind::Jpeg, false, 1, 0.05},  {FileKind::Jpeg, true, 1, 0.15},     {FileKind::Jpeg, false, 6, 0.05},
-    {FileKind::Jpeg, true, 5, 0.15},    {FileKind::Jpeg, false, 7, 0.05},   {FileKind::Jpeg, false, 2, 0.05},
-    {FileKind::Jpeg, false, 4, 0.05},  {FileKind::Jpeg, false, 8, 0.05},   {FileKind::Jpeg, false, 3, 0.05},
+    {ShotFile::Png, false, 1, 0.004},  {ShotFile::Png, true, 1, 0.008},    {ShotFile::Png16, false, 1, 2e-5},
+    {ShotFile::Png16, true, 6, 5e-5},  {ShotFile::Png, false, 3, 0.004},   {ShotFile::Png, true, 8, 0.008},
+    {ShotFile::Jpeg, false, 1, 0.05},  {ShotFile::Jpeg, true, 1, 0.15},     {ShotFile::Jpeg, false, 6, 0.05},
+    {ShotFile::Jpeg, true, 5, 0.15},    {ShotFile::Jpeg, false, 7, 0.05},   {ShotFile::Jpeg, false, 2, 0.05},
+    {ShotFile::Jpeg, false, 4, 0.05},  {ShotFile::Jpeg, false, 8, 0.05},   {ShotFile::Jpeg, false, 3, 0.05},
 };
 
 INSTANTIATE_TEST_SUITE_P(Photos, Decodes, ::testing::ValuesIn(DecodeCases),
@@ -97,7 +97,7 @@ TEST_P(Turns, AsAViewerShowsThem) {
   const TurnCase& c = GetParam();
   LinearImage stored(3, 2);
   for (int i = 0; i < 6; i++) stored.pixels[i] = float(i + 1) / 10;
-  for (FileKind kind : {FileKind::Png, FileKind::Jpeg}) {
+  for (ShotFile kind : {ShotFile::Png, ShotFile::Jpeg}) {
     SCOPED_TRACE(kind_name(kind));
     Photo photo;
     std::string error;
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Exif, Turns, ::testing::ValuesIn(TurnCases),
 
 namespace {
 
-std::string sample(FileKind kind, bool colour = false) {
+std::string sample(ShotFile kind, bool colour = false) {
   return EncodeShot(asymmetric(40, 30), Shot{kind, colour, 90, 1});
 }
 
@@ -154,12 +154,12 @@ PhotoRequest of_size(int w, int h) { return PhotoRequest{w, h, PixelBox{0, 0, w,
 const BadCase BadCases[] = {
     {"empty", "", {}, "not a PNG or JPEG image"},
     {"text", "file,position\nopen.jpg,open\n", {}, "not a PNG or JPEG image"},
-    {"png_cut_short", sample(FileKind::Png).substr(0, 120), {}, "damaged PNG: "},
-    {"png_signature_only", sample(FileKind::Png).substr(0, 8), {}, "damaged PNG: "},
-    {"jpeg_cut_short", sample(FileKind::Jpeg).substr(0, 400), {}, "damaged JPEG: "},
-    {"jpeg_header_only", sample(FileKind::Jpeg).substr(0, 20), {}, "damaged JPEG: "},
-    {"png_other_size", sample(FileKind::Png), of_size(30, 40), "40 x 30 pixels, not 30 x 40 pixels"},
-    {"jpeg_other_size", sample(FileKind::Jpeg, true), of_size(41, 30), "40 x 30 pixels, not 41 x 30 pixels"},
+    {"png_cut_short", sample(ShotFile::Png).substr(0, 120), {}, "damaged PNG: "},
+    {"png_signature_only", sample(ShotFile::Png).substr(0, 8), {}, "damaged PNG: "},
+    {"jpeg_cut_short", sample(ShotFile::Jpeg).substr(0, 400), {}, "damaged JPEG: "},
+    {"jpeg_header_only", sample(ShotFile::Jpeg).substr(0, 20), {}, "damaged JPEG: "},
+    {"png_other_size", sample(ShotFile::Png), of_size(30, 40), "40 x 30 pixels, not 30 x 40 pixels"},
+    {"jpeg_other_size", sample(ShotFile::Jpeg, true), of_size(41, 30), "40 x 30 pixels, not 41 x 30 pixels"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Photos, RefusesBadBytes, ::testing::ValuesIn(BadCases),
@@ -173,7 +173,7 @@ TEST(DecodePhoto, OnlyTheBoxAskedFor) {
     Photo photo;
     std::string error;
     PhotoRequest request{40, 30, PixelBox{5, 7, 25, 30}};
-    ASSERT_TRUE(DecodePhoto(EncodeShot(shown, Shot{FileKind::Png, false, 90, orientation}), photo, &error, request))
+    ASSERT_TRUE(DecodePhoto(EncodeShot(shown, Shot{ShotFile::Png, false, 90, orientation}), photo, &error, request))
         << error;
     ASSERT_EQ(photo.image.width, 20);
     ASSERT_EQ(photo.image.height, 23);
@@ -191,7 +191,7 @@ TEST(DecodePhoto, AJpegsBoxIsThePictureDecodedWhole) {
   const PixelBox boxes[] = {{17, 23, 151, 140}, {0, 0, 203, 157}, {1, 1, 202, 156}, {99, 77, 100, 78}, {0, 150, 203, 157}};
   for (bool colour : {false, true})
     for (int orientation : {1, 3, 6, 8}) {
-      const std::string bytes = EncodeShot(shown, Shot{FileKind::Jpeg, colour, 90, orientation});
+      const std::string bytes = EncodeShot(shown, Shot{ShotFile::Jpeg, colour, 90, orientation});
       Photo whole, part;
       std::string error;
       ASSERT_TRUE(DecodePhoto(bytes, whole, &error)) << error;
@@ -210,7 +210,7 @@ TEST(DecodePhoto, AJpegsBoxIsThePictureDecodedWhole) {
 
 // A damaged JPEG is refused however little of it is asked for.
 TEST(DecodePhoto, AJpegCutShortIsRefusedForABoxToo) {
-  const std::string bytes = EncodeShot(asymmetric(203, 157), Shot{FileKind::Jpeg, true, 90, 1});
+  const std::string bytes = EncodeShot(asymmetric(203, 157), Shot{ShotFile::Jpeg, true, 90, 1});
   Photo part;
   std::string error;
   EXPECT_FALSE(DecodePhoto(bytes.substr(0, bytes.size() / 2), part, &error, PhotoRequest{203, 157, {10, 120, 190, 150}}));
@@ -253,8 +253,8 @@ INSTANTIATE_TEST_SUITE_P(Exif, ReadsTiff, ::testing::ValuesIn(TiffCases),
 // A JPEG's APP1 segment that is no EXIF (XMP) is passed over; a segment
 // whose length runs past the file ends the search.
 TEST(JpegOrientation, FromTheFirstExifSegment) {
-  std::string jpeg = sample(FileKind::Jpeg);
-  std::string tagged = EncodeStored(asymmetric(40, 30), Shot{FileKind::Jpeg, false, 90, 6});
+  std::string jpeg = sample(ShotFile::Jpeg);
+  std::string tagged = EncodeStored(asymmetric(40, 30), Shot{ShotFile::Jpeg, false, 90, 6});
   std::string xmp_body = "http://ns.adobe.com/xap/1.0/";
   xmp_body += '\0';
   std::string xmp = std::string("\xFF\xE1", 2) + char(0) + char(xmp_body.size() + 2) + xmp_body;

@@ -58,7 +58,7 @@ TEST_P(FindsDisc, ToAFractionOfAPixel) {
   if (c.jpeg) {
     Photo photo;
     std::string error;
-    ASSERT_TRUE(DecodePhoto(EncodeShot(open, Shot{FileKind::Jpeg, false, 90, 1}), photo, &error)) << error;
+    ASSERT_TRUE(DecodePhoto(EncodeShot(open, Shot{ShotFile::Jpeg, false, 90, 1}), photo, &error)) << error;
     open = photo.image;
   }
   Disc disc;

@@ -70,7 +70,7 @@ MadeSeries MakeSeries(const SeriesCase& c) {
   out.resolution = resolution_of(stations);
   std::mt19937 random(c.seed);
   std::uniform_real_distribution<double> unit(-1, 1);
-  const char* ext = c.shot.kind == FileKind::Jpeg ? ".jpg" : ".png";
+  const char* ext = c.shot.kind == ShotFile::Jpeg ? ".jpg" : ".png";
   ViewSettings open = v;
   open.kind = ViewKind::Open;
   out.open_file = std::string("open") + ext;
@@ -109,7 +109,7 @@ std::vector<SeriesCase> SeriesCases() {
   };
   add("mm_moving_png", ParaboloidMmMoving, [](SeriesCase&) {});
   add("mm_moving_jpeg_colour_turned", ParaboloidMmMoving, [](SeriesCase& c) {
-    c.shot.kind = FileKind::Jpeg;
+    c.shot.kind = ShotFile::Jpeg;
     c.shot.colour = true;
     c.shot.quality = 90;
     c.faults.rotation = 3;
@@ -119,7 +119,7 @@ std::vector<SeriesCase> SeriesCases() {
   });
   add("mm_fixed_png", ParaboloidMmFixed, [](SeriesCase& c) { c.faults.vignetting = 0.5; });
   add("inch_fixed_jpeg_exif", ParaboloidInchFixed, [](SeriesCase& c) {
-    c.shot.kind = FileKind::Jpeg;
+    c.shot.kind = ShotFile::Jpeg;
     c.shot.orientation = 6;
     c.faults.rotation = -2;
     c.dial = true;
@@ -131,7 +131,7 @@ std::vector<SeriesCase> SeriesCases() {
   add("card_mm_moving_png", CardMmMoving, [](SeriesCase& c) { c.card = true; });
   add("card_inch_fixed_jpeg", CardInchFixed, [](SeriesCase& c) {
     c.card = true;
-    c.shot.kind = FileKind::Jpeg;
+    c.shot.kind = ShotFile::Jpeg;
     c.faults.rotation = 2;
     c.faults.frame_width = 600, c.faults.frame_height = 540;
     c.faults.offset_x = -25, c.faults.offset_y = 10;
