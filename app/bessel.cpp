@@ -1,18 +1,19 @@
 #include "app/bessel.h"
 
-#include <fcntl.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
 #include <string>
 
-#include "files/store.h"
 #include "platform/data_dir.h"
+#include "platform/disk.h"
 
 namespace {
 
 constexpr const char* TableName = "bessel.dat";
+
+// Larger than any table file (1001 numbers): a bigger one is not read.
+constexpr std::size_t MaxTableBytes = 1 << 20;
 
 // The largest difference from the computed table that rounding explains: a
 // file written with six significant digits is still taken as it is.
@@ -24,7 +25,7 @@ constexpr double Rounding = 5e-6;
 // diffraction results wrong.  True when it was taken.
 bool ReadBessel(Reduction& r, const std::string& path) {
   std::string text;
-  if (!ReadRegularFile(AT_FDCWD, path.c_str(), true, &text)) return false;
+  if (ReadWholeFile(path.c_str(), MaxTableBytes, &text) != ReadStatus::Read) return false;
   double read[1001];
   const char* p = text.c_str();
   for (int n = 0; n <= 1000; n++) {

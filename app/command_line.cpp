@@ -1,6 +1,5 @@
 #include "app/command_line.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,8 +14,10 @@
 #include "app/command.h"
 #include "app/desktop_folder.h"
 #include "app/option_values.h"
+#include "app/signals.h"
 #include "app/subcommands.h"
 #include "app/test_files.h"
+#include "platform/disk.h"
 
 namespace {
 
@@ -100,21 +101,20 @@ struct Grammar {
 // A first word that names nothing was meant as a subcommand when it is a
 // plain word, without a folder or an extension.
 bool UnknownSubcommand(const std::string& word) {
-  struct stat st;
-  return word.find_first_of("/.") == std::string::npos && stat(word.c_str(), &st) != 0;
+  return word.find_first_of("/.") == std::string::npos && LookAt(word.c_str()).kind == FileKind::None;
 }
 
 // `velmar PATH`: a folder to run in, or a test file to open in its folder.
 int RunOnPath(const std::string& path, WindowProgram window) {
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0) {
+  FileFacts st = LookAt(path.c_str());
+  if (st.kind == FileKind::None) {
     complain(Name, "no such file or folder: %s", Shown(path).c_str());
     return ExitUsage;
   }
   std::string folder = path, test;
-  if (!S_ISDIR(st.st_mode)) {
+  if (st.kind != FileKind::Folder) {
     TestFile f;
-    if (!S_ISREG(st.st_mode) || !NameTestFile(path, f)) {
+    if (st.kind != FileKind::Regular || !NameTestFile(path, f)) {
       complain(Name, "not a test file (NAME.vlm): %s", Shown(path).c_str());
       return ExitUsage;
     }
@@ -144,8 +144,7 @@ int RunWindowWords(Grammar& g, WindowProgram window) {
     return ExitUsage;
   }
   // A test named in another case or without its .vlm, as the window finds it.
-  struct stat found;
-  if (!g.paths.empty() && stat(FindTestFile(g.paths.front()).c_str(), &found) == 0)
+  if (!g.paths.empty() && LookAt(FindTestFile(g.paths.front()).c_str()).kind != FileKind::None)
     g.paths.front() = FindTestFile(g.paths.front());
   if (!g.paths.empty() && UnknownSubcommand(g.paths.front())) {
     complain(Name, "unknown subcommand %s, and no file or folder of that name (velmar --help)",
@@ -226,6 +225,7 @@ void complain(const char* name, const char* format, ...) {
 const char* velmar_version() { return VELMAR_VERSION; }
 
 int run_command_line(int argc, char** argv, WindowProgram window) {
+  FailWritesBeyondTheSizeLimit();
   std::string name = Name;
   int status = Dispatch(argc, argv, window, name);
   // What could not be written to the standard output was not done.

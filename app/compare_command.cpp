@@ -1,9 +1,7 @@
 // velmar compare: the surface errors of several tests of one mirror on one
 // plot, with a table of their figures; with --history, every kept version
 // of one test and the progress of its figures.
-#include <dirent.h>
 #include <strings.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +19,9 @@
 #include "app/subcommands.h"
 #include "app/test_files.h"
 #include "core/session.h"
-#include "files/picture_file.h"
+#include "files/history.h"
+#include "files/output.h"
+#include "files/testname.h"
 #include "platform/graphics.h"
 #include "platform/png_write.h"
 #include "screens/compare_plot.h"
@@ -44,29 +44,6 @@ struct Row {
   double eer = 0;
 };
 
-// The time a history version was saved, from its name YYYYmmdd-HHMMSS, and
-// its place among saves in the same second (1, then 2, 3 ... for the names
-// with -2, -3); false for another name.
-bool VersionTime(const std::string& name, std::time_t* when, int* place) {
-  std::tm tm{};
-  int n = 0;
-  if (std::sscanf(name.c_str(), "%4d%2d%2d-%2d%2d%2d%n", &tm.tm_year, &tm.tm_mon, &tm.tm_mday,
-                  &tm.tm_hour, &tm.tm_min, &tm.tm_sec, &n) != 6 || n != 15)
-    return false;
-  int suffix = 1;
-  if (name.size() > 15 && (std::sscanf(name.c_str() + 15, "-%d%n", &suffix, &n) != 1 ||
-                           15 + static_cast<std::size_t>(n) != name.size() || suffix < 2))
-    return false;
-  tm.tm_year -= 1900;
-  tm.tm_mon -= 1;
-  tm.tm_isdst = -1;
-  std::time_t t = std::mktime(&tm);
-  if (t == static_cast<std::time_t>(-1)) return false;
-  *when = t;
-  *place = suffix;
-  return true;
-}
-
 std::string DateText(std::time_t when) {
   char S[32];
   std::tm tm{};
@@ -75,9 +52,10 @@ std::string DateText(std::time_t when) {
   return S;
 }
 
-// Reads and reduces one test at its best focus; false with the reason.
+// Reads and reduces one test at its best focus; false with the reason.  A
+// version of a history stands at the time of its save.
 bool ReduceRow(const std::string& path, const std::string& label, Session& t, Row& row,
-               std::string& reason) {
+               std::string& reason, const TestVersion* version = nullptr) {
   t = Session{};
   TestFile f;
   if (!LoadTest(FindTestFile(path), t.test, t.screen, f, reason)) return false;
@@ -85,8 +63,11 @@ bool ReduceRow(const std::string& path, const std::string& label, Session& t, Ro
   LoadBesselFile(t.reduction, (f.folder + "bessel.dat").c_str());
   Figures fig;
   ReduceTest(t.test, t.reduction, FocusChoice{}, &fig);
-  std::time_t when = f.date;
-  VersionTime(f.stem, &when, &row.place);
+  // A version named on the command line stands at the time of its name.
+  TestVersion named;
+  if (version == nullptr && ReadVersionName(f.name, &named)) version = &named;
+  std::time_t when = version != nullptr ? version->when : f.date;
+  row.place = version != nullptr ? version->place : 0;
   row.path = path;
   row.shown.name = label.empty() ? f.name : label;
   row.shown.date = DateText(when);
@@ -138,33 +119,17 @@ void PrintTable(const std::vector<Row>& rows) {
                 Digits(r.shown.strehl).c_str(), Digits(r.eer).c_str());
 }
 
-// The history versions of the test at `path` (NAME.vlm, or NAME), oldest
-// name first, then the current file when there is one.
-std::vector<std::string> HistoryFiles(const std::string& path, std::string& stem) {
+// The versions of the test at `path` (NAME.vlm, or NAME): its history,
+// oldest first, then the current file.
+std::vector<TestVersion> HistoryFiles(const std::string& path, std::string& stem) {
   std::string folder, name = path;
   std::size_t slash = path.rfind('/');
   if (slash != std::string::npos) {
     folder = path.substr(0, slash + 1);
     name = path.substr(slash + 1);
   }
-  if (name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".vlm") == 0)
-    name.resize(name.size() - 4);
-  stem = name;
-  std::vector<std::string> files;
-  std::string dir = folder + ".velmar/history/" + name;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) {
-      std::string n = e->d_name;
-      if (n.size() > 4 && n[0] != '.' && strcasecmp(n.c_str() + n.size() - 4, ".vlm") == 0)
-        files.push_back(dir + "/" + n);
-    }
-    closedir(d);
-  }
-  std::sort(files.begin(), files.end());
-  struct stat st;
-  std::string current = folder + name + ".vlm";
-  if (stat(current.c_str(), &st) == 0) files.push_back(current);
-  return files;
+  stem = TestStem(name);
+  return TestVersions(folder, stem);
 }
 
 std::string ProgressName(const std::string& png) {
@@ -180,8 +145,9 @@ bool Draw(const std::string& path, ScreenState& s, const std::vector<ComparedTes
           const char* title, const std::string& name, Plot plot) {
   initgraph();
   plot(s, shown, title, name.c_str());
-  if (WritePicture(path, png_of_screen(framebuffer()))) return true;
-  complain(Name, "cannot write %s", path.c_str());
+  std::string problem = WriteOutput(path, Bytes(png_of_screen(framebuffer())), OutputKind::Png);
+  if (problem.empty()) return true;
+  complain(Name, "%s", problem.c_str());
   return false;
 }
 
@@ -207,9 +173,20 @@ int RunCompare(const Command& c, const CompareArgs& a) {
     complain(Name, "--history takes one test name and no other files");
     return ExitUsage;
   }
+  // No picture replaces a test or a file of another kind.
+  for (const std::string& picture : {out, history.empty() ? std::string() : ProgressName(out)}) {
+    if (out.empty() || picture.empty()) continue;
+    std::string why = OutputRefusal(picture, OutputKind::Png);
+    if (!why.empty()) {
+      complain(Name, "%s", why.c_str());
+      return ExitFailed;
+    }
+  }
   std::string stem;
+  std::vector<TestVersion> versions;
   if (!history.empty()) {
-    files = HistoryFiles(history, stem);
+    versions = HistoryFiles(history, stem);
+    for (const TestVersion& v : versions) files.push_back(v.path);
     if (files.empty()) {
       complain(Name, "no versions of %s: no .velmar/history/%s/ nor %s.vlm", history.c_str(),
                stem.c_str(), stem.c_str());
@@ -224,10 +201,12 @@ int RunCompare(const Command& c, const CompareArgs& a) {
   std::vector<Row> rows;
   int status = ExitDone;
   int unread = 0;  // versions of the history without readings, left out
-  for (const std::string& path : files) {
+  for (std::size_t k = 0; k < files.size(); k++) {
+    const std::string& path = files[k];
     Row row;
     std::string reason;
-    if (ReduceRow(path, history.empty() ? "" : stem, *t, row, reason)) {
+    const TestVersion* version = versions.empty() ? nullptr : &versions[k];
+    if (ReduceRow(path, history.empty() ? "" : stem, *t, row, reason, version)) {
       if (!history.empty() && !HasReadings(t->test)) unread++;
       else rows.push_back(row);
     } else {

@@ -5,22 +5,24 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <ctime>
 #include <vector>
 
+#include "files/testname.h"
 #include "platform/data_dir.h"
-
-namespace fs = std::filesystem;
+#include "platform/disk.h"
 
 namespace {
 
 constexpr const char* FolderName = "Velmar";
 constexpr const char* DocumentsKey = "XDG_DOCUMENTS_DIR=";
+
+// Far larger than any user-dirs.dirs (a dozen short lines); a larger one is
+// not read.
+constexpr std::size_t MaxUserDirsBytes = 64 << 10;
 
 std::string Home() {
   const char* home = std::getenv("HOME");
@@ -35,46 +37,85 @@ std::string ConfigFolder(const std::string& home) {
   return home + "/.config";
 }
 
+// The absolute path with "." and ".." and doubled slashes resolved as
+// written, links not looked at; empty when ".." climbs above the root.
+std::string Normal(const std::string& path) {
+  std::vector<std::string> parts;
+  for (std::size_t from = 1; from <= path.size();) {
+    std::size_t slash = std::min(path.find('/', from), path.size());
+    std::string part = path.substr(from, slash - from);
+    from = slash + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (parts.empty()) return "";
+      parts.pop_back();
+    } else {
+      parts.push_back(part);
+    }
+  }
+  std::string normal;
+  for (const std::string& p : parts) normal += "/" + p;
+  return normal.empty() ? "/" : normal;
+}
+
+// True when `path` is the folder `home` or lies below it.
+bool InsideHome(const std::string& path, const std::string& home) {
+  return home == "/" || path == home || path.rfind(home + "/", 0) == 0;
+}
+
 // The documents folder that a line of user-dirs.dirs names: an absolute
-// path, or one beginning with $HOME, in double quotes; empty for any other
-// line.
-std::string DocumentsOfLine(std::string line, const std::string& home) {
+// path, or one beginning with $HOME, in double quotes, that stays inside
+// the home folder; empty for any other line.
+std::string DocumentsOfLine(const std::string& line, const std::string& home) {
   std::size_t key = line.find(DocumentsKey);
   if (key == std::string::npos || line.find_first_not_of(" \t") != key) return "";
   std::string value = line.substr(key + std::char_traits<char>::length(DocumentsKey));
   if (value.size() < 2 || value.front() != '"' || value.find('"', 1) != value.size() - 1) return "";
   value = value.substr(1, value.size() - 2);
-  if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
+  if (std::any_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+    return "";
+  // $HOME stands for the home folder only as a whole word: "$HOMEfoo" is
+  // no path of it.
+  if (value == "$HOME" || value.rfind("$HOME/", 0) == 0) value = home + value.substr(5);
   if (value.empty() || value[0] != '/' || value.find('\\') != std::string::npos) return "";
-  return value;
+  value = Normal(value);
+  std::string normal_home = Normal(home);
+  return !value.empty() && InsideHome(value, normal_home) ? value : "";
 }
 
-// The example tests, by name; their modification times then make the
-// load panel list them in this order.
-std::vector<fs::path> Examples() {
-  std::vector<fs::path> found;
+// The test files of the folder at `path`, by name.
+std::vector<std::string> TestsIn(const std::string& path) {
+  std::vector<std::string> names, tests;
+  ListFolder(path.c_str(), &names);
+  for (const std::string& n : names)
+    if (IsTestFileName(n.c_str()) && LookAt((path + "/" + n).c_str()).kind == FileKind::Regular)
+      tests.push_back(n);
+  std::sort(tests.begin(), tests.end());
+  return tests;
+}
+
+// Copies the example tests installed with the program; the first is the
+// most recent, as the load panel lists the most recent first.
+void CopyExamples(const std::string& folder) {
   std::string data = installed_data_dir();
-  std::error_code ec;
-  if (data.empty()) return found;
-  for (const auto& e : fs::directory_iterator(data + "/examples", ec))
-    if (e.path().extension() == ".vlm" && e.is_regular_file(ec)) found.push_back(e.path());
-  std::sort(found.begin(), found.end());
-  return found;
-}
-
-// Copies the examples; the first is the most recent, as the load panel
-// lists the most recent first.
-void CopyExamples(const fs::path& folder) {
-  auto now = fs::file_time_type::clock::now();
+  if (data.empty()) return;
+  std::string examples = data + "/examples";
+  std::time_t now = std::time(nullptr);
   int k = 0;
-  for (const fs::path& example : Examples()) {
-    fs::path copy = folder / example.filename();
-    std::error_code ec;
-    fs::copy_file(example, copy, fs::copy_options::skip_existing, ec);
-    if (!ec) fs::last_write_time(copy, now - std::chrono::seconds(++k), ec);
-    if (ec)
-      std::fprintf(stderr, "velmar: cannot copy %s to %s: %s\n", example.c_str(), folder.c_str(),
-                   ec.message().c_str());
+  for (const std::string& name : TestsIn(examples)) {
+    std::string from = examples + "/" + name, to = folder + "/" + name;
+    std::string bytes;
+    WriteRules fresh;
+    fresh.existing = Existing::Keep;
+    const char* why = nullptr;
+    if (ReadWholeFile(from.c_str(), MaxTestFileBytes, &bytes) != ReadStatus::Read)
+      why = "cannot read it";
+    else if (WriteResult r = WriteWholeFile(to.c_str(), bytes, fresh); r != WriteResult::Written && r != WriteResult::Exists)
+      why = std::strerror(errno);
+    else
+      SetModified(to.c_str(), now - ++k);
+    if (why != nullptr)
+      std::fprintf(stderr, "velmar: cannot copy %s to %s: %s\n", from.c_str(), folder.c_str(), why);
   }
 }
 
@@ -83,16 +124,25 @@ void CopyExamples(const fs::path& folder) {
 std::string DocumentsFolder() {
   std::string home = Home();
   if (home.empty()) return "";
-  std::ifstream dirs(ConfigFolder(home) + "/user-dirs.dirs");
-  std::string documents;
-  for (std::string line; std::getline(dirs, line);)
-    if (std::string d = DocumentsOfLine(line, home); !d.empty()) documents = d;
+  std::string text, documents;
+  std::string path = ConfigFolder(home) + "/user-dirs.dirs";
+  if (ReadWholeFile(path.c_str(), MaxUserDirsBytes, &text) == ReadStatus::Read) {
+    for (std::size_t from = 0; from < text.size();) {
+      std::size_t end = std::min(text.find('\n', from), text.size());
+      std::string line = text.substr(from, end - from);
+      from = end + 1;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.find('\0') != std::string::npos) continue;
+      if (std::string d = DocumentsOfLine(line, home); !d.empty()) documents = d;
+    }
+  }
   return documents.empty() ? home + "/Documents" : documents;
 }
 
 std::string DesktopFolder() {
   std::string documents = DocumentsFolder();
-  return documents.empty() ? "" : documents + "/" + FolderName;
+  if (documents.empty()) return "";
+  return documents == "/" ? std::string("/") + FolderName : documents + "/" + FolderName;
 }
 
 bool EnterDesktopFolder() {
@@ -101,14 +151,12 @@ bool EnterDesktopFolder() {
     std::fputs("velmar: no home folder to work in\n", stderr);
     return false;
   }
-  std::error_code ec;
-  bool first_start = !fs::exists(folder, ec);
-  if (first_start && !fs::create_directories(folder, ec)) {
-    std::fprintf(stderr, "velmar: cannot make the folder %s: %s\n", folder.c_str(),
-                 ec ? ec.message().c_str() : "it exists");
+  if (!MakeFolders(folder)) {
+    std::fprintf(stderr, "velmar: cannot make the folder %s: %s\n", folder.c_str(), std::strerror(errno));
     return false;
   }
-  if (first_start) CopyExamples(folder);
+  // A folder without a test gets the examples, whenever it is so.
+  if (TestsIn(folder).empty()) CopyExamples(folder);
   if (chdir(folder.c_str()) != 0) {
     std::fprintf(stderr, "velmar: cannot work in %s: %s\n", folder.c_str(), std::strerror(errno));
     return false;

@@ -9,14 +9,16 @@ constexpr const char* DesktopFlag = "--desktop";
 
 // The user's documents folder: XDG_DOCUMENTS_DIR of the user's
 // user-dirs.dirs ($XDG_CONFIG_HOME, else ~/.config), else ~/Documents.
-// Empty when there is no home folder.
+// The file is outside input: read only when it is a small regular file,
+// and a folder it names outside the home folder is not taken.  Empty when
+// there is no home folder.
 std::string DocumentsFolder();
 
 // DocumentsFolder()/Velmar.
 std::string DesktopFolder();
 
-// Enters the desktop folder.  On first start the folder is made and the
-// example tests installed with the program are copied into it; later
-// starts leave it as the user left it.  False, having said why on stderr,
+// Enters the desktop folder, made when it is missing.  Whenever it holds
+// no test, the example tests installed with the program are copied into
+// it; otherwise it stays as the user left it.  False, having said why on stderr,
 // when the folder cannot be made or entered.
 bool EnterDesktopFolder();

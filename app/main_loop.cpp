@@ -5,6 +5,7 @@
 #include "app/window_link.h"
 #include "files/load_panel.h"
 #include "files/recovery.h"
+#include "files/recovery_offer.h"
 #include "files/save_panel.h"
 #include "files/store.h"
 #include "platform/graphics.h"
@@ -82,10 +83,11 @@ void EndOnRequest(Session& s) {
 
 }  // namespace
 
-void RunVelmar(Session& s, const char* test) {
+void RunVelmar(Session& s, const char* test, StartOffer offer) {
   WindowLink window(s.screen);
   try {
     StartUp(s);
+    if (offer == StartOffer::RecoveryCopies) OfferRecoveryCopies(s.screen.nav);
     if (test != nullptr) OpenTest(s.test, s.screen, s.folder, test);
     RunScreens(s);
   } catch (const EndRequested&) {

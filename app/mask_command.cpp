@@ -11,7 +11,7 @@
 #include "app/mask_options.h"
 #include "app/subcommands.h"
 #include "files/testname.h"
-#include "files/whole_file.h"
+#include "files/output.h"
 
 namespace {
 
@@ -59,16 +59,20 @@ void print_table(const MaskOptions& r, const TestDescription& d) {
   }
 }
 
-// Writes the drawing's pages; their files, or the status of a failure.
+// Writes the drawing's pages, each whole, made durable together; their
+// files, or the status of a failure.
 int write_drawing(const MaskOptions& r, const TestDescription& d, std::vector<std::string>& files) {
   std::vector<std::string> pages = MaskDrawing(r, d);
+  WriteBatch batch;
   for (std::size_t k = 0; k < pages.size(); k++) {
     std::string file = PageFileName(r.svg, static_cast<int>(k), static_cast<int>(pages.size()));
-    auto body = [&](std::FILE* f) { return std::fputs(pages[k].c_str(), f) >= 0; };
-    if (WriteWholeFile(file.c_str(), Existing::Replace, body) != WriteResult::Written)
-      return refused(file + " could not be written");
+    WriteResult added = batch.Add(file.c_str(), pages[k], OutputRules(OutputKind::Svg));
+    if (added == WriteResult::Failed) return refused(file + " could not be written");
+    if (added != WriteResult::Written) return refused(OutputProblem(file, OutputKind::Svg, added, errno));
     files.push_back(file);
   }
+  for (const WriteBatch::Outcome& o : batch.Commit())
+    if (o.result != WriteResult::Written) return refused(o.path + " could not be written");
   return ExitDone;
 }
 
@@ -102,6 +106,12 @@ int RunMask(const MaskFields& typed) {
       return refused(NewMaskTestMessage(NewMaskTest::Exists, name));
     if (state == NameState::Invalid)
       return refused(std::string(r.test) + " cannot be made in this folder");
+  }
+
+  // Nor is a test, or any file that is no drawing, replaced by the drawing.
+  if (!r.svg.empty()) {
+    std::string why = OutputRefusal(r.svg, OutputKind::Svg);
+    if (!why.empty()) return refused(why);
   }
 
   TestDescription d;

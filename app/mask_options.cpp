@@ -164,13 +164,8 @@ std::string PageFileName(const std::string& svg, int k, int pages) {
 }
 
 NewMaskTest CheckMaskTest(const std::string& text) {
-  std::string bytes = text;
-  std::FILE* in = fmemopen(bytes.data(), bytes.size(), "r");
-  if (in == nullptr) return NewMaskTest::Unreadable;
   TestDescription back;
-  bool complete = ReadFile(back, in, 0);
-  std::fclose(in);
-  if (!complete) return NewMaskTest::Unreadable;
+  if (!ReadTestText(back, text)) return NewMaskTest::Unreadable;
   return MaskError(back) == MaskValid ? NewMaskTest::Made : NewMaskTest::TooNarrow;
 }
 
@@ -180,6 +175,9 @@ NewMaskTest WriteMaskTest(const MaskOptions& r, const TestDescription& d) {
   switch (WriteNewTestFile(d, r.test)) {
     case WriteResult::Written: return NewMaskTest::Made;
     case WriteResult::Exists: return NewMaskTest::Exists;
+    case WriteResult::OtherKind:
+    case WriteResult::NotAFile:
+    case WriteResult::LinkOut:
     case WriteResult::Failed: return NewMaskTest::Failed;
   }
   return NewMaskTest::Failed;

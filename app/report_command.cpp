@@ -2,21 +2,20 @@
 // entry, its report written beside it as F8 writes it, and on request its
 // results as JSON and CSV, its screens as PNG pictures and the uncertainty
 // of its figures.
-#include <sys/stat.h>
-
 #include <charconv>
 #include <cerrno>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "analysis/clear_aperture.h"
 #include "analysis/conic_fit.h"
+#include "analysis/disagreement.h"
 #include "analysis/fixed_source.h"
 #include "analysis/reduce.h"
 #include "analysis/tolerance.h"
@@ -30,7 +29,7 @@
 #include "app/test_files.h"
 #include "core/session.h"
 #include "files/export.h"
-#include "files/picture_file.h"
+#include "files/output.h"
 #include "files/report.h"
 #include "platform/graphics.h"
 #include "platform/png_write.h"
@@ -158,27 +157,24 @@ std::string ReadOptions(const Command& c, const ReportArgs& a, ReportOptions& o)
 std::string PictureClash(const std::vector<std::string>& files) {
   struct Named {
     std::string path, stem;
-    struct stat st;
+    FileFacts file;
   };
   std::vector<Named> seen;
   for (const std::string& path : files) {
     Named n{path, "", {}};
     TestFile f;
     std::string found = FindTestFile(path);
-    if (!NameTestFile(found, f) || stat(found.c_str(), &n.st) != 0) continue;
+    if (!NameTestFile(found, f)) continue;
+    n.file = LookAt(found.c_str());
+    if (n.file.kind == FileKind::None) continue;
     n.stem = f.stem;
     for (const Named& m : seen)
-      if (m.stem == n.stem && (m.st.st_dev != n.st.st_dev || m.st.st_ino != n.st.st_ino))
+      if (m.stem == n.stem && (m.file.device != n.file.device || m.file.inode != n.file.inode))
         return Shown(m.path) + " and " + Shown(path) + " would both write the pictures " +
                Shown(n.stem) + "-F2.png ..; give them --png folders of their own";
     seen.push_back(n);
   }
   return "";
-}
-
-// One line for each file written, unless --quiet.
-void SayWritten(const ReportOptions& o, const std::string& path) {
-  if (!o.quiet) std::printf("wrote %s\n", path.c_str());
 }
 
 // The Bessel table as the program has it when started in `folder`: that
@@ -197,34 +193,57 @@ struct BesselTables {
   }
 };
 
-// One row of the uncertainty table: all sets, the spread of the sets alone
-// and the interval of the draws, each where there is one.
-void PrintFigureRow(const char* label, const Uncertainty& u, double all, const Spread& s,
-                    const Interval& i) {
-  std::printf("  %-22s %10.4g", label, all);
-  if (!u.per_set.empty()) std::printf(" %10.4g %10.4g %10.4g %10.4g", s.mean, s.sd, s.min, s.max);
-  if (u.draws > 0) std::printf("   %.4g .. %.4g", i.low, i.high);
-  std::printf("\n");
-}
-
-void PrintUncertainty(const std::string& path, const Uncertainty& u) {
-  if (u.noise == NoiseSource::None) {
-    std::printf("%s: one set of readings cannot tell their noise: no interval (--noise MM gives it)\n",
-                path.c_str());
+// Appends the printf-formatted text to `s`.
+[[gnu::format(printf, 2, 3)]] void Append(std::string& s, const char* format, ...) {
+  char line[256];
+  va_list args;
+  va_start(args, format);
+  int n = std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  if (n < 0) return;
+  if (static_cast<std::size_t>(n) < sizeof line) {
+    s += line;
     return;
   }
-  std::printf("%s: %d set%s of readings", path.c_str(), u.sets, u.sets > 1 ? "s" : "");
+  std::string longer(static_cast<std::size_t>(n) + 1, '\0');
+  va_start(args, format);
+  std::vsnprintf(longer.data(), longer.size(), format, args);
+  va_end(args);
+  longer.pop_back();
+  s += longer;
+}
+
+// One row of the uncertainty table: all sets, the spread of the sets alone
+// and the interval of the draws, each where there is one.
+void FigureRow(std::string& s, const char* label, const Uncertainty& u, double all, const Spread& sp,
+               const Interval& i) {
+  Append(s, "  %-22s %10.4g", label, all);
+  if (!u.per_set.empty()) Append(s, " %10.4g %10.4g %10.4g %10.4g", sp.mean, sp.sd, sp.min, sp.max);
+  if (u.draws > 0) Append(s, "   %.4g .. %.4g", i.low, i.high);
+  s += "\n";
+}
+
+// What the uncertainty of the test at `path` prints.
+std::string UncertaintyText(const std::string& path, const Uncertainty& u) {
+  std::string s;
+  if (u.noise == NoiseSource::None) {
+    Append(s, "%s: one set of readings cannot tell their noise: no interval (--noise MM gives it)\n",
+           path.c_str());
+    return s;
+  }
+  Append(s, "%s: %d set%s of readings", path.c_str(), u.sets, u.sets > 1 ? "s" : "");
   if (u.noise == NoiseSource::Given)
-    std::printf(", %d replicates with noise of %g mm\n", u.draws, u.noise_mm);
+    Append(s, ", %d replicates with noise of %g mm\n", u.draws, u.noise_mm);
   else
-    std::printf(", %d replicates with the reading noise of the sets, %.3g mm (%d degrees of freedom)\n",
-                u.draws, u.pooled_sd_mm, u.degrees_of_freedom);
-  std::printf("  %-22s %10s", "", "all sets");
-  if (!u.per_set.empty()) std::printf(" %10s %10s %10s %10s", "mean", "sd", "min", "max");
-  std::printf("   90 %% interval\n");
-  PrintFigureRow("weighted RMS (waves)", u, u.all.wrms, u.wrms, u.wrms90);
-  PrintFigureRow("P-V wavefront (waves)", u, u.all.pv, u.pv, u.pv90);
-  PrintFigureRow("Strehl ratio", u, u.all.strehl, u.strehl, u.strehl90);
+    Append(s, ", %d replicates with the reading noise of the sets, %.3g mm (%d degrees of freedom)\n",
+           u.draws, u.pooled_sd_mm, u.degrees_of_freedom);
+  Append(s, "  %-22s %10s", "", "all sets");
+  if (!u.per_set.empty()) Append(s, " %10s %10s %10s %10s", "mean", "sd", "min", "max");
+  s += "   90 % interval\n";
+  FigureRow(s, "weighted RMS (waves)", u, u.all.wrms, u.wrms, u.wrms90);
+  FigureRow(s, "P-V wavefront (waves)", u, u.all.pv, u.pv, u.pv90);
+  FigureRow(s, "Strehl ratio", u, u.all.strehl, u.strehl, u.strehl90);
+  return s;
 }
 
 // The test with a fixed source's readings converted exactly, reduced.
@@ -239,29 +258,104 @@ struct ExactSource {
   }
 };
 
-void PrintExactSource(const std::string& path, const Reduction& classic, const ExactSource* e) {
+// What the exact conversion of a fixed source's readings prints.
+std::string ExactSourceText(const std::string& path, const Reduction& classic, const ExactSource* e) {
+  std::string s;
   if (e == nullptr) {
-    std::printf("%s: a moving source: its readings need no conversion\n", path.c_str());
-    return;
+    Append(s, "%s: a moving source: its readings need no conversion\n", path.c_str());
+    return s;
   }
   const Reduction& r = e->reduction;
-  std::printf("%s: exact fixed source: weighted RMS %.4g waves, P-V %.4g waves, Strehl %.4g "
-              "(halved readings: %.4g, %.4g, %.4g)\n",
-              path.c_str(), r.WRMS, PeakToValleyWaves(r), r.Strehl, classic.WRMS,
-              PeakToValleyWaves(classic), classic.Strehl);
+  Append(s,
+         "%s: exact fixed source: weighted RMS %.4g waves, P-V %.4g waves, Strehl %.4g "
+         "(halved readings: %.4g, %.4g, %.4g)\n",
+         path.c_str(), r.WRMS, PeakToValleyWaves(r), r.Strehl, classic.WRMS, PeakToValleyWaves(classic),
+         classic.Strehl);
+  return s;
 }
 
-// Writes the pictures; false with `reason` set when one could not be.
-bool WritePictures(Session& t, const TestFile& f, const ReportOptions& o, std::string& reason) {
+// The files of the tests reported so far, written whole, that become
+// durable together: one sync for many files instead of two for each.  What
+// standard output says of those tests waits with them, so that a file is
+// said to be written only once it is.
+struct Outputs {
+  explicit Outputs(bool quiet) : quiet(quiet) {}
+
+  bool quiet;  // no line for each file written
+  WriteBatch batch;
+  struct Owner {
+    std::string test;
+    OutputKind kind;
+  };
+  std::vector<Owner> owners;  // the test and the kind of each file of the batch
+  // In order: a file of the batch (its index), or text for standard output.
+  struct Said {
+    std::size_t file;
+    std::string text;
+  };
+  static constexpr std::size_t Text = static_cast<std::size_t>(-1);
+  std::vector<Said> said;
+
+  // Bounds on what waits for the commit.
+  static constexpr std::size_t MaxFiles = 512;
+  static constexpr std::size_t MaxBytes = 64 << 20;
+
+  // Adds a file of the test at `test`; false, with `reason` set, when it
+  // cannot take the name.
+  bool add(const std::string& test, const std::string& path, std::string_view bytes, OutputKind kind,
+           std::string& reason) {
+    reason = AddOutput(batch, path, bytes, kind);
+    if (!reason.empty()) return false;
+    said.push_back({owners.size(), ""});
+    owners.push_back({test, kind});
+    return true;
+  }
+
+  // Text for standard output after the files added so far.
+  void say(std::string text) { said.push_back({Text, std::move(text)}); }
+
+  // Gives every file its name and says what was held back: a line for each
+  // file written, each one that could not be on stderr.  False when one
+  // could not.
+  bool commit() {
+    bool ok = true;
+    std::vector<WriteBatch::Outcome> outcomes = batch.Commit();
+    for (const Said& s : said) {
+      if (s.file == Text) {
+        std::fputs(s.text.c_str(), stdout);
+        continue;
+      }
+      const WriteBatch::Outcome& o = outcomes[s.file];
+      if (o.result == WriteResult::Written) {
+        if (!quiet) std::printf("wrote %s\n", o.path.c_str());
+        continue;
+      }
+      const Owner& owner = owners[s.file];
+      std::fflush(stdout);
+      complain(Name, "%s: %s", owner.test.c_str(), OutputProblem(o.path, owner.kind, o.result, o.error).c_str());
+      ok = false;
+    }
+    owners.clear();
+    said.clear();
+    return ok;
+  }
+
+  bool full() const { return batch.size() >= MaxFiles || batch.bytes() >= MaxBytes; }
+};
+
+// Adds the pictures; false with `reason` set when one could not be.
+bool AddPictures(Session& t, const std::string& path, const TestFile& f, const ReportOptions& o, Outputs& out,
+                 std::string& reason) {
   initgraph();
   for (const ScreenPicture& p : ScreenPictures) {
     DrawScreen(t, p.screen, o.typing);
     std::string png = o.png_dir + "/" + f.stem + "-" + p.name + ".png";
-    if (!WritePicture(png, png_of_screen(framebuffer()))) {
-      reason = "cannot write " + png;
+    std::vector<std::uint8_t> bytes = png_of_screen(framebuffer());
+    if (bytes.empty()) {
+      reason = "cannot make the picture " + png;
       return false;
     }
-    SayWritten(o, png);
+    if (!out.add(path, png, Bytes(bytes), OutputKind::Png, reason)) return false;
   }
   return true;
 }
@@ -269,10 +363,12 @@ bool WritePictures(Session& t, const TestFile& f, const ReportOptions& o, std::s
 // One test: false, with `reason` set, when it was not reduced or one of its
 // files could not be written.
 bool ReportTest(const std::string& path, const ReportOptions& o, BesselTables& tables,
-                Session& t, std::string& reason) {
+                Session& t, Outputs& out, std::string& reason) {
   t = Session{};
   TestFile f;
   if (!LoadTest(FindTestFile(path), t.test, t.screen, f, reason)) return false;
+  if (std::string note = DisagreementNote(t.test, NoteReadings::With); !note.empty())
+    complain(Name, "%s: %s", path.c_str(), note.c_str());
   tables.fill(t.reduction, f.folder);
   t.screen.Nprec = 5;
 
@@ -286,11 +382,12 @@ bool ReportTest(const std::string& path, const ReportOptions& o, BesselTables& t
     return false;
   }
   std::string res = f.folder + f.stem + ".res";
-  if (!WriteReducedReport(t.test, t.reduction, t.screen.Fname, best.volume, res.c_str())) {
-    reason = "cannot write " + res + ": " + std::strerror(errno);
+  std::string report = ReducedReportText(t.test, t.reduction, t.screen.Fname, best.volume);
+  if (report.empty()) {
+    reason = "cannot make the report " + res;
     return false;
   }
-  SayWritten(o, res);
+  if (!out.add(path, res, report, OutputKind::Report, reason)) return false;
   TestResults results;
   results.name = t.screen.Fname;
   results.test = &t.test;
@@ -333,22 +430,17 @@ bool ReportTest(const std::string& path, const ReportOptions& o, BesselTables& t
     bool asked;
     std::string path;
     std::string (*text)(const TestResults&);
+    OutputKind kind;
   } exports[] = {
-      {o.json, f.folder + f.stem + ".json", JsonText},
-      {o.csv, f.folder + f.stem + "-zones.csv", ZonesCsv},
-      {o.csv, f.folder + f.stem + "-profile.csv", ProfileCsv},
+      {o.json, f.folder + f.stem + ".json", JsonText, OutputKind::Json},
+      {o.csv, f.folder + f.stem + "-zones.csv", ZonesCsv, OutputKind::Csv},
+      {o.csv, f.folder + f.stem + "-profile.csv", ProfileCsv, OutputKind::Csv},
   };
-  for (const Export& e : exports) {
-    if (!e.asked) continue;
-    if (!WriteText(e.path, e.text(results))) {
-      reason = "cannot write " + e.path + ": " + std::strerror(errno);
-      return false;
-    }
-    SayWritten(o, e.path);
-  }
-  if (u) PrintUncertainty(path, *u);
-  if (o.exact_fixed) PrintExactSource(path, t.reduction, exact.get());
-  return o.png_dir.empty() || WritePictures(t, f, o, reason);
+  for (const Export& e : exports)
+    if (e.asked && !out.add(path, e.path, e.text(results), e.kind, reason)) return false;
+  if (u) out.say(UncertaintyText(path, *u));
+  if (o.exact_fixed) out.say(ExactSourceText(path, t.reduction, exact.get()));
+  return o.png_dir.empty() || AddPictures(t, path, f, o, out, reason);
 }
 
 int RunReport(const Command& c, const ReportArgs& a) {
@@ -363,24 +455,23 @@ int RunReport(const Command& c, const ReportArgs& a) {
     complain(Name, "%s", problem.c_str());
     return ExitUsage;
   }
-  if (!o.png_dir.empty()) {
-    std::error_code error;
-    std::filesystem::create_directories(o.png_dir, error);
-    if (!std::filesystem::is_directory(o.png_dir)) {
-      complain(Name, "cannot make the folder %s", o.png_dir.c_str());
-      return ExitFailed;
-    }
+  if (!o.png_dir.empty() && !MakeFolders(o.png_dir)) {
+    complain(Name, "cannot make the folder %s: %s", o.png_dir.c_str(), std::strerror(errno));
+    return ExitFailed;
   }
   BesselTables tables;
   auto t = std::make_unique<Session>();
+  Outputs out(o.quiet);
   int status = ExitDone;
   for (const std::string& path : o.files) {
     std::string reason;
-    if (!ReportTest(path, o, tables, *t, reason)) {
+    if (!ReportTest(path, o, tables, *t, out, reason)) {
       complain(Name, "%s: %s", path.c_str(), reason.c_str());
       status = ExitFailed;
     }
+    if (out.full() && !out.commit()) status = ExitFailed;
   }
+  if (!out.commit()) status = ExitFailed;
   return status;
 }
 

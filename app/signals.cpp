@@ -19,7 +19,10 @@ void on_end_signal(int sig) {
 
 }  // namespace
 
+void FailWritesBeyondTheSizeLimit() { signal(SIGXFSZ, SIG_IGN); }
+
 void CatchEndSignals() {
+  FailWritesBeyondTheSizeLimit();
   struct sigaction sa = {};
   sa.sa_handler = on_end_signal;
   sigemptyset(&sa.sa_mask);

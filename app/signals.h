@@ -11,3 +11,8 @@ void CatchEndSignals();
 // raised again with its default action, so that the parent sees how the
 // program ended.
 int EndStatus();
+
+// A write beyond the file size limit (ulimit -f) fails with EFBIG instead of
+// ending the program with SIGXFSZ: the writer then keeps the old file whole
+// and the failure is said.  CatchEndSignals does this too.
+void FailWritesBeyondTheSizeLimit();

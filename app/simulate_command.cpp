@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +13,7 @@
 #include "app/option_values.h"
 #include "app/subcommands.h"
 #include "app/test_files.h"
-#include "files/whole_file.h"
+#include "files/output.h"
 #include "optics/series.h"
 #include "optics/view.h"
 #include "platform/png_write.h"
@@ -59,9 +58,6 @@ int Stop(int status, const std::string& message) {
   complain(Name, "%s", message.c_str());
   return status;
 }
-
-// A file not written, errno saying why.
-int CannotWrite(const std::string& path) { return Stop(ExitFailed, "cannot write " + path + ": " + std::strerror(errno)); }
 
 // A whole number from low to high, as `what` says ("16 to 8192 pixels").
 std::string WholeProblem(const std::string& option, const std::string& text, int low, int high,
@@ -117,29 +113,17 @@ std::string ReadRequest(const Command& c, const SimulateArgs& a, SimulateRequest
 }
 
 // The folder a file goes into, "." for a bare name.
-std::filesystem::path FolderOf(const std::string& path) {
-  std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  return folder.empty() ? "." : folder;
+std::string FolderOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool IsFolder(const std::filesystem::path& p) {
-  std::error_code error;
-  return std::filesystem::is_directory(p, error);
-}
+bool IsFolder(const std::string& path) { return LookAt(path.c_str()).kind == FileKind::Folder; }
 
-// Writes the bytes whole as `path`; false with errno set.
-bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  auto body = [&](std::FILE* f) { return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size(); };
-  if (bytes.empty()) {
-    errno = ENOMEM;  // the picture was not encoded
-    return false;
-  }
-  return WriteWholeFile(path.c_str(), Existing::Replace, body) == WriteResult::Written;
-}
-
-bool WritePicture(const std::string& path, const LinearImage& image) {
+// The view as an 8-bit grey PNG.
+std::vector<std::uint8_t> PictureOf(const LinearImage& image) {
   std::vector<std::uint8_t> grey = Srgb8Pixels(image);
-  return WriteBytes(path, png_of_grey(grey.data(), image.width, image.height));
+  return png_of_grey(grey.data(), image.width, image.height);
 }
 
 // The shortest decimal that reads back as v.
@@ -149,20 +133,31 @@ std::string Shortest(double v) {
   return std::string(text, end);
 }
 
+// The series as one batch: each file whole, all made durable together.
 int WriteSeries(const OpticalTest& t, const SimulateRequest& r) {
   Series s = RenderSeries(t, r.view);
   std::string dir = r.series + "/";
-  if (!WritePicture(dir + "open.png", s.open)) return CannotWrite(dir + "open.png");
+  WriteBatch batch;
+  auto add = [&](const std::string& name, std::string_view bytes, OutputKind kind) {
+    std::string why = bytes.empty() ? "cannot make " + dir + name : AddOutput(batch, dir + name, bytes, kind);
+    if (!why.empty()) Stop(ExitFailed, why);
+    return why.empty();
+  };
+  if (!add("open.png", Bytes(PictureOf(s.open)), OutputKind::Png)) return ExitFailed;
   std::string csv = "file,position\nopen.png,open\n";
   int width = s.views.size() < 1000 ? 3 : 4;
   for (std::size_t k = 0; k < s.views.size(); k++) {
     char name[32];
     std::snprintf(name, sizeof name, "view-%0*zu.png", width, k + 1);
-    if (!WritePicture(dir + name, s.views[k].image)) return CannotWrite(dir + name);
+    if (!add(name, Bytes(PictureOf(s.views[k].image)), OutputKind::Png)) return ExitFailed;
     csv += std::string(name) + "," + Shortest(s.views[k].position) + "\n";
   }
-  if (!WriteBytes(dir + "positions.csv", std::vector<std::uint8_t>(csv.begin(), csv.end())))
-    return CannotWrite(dir + "positions.csv");
+  if (!add("positions.csv", csv, OutputKind::Csv)) return ExitFailed;
+  int status = ExitDone;
+  for (const WriteBatch::Outcome& o : batch.Commit())
+    if (o.result != WriteResult::Written)
+      status = Stop(ExitFailed, OutputProblem(o.path, OutputKind::Png, o.result, o.error));
+  if (status != ExitDone) return status;
   std::printf("%s: open.png, %zu views from %s to %s, positions.csv\n", r.series.c_str(), s.views.size(),
               Shortest(s.views.front().position).c_str(), Shortest(s.views.back().position).c_str());
   return ExitDone;
@@ -174,13 +169,15 @@ int RunSimulate(const Command& c, const SimulateArgs& a) {
   if (!problem.empty()) return Stop(ExitUsage, problem);
   // The series' folder is made, if need be, only once the test has given
   // its optics: a refused run leaves nothing behind.
-  std::error_code error;
   const bool series = !r.series.empty();
   const std::string& target = series ? r.series : r.out;
-  if (series && std::filesystem::exists(r.series, error) && !IsFolder(r.series))
+  FileKind there = LookAt(r.series.c_str()).kind;
+  if (series && there != FileKind::None && there != FileKind::Folder)
     return Stop(ExitFailed, r.series + " is a file, not a folder");
-  if (!IsFolder(FolderOf(target)) && !(series && IsFolder(r.series)))
-    return Stop(ExitFailed, "no such folder: " + FolderOf(target).string());
+  if (!IsFolder(FolderOf(target)) && !(series && there == FileKind::Folder))
+    return Stop(ExitFailed, "no such folder: " + FolderOf(target));
+  if (std::string why = series ? "" : OutputRefusal(r.out, OutputKind::Png); !why.empty())
+    return Stop(ExitFailed, why);
 
   auto test = std::make_unique<TestDescription>();
   auto screen = std::make_unique<ScreenState>();
@@ -196,14 +193,15 @@ int RunSimulate(const Command& c, const SimulateArgs& a) {
   if (fault == OpticsFault::None) fault = CheckView(t, r.view);
   if (fault != OpticsFault::None) return Stop(ExitFailed, r.file + ": " + OpticsFaultText(fault));
   if (series) {
-    std::filesystem::create_directory(r.series, error);
-    if (!IsFolder(r.series)) return Stop(ExitFailed, "cannot make the folder " + r.series + ": " + error.message());
+    if (!MakeFolders(r.series)) return Stop(ExitFailed, "cannot make the folder " + r.series + ": " + std::strerror(errno));
     return WriteSeries(t, r);
   }
 
   if (!r.station_given) r.view.station = ZoneNull(t, (t.zones + 1) / 2);
-  if (!WritePicture(r.out, RenderView(t, r.view))) return CannotWrite(r.out);
-  return ExitDone;
+  std::vector<std::uint8_t> png = PictureOf(RenderView(t, r.view));
+  if (png.empty()) return Stop(ExitFailed, "cannot make the picture " + r.out);
+  std::string why = WriteOutput(r.out, Bytes(png), OutputKind::Png);
+  return why.empty() ? ExitDone : Stop(ExitFailed, why);
 }
 
 }  // namespace
@@ -222,7 +220,7 @@ SubcommandRun simulate_command(Command& c) {
   c.value("--slit", "MM", "a slit source MM wide, above 0 and at most 5 (0.02)", &a->slit);
   c.value("--pinhole", "MM", "a round source MM across instead of the slit", &a->pinhole);
   c.value("--size", "PX", "the picture's side, 16 to 8192 pixels (512)", &a->size);
-  c.value("-o", "OUT.png", "the view, replaced whole if it exists", &a->out);
+  c.value("-o", "OUT.png", "the view; a picture of that name is replaced whole", &a->out);
   c.value("--series", "DIR", "open.png, the views and positions.csv in the folder DIR", &a->series);
   return [&c, a] { return RunSimulate(c, *a); };
 }

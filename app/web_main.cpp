@@ -49,7 +49,9 @@ int main(int argc, char** argv) {
   static Session s;
   in_hand = &s;
   web_guard_unsaved(&s.screen.Modified);
-  RunVelmar(s);
+  // The page offers the recovery copies itself, beside their list
+  // (web/versions.js).
+  RunVelmar(s, nullptr, StartOffer::None);
   in_hand = nullptr;
   web_close();
   return 0;

@@ -14,7 +14,7 @@
 #include "files/load_panel.h"
 #include "files/testfile.h"
 #include "platform/backend_script.h"
-#include "platform/dirsearch.h"
+#include "files/testname.h"
 #include "platform/graphics.h"
 
 namespace {
@@ -107,7 +107,7 @@ void BM_FindFiles(benchmark::State& state) {
   Scratch scratch;
   MakeFiles(static_cast<int>(state.range(0)));
   static char names[MaxVlm][NameLen];
-  for (auto _ : state) benchmark::DoNotOptimize(find_files_by_ext(".vlm", names, MaxVlm - 1));
+  for (auto _ : state) benchmark::DoNotOptimize(ListTestFiles(names, MaxVlm - 1));
 }
 BENCHMARK(BM_FindFiles)->Arg(10)->Arg(199)->Arg(2000)->Unit(benchmark::kMicrosecond);
 

@@ -16,6 +16,7 @@ enum class ScreenId : unsigned char {
   Stars,        // F7: simulated star images
   Report,       // F8: writes the report, then the screen shown is drawn again
   Save,         // the save panel, before another test or the end
+  Recover,      // at start-up, the offer of a test's unsaved changes
   Help,         // a help page over any of them
   Exit,         // Esc: no screen, the program ends
   Conic,        // Alt+C: the readings against the desired and the best-fit conic
@@ -43,7 +44,7 @@ constexpr bool steps_offset(ScreenId v) {
 // intro, the file panels (load and save) and a help page.
 constexpr bool takes_screen_keys(ScreenId v) {
   return v != ScreenId::Intro && v != ScreenId::Load && v != ScreenId::Save &&
-         v != ScreenId::Help && v != ScreenId::Exit;
+         v != ScreenId::Recover && v != ScreenId::Help && v != ScreenId::Exit;
 }
 
 struct Session;

@@ -44,6 +44,3 @@ std::string ZonesCsv(const TestResults& results);
 // NAME-profile.csv: point, radius in per cent and in mm, surface error in
 // nm, normalised transverse error.
 std::string ProfileCsv(const TestResults& results);
-
-// Writes `text` to `path` whole; false when it could not be.
-bool WriteText(const std::string& path, const std::string& text);

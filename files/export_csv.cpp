@@ -67,11 +67,3 @@ std::string ProfileCsv(const TestResults& results) {
   }
   return text;
 }
-
-bool WriteText(const std::string& path, const std::string& text) {
-  std::FILE* f = std::fopen(path.c_str(), "w");
-  if (f == nullptr) return false;
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = !std::ferror(f) && ok;
-  return std::fclose(f) == 0 && ok;
-}

@@ -6,7 +6,9 @@
 
 constexpr int FilePromptLine = 440;  // prompt row of the file panels
 constexpr int FileErrorLine = 460;   // error row of the file panels
-constexpr int TypedNameChars = 8;    // characters of a name typed in them
+// Characters of a name typed in them: the longest that with ".vlm" is a
+// file name of the program (as velmar mask --test and the web edition take).
+constexpr int TypedNameChars = NameLen - 1 - 4;
 
 // Edits a name of at most TypedNameChars characters, without extension, in box B from
 // empty.  On Enter the name gets ".vlm" and is checked: true when it stands

@@ -1,9 +1,7 @@
 #include "files/picture_file.h"
 
-#include "files/whole_file.h"
+#include "files/output.h"
 
 bool WritePicture(const std::string& path, const std::vector<std::uint8_t>& png) {
-  if (png.empty()) return false;
-  auto body = [&](std::FILE* f) { return std::fwrite(png.data(), 1, png.size(), f) == png.size(); };
-  return WriteWholeFile(path.c_str(), Existing::Replace, body) == WriteResult::Written;
+  return !png.empty() && WriteOutput(path, Bytes(png), OutputKind::Png).empty();
 }

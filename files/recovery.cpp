@@ -1,6 +1,5 @@
 #include "files/recovery.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +10,8 @@
 
 #include "files/store.h"
 #include "files/testfile.h"
+#include "files/testname.h"
+#include "platform/disk.h"
 
 namespace {
 
@@ -25,13 +26,13 @@ std::string absolute(const char* base) {
 
 // Writes the copy below `base`; the path of the copy, or empty.
 std::string write_below(const char* base, const std::string& stem, const std::string& text) {
-  int top = open(base, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int top = OpenGivenFolder(base);
   if (top < 0) return "";
   int dir = OpenFolder(top, Unsaved);
-  close(top);
+  CloseFolder(top);
   if (dir < 0) return "";
   std::string name = WriteNewFile(dir, stem + "-" + TimeStamp(std::time(nullptr)), text);
-  close(dir);
+  CloseFolder(dir);
   if (name.empty()) return "";
   std::string where = absolute(base);
   return (where == "/" ? "" : where) + "/" + Unsaved + "/" + name;

@@ -1,8 +1,5 @@
 #include "files/report.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -15,35 +12,12 @@
 #include "analysis/mask.h"
 #include "analysis/metrics.h"
 #include "analysis/surface.h"
-#include "files/whole_file.h"
+#include "files/output.h"
 #include "platform/window.h"
 #include "ui/box.h"
 #include "ui/input.h"
 
 namespace {
-
-// The path with every link and "." or ".." resolved; empty when it
-// cannot be.
-std::string Resolved(const std::string& path) {
-  char* real = realpath(path.c_str(), nullptr);
-  std::string r = real != nullptr ? real : "";
-  std::free(real);
-  return r;
-}
-
-// True when `path` is a symlink to a file outside the path's own folder: a
-// report is never written elsewhere.  A link to nothing is left to the
-// writer, which refuses it.
-bool LinksOutOfItsFolder(const char* path) {
-  struct stat st;
-  if (lstat(path, &st) != 0 || !S_ISLNK(st.st_mode)) return false;
-  std::string name = path;
-  std::size_t slash = name.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
-  std::string target = Resolved(name), root = Resolved(folder);
-  if (target.empty() || root == "/") return false;
-  return root.empty() || target.compare(0, root.size() + 1, root + "/") != 0;
-}
 
 // Shown until a key is pressed; the screen F8 was pressed on then comes back.
 void ReportFailed(Navigation& nav) {
@@ -109,50 +83,48 @@ bool ReportName(const char* Fname, char (&FnameEX)[NameLen]) {
   return true;
 }
 
-namespace {
-
-// The report of d, named Fname, as r holds its reduction, with `vol` of
-// glass remaining; false when it could not be written (a full disk, say).
-bool WriteText(std::FILE* prn, const TestDescription& d, const Reduction& r, const char* Fname,
-               double vol) {
+std::string ReducedReportText(const TestDescription& d, const Reduction& r, const char* Fname, double vol) {
+  char* buf = nullptr;
+  std::size_t len = 0;
+  std::FILE* prn = open_memstream(&buf, &len);
+  if (prn == nullptr) return "";
   WriteSetup(prn, d, Fname);
   WriteMeasurements(prn, d, r);
   WriteResults(prn, r, vol);
   WriteProfile(prn, r);
-  return !std::ferror(prn);
+  bool ok = !std::ferror(prn);
+  ok = std::fclose(prn) == 0 && ok;
+  std::string text = ok && buf != nullptr ? std::string(buf, len) : "";
+  std::free(buf);
+  return text;
 }
 
-// Written whole: a failed or killed write leaves the previous report.
-bool WriteWhole(const char* path, const std::function<bool(std::FILE*)>& body) {
-  if (LinksOutOfItsFolder(path)) {
-    errno = EXDEV;
-    return false;
-  }
-  return WriteWholeFile(path, Existing::Replace, body) == WriteResult::Written;
+namespace {
+
+// The text of the report of `test`, reduced into r at the best-fit
+// reference radius; empty when it could not be made.
+std::string ReportText(const TestDescription& test, Reduction& r, const char* Fname) {
+  TestDescription d = test;
+  Effective(d);
+  AverageReadings(d, r);
+  double R = Calc_surface(d, r);
+  double D = LengthMm(d, d.Diam);
+  double R0 = MinError1(d, r, R);
+  double vol = Volume(d, r, R0);
+  Calc_WRMS(d, r, R0);
+  StrehlEER(r, D, 0.0);
+  return ReducedReportText(d, r, Fname, vol);
 }
 
 }  // namespace
 
-// The test is reduced only once its file is open, as F8 always did: a
-// report that cannot be begun leaves the screen's reduction in place.
-bool WriteReport(const TestDescription& test, Reduction& r, const char* Fname, const char* path) {
-  return WriteWhole(path, [&](std::FILE* prn) {
-    TestDescription d = test;
-    Effective(d);
-    AverageReadings(d, r);
-    double R = Calc_surface(d, r);
-    double D = LengthMm(d, d.Diam);
-    double R0 = MinError1(d, r, R);
-    double vol = Volume(d, r, R0);
-    Calc_WRMS(d, r, R0);
-    StrehlEER(r, D, 0.0);
-    return WriteText(prn, d, r, Fname, vol);
-  });
-}
-
-bool WriteReducedReport(const TestDescription& d, const Reduction& r, const char* Fname, double vol,
-                        const char* path) {
-  return WriteWhole(path, [&](std::FILE* prn) { return WriteText(prn, d, r, Fname, vol); });
+// The test is reduced only once nothing that stands at `path` refuses the
+// report, as F8 always did: a report that cannot be begun leaves the
+// screen's reduction in place.
+bool WriteReport(const TestDescription& d, Reduction& r, const char* Fname, const char* path) {
+  if (!OutputRefusal(path, OutputKind::Report).empty()) return false;
+  std::string text = ReportText(d, r, Fname);
+  return !text.empty() && WriteOutput(path, text, OutputKind::Report).empty();
 }
 
 // The report is always made at the best-fit reference radius, whatever

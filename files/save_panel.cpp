@@ -3,13 +3,13 @@
 // small panel offers Overwrite, Do not save and Save As.
 #include "files/save_panel.h"
 
-#include <sys/stat.h>
-
+#include <cerrno>
 #include <cstring>
 
 #include "files/name_entry.h"
 #include "files/recovery.h"
 #include "files/testfile.h"
+#include "platform/disk.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "ui/box.h"
@@ -28,9 +28,9 @@ const char* const Prompts[3] = {
     " Enter a new file name, then press <enter>, do not use an extension ",
 };
 
+// A name that cannot be looked at is taken to exist: the user is asked.
 bool NameExists(const char* name) {
-  struct stat st;
-  return name[0] != '\0' && lstat(name, &st) == 0;
+  return name[0] != '\0' && (LookAt(name, false).kind != FileKind::None || errno != ENOENT);
 }
 
 void DrawPanel(ScreenState& s, box BoxL[3], box BoxH[3]) {

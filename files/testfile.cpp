@@ -23,6 +23,7 @@
 #include <string>
 
 #include "files/history.h"
+#include "files/testname.h"
 
 namespace {
 
@@ -38,9 +39,12 @@ constexpr int DosEndOfFile = 0x1a;
 
 enum class Got { Number, NotANumber, End };
 
-// The numbers of the open file, one white-space separated token at a time.
+// The numbers of the open file (or of the bytes in memory when f is null),
+// one white-space separated token at a time.
 struct NumberStream {
   std::FILE* f;
+  const char* p = nullptr;  // the bytes not read yet, up to end
+  const char* end = nullptr;
   bool at_end = false;
   int tokens = 0;  // tokens met, numbers or not
   char text[TokenMax + 1] = {};
@@ -48,7 +52,7 @@ struct NumberStream {
 
   int next_char() {
     if (at_end) return EOF;
-    int c = std::getc(f);
+    int c = f != nullptr ? std::getc(f) : p < end ? static_cast<unsigned char>(*p++) : EOF;
     if (c == EOF || c == DosEndOfFile) {
       at_end = true;
       return EOF;
@@ -218,18 +222,9 @@ void ResetTest(TestDescription& t) {
   text += line;
 }
 
-// The body of WriteWholeFile that writes `text`.
-std::function<bool(std::FILE*)> WholeText(const std::string& text) {
-  return [&text](std::FILE* f) { return std::fwrite(text.data(), 1, text.size(), f) == text.size(); };
-}
 
-}  // namespace
-
-bool ReadFile(TestDescription& t, std::FILE* vlm, int NewFile, std::string* damage) {
-  ResetTest(t);
-  if (NewFile != 0) return true;
-
-  NumberStream in{vlm};
+// Reads the test from `in` into t, which is reset.
+bool ReadNumbers(TestDescription& t, NumberStream& in, std::string* damage) {
   Section s{in};
   // Before each section: once the end of the file has been met, that section
   // and all that follow keep their new-test values.
@@ -272,6 +267,34 @@ bool ReadFile(TestDescription& t, std::FILE* vlm, int NewFile, std::string* dama
   return !damaged;
 }
 
+}  // namespace
+
+bool ReadFile(TestDescription& t, std::FILE* vlm, int NewFile, std::string* damage) {
+  ResetTest(t);
+  if (NewFile != 0) return true;
+  NumberStream in{vlm};
+  return ReadNumbers(t, in, damage);
+}
+
+bool ReadTestText(TestDescription& t, const std::string& bytes, std::string* damage) {
+  ResetTest(t);
+  NumberStream in{nullptr, bytes.data(), bytes.data() + bytes.size()};
+  return ReadNumbers(t, in, damage);
+}
+
+TestRead ReadTestFile(TestDescription& t, const char* path, std::string* damage, std::time_t* date) {
+  ResetTest(t);
+  std::string bytes;
+  switch (ReadTestBytes(path, &bytes, date)) {
+    case TestBytes::Read: return ReadTestText(t, bytes, damage) ? TestRead::Complete : TestRead::Damaged;
+    case TestBytes::Missing: return TestRead::Missing;
+    case TestBytes::NotAFile: return TestRead::NotAFile;
+    case TestBytes::TooLarge: return TestRead::TooLarge;
+    case TestBytes::Unreadable: break;
+  }
+  return TestRead::Unreadable;
+}
+
 std::string TestFileText(const TestDescription& t) {
   std::string text;
   add_line(text, "%d %d %d\n", t.Nmask, t.Unit, t.Moving);
@@ -283,12 +306,26 @@ std::string TestFileText(const TestDescription& t) {
   return text;
 }
 
+namespace {
+
+// A test file's link is followed wherever it points: the user may keep the
+// test itself elsewhere.
+WriteRules TestRules(Existing existing) {
+  WriteRules r;
+  r.existing = existing;
+  r.links_anywhere = true;
+  return r;
+}
+
+}  // namespace
+
 bool WriteTestFile(const TestDescription& t, const char* name) {
   if (name[0] == '\0' || std::strchr(name, '/') != nullptr) return false;
   const std::string text = TestFileText(t);
+  WriteRules rules = TestRules(Existing::Replace);
   // What the file holds is kept before the new text takes its place.
-  auto keep_old = [name](const char* replaced) { KeepReplacedVersion(name, replaced); };
-  if (WriteWholeFile(name, Existing::Replace, WholeText(text), keep_old) != WriteResult::Written) return false;
+  rules.before_replace = [name](const char* replaced) { KeepReplacedVersion(name, replaced); };
+  if (WriteWholeFile(name, text, rules) != WriteResult::Written) return false;
   KeepVersion(name, text);
   return true;
 }
@@ -296,7 +333,7 @@ bool WriteTestFile(const TestDescription& t, const char* name) {
 WriteResult WriteNewTestFile(const TestDescription& t, const char* name) {
   if (name[0] == '\0' || std::strchr(name, '/') != nullptr) return WriteResult::Failed;
   const std::string text = TestFileText(t);
-  WriteResult result = WriteWholeFile(name, Existing::Keep, WholeText(text));
+  WriteResult result = WriteWholeFile(name, text, TestRules(Existing::Keep));
   if (result == WriteResult::Written) KeepVersion(name, text);
   return result;
 }

@@ -2,10 +2,11 @@
 #pragma once
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "core/record.h"
-#include "files/whole_file.h"
+#include "platform/disk.h"
 
 // Resets the description to a new test; when NewFile is 0, then reads the
 // test from `in`.  Returns false when the file was damaged (entries kept at
@@ -13,6 +14,24 @@
 // tells the first thing wrong ("number 4 (radius of curvature) is not a
 // number: x").
 bool ReadFile(TestDescription& d, std::FILE* in, int NewFile, std::string* damage = nullptr);
+
+// The same from the bytes of a test file.
+bool ReadTestText(TestDescription& d, const std::string& bytes, std::string* damage = nullptr);
+
+enum class TestRead {
+  Complete,
+  Damaged,     // read, with what was wrong reset or brought into range
+  Missing,     // no file of that name
+  NotAFile,    // a folder, a pipe, a device
+  TooLarge,    // larger than any test file: refused by its size, unread
+  Unreadable,  // there, but it cannot be read (errno says why)
+};
+
+// Reads the test file at `path` into the description, reset first (and
+// left so unless Complete or Damaged); `damage` as for ReadFile, `date`
+// the file's modification time.
+TestRead ReadTestFile(TestDescription& d, const char* path, std::string* damage = nullptr,
+                      std::time_t* date = nullptr);
 
 // The bytes of the test's file, as the writing step writes them.
 std::string TestFileText(const TestDescription& d);

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <string>
 
+#include "analysis/disagreement.h"
 #include "analysis/mask.h"
 #include "analysis/surface.h"
 #include "platform/graphics.h"
@@ -19,23 +21,13 @@ constexpr int TableU = 130, TableV = 65;
 // The sets the table shows: NKE, never more than the record's four columns.
 int SetCount(const TestDescription& d) { return d.NKE < MaxSets ? d.NKE : MaxSets; }
 
-// A number of sets outside 1..4 is refused: the field is edited again,
-// whatever key ended it.  Any different number, refused or not, marks the
-// test changed.
+// The number of sets, 1..4, edited again whatever key ended it until one
+// is taken (Input_count says what is refused).  Any different number,
+// refused or not, marks the test changed.
 Key EditSetCount(TestDescription& d, ScreenState& s, box NKEBoxL, box NKEBoxH) {
   Message(PromptStyle, " Enter the number of data sets, 0<N<5 ", mesloc, 1);
+  Key k = Input_count(s.nav, NKEBoxH, &d.NKE, 1, MaxSets, 2, &s.Modified);
   char S[8];
-  Key k;
-  for (;;) {
-    std::snprintf(S, sizeof S, "%d", d.NKE);
-    k = Input_string(s.nav, NKEBoxH, S, 2);
-    long temp = read_integer(S);
-    if (temp != d.NKE) s.Modified = 1;
-    if (temp > 0 && temp < 5) {
-      d.NKE = static_cast<int>(temp);
-      break;
-    }
-  }
   std::snprintf(S, sizeof S, "%d", d.NKE);
   BoxText(NKEBoxL, S);
   MakeReadings(d, s, TableU, TableV);
@@ -50,6 +42,17 @@ Key EditReading(TestDescription& d, ScreenState& s, int z, int k) {
   if (pp != d.KEdata[z][k]) s.Modified = 1;
   d.KEdata[z][k] = pp;
   return key;
+}
+
+// The line above the prompt names a zone whose sets disagree far beyond
+// the others'.  It is drawn only when its note changes (`shown` is the one
+// on the screen), so a test whose sets agree keeps its screen.
+void ShowDisagreement(const TestDescription& d, std::string& shown) {
+  std::string note = DisagreementNote(d, NoteReadings::Without);
+  if (note == shown) return;
+  if (note.empty()) Message(EraseOnly, "", mesloc - 20, 1);
+  else Message(ErrorStyle, (" " + note + " ").c_str(), mesloc - 20, 1);
+  shown = note;
 }
 
 // Moves the cursor (z 0 is the number of sets) by the key that ended the
@@ -104,6 +107,8 @@ void KEPanel(TestDescription& d, Reduction& r, ScreenState& s) {
   box NKEBoxH = MakeTextBox(370, 111, Editing, 2);
   MakeReadings(d, s, TableU, TableV);
 
+  std::string note;
+  ShowDisagreement(d, note);
   int z = 0, k = 0;
   for (;;) {
     Key key;
@@ -113,6 +118,7 @@ void KEPanel(TestDescription& d, Reduction& r, ScreenState& s) {
     } else {
       key = EditReading(d, s, z, k);
     }
+    ShowDisagreement(d, note);
     MoveCursor(d, key, z, k);
     if (s.nav.leave_on(key)) break;
   }

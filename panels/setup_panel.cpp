@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "analysis/mask.h"
+#include "analysis/mask_design.h"
 #include "platform/graphics.h"
 #include "ui/box.h"
 #include "ui/fields.h"
@@ -100,22 +101,11 @@ void DrawFrame(const TestDescription& d, const ScreenState& s, MaskCode Merror) 
   for (int i = 0; i < HeaderRows; i++) outtextxy(210, row_y(i) + 4, Labels[i]);
 }
 
-// A count outside 2..15 is refused: the field shows the previous count and
-// is edited again, whatever key ended it.  Any different count, refused or
-// not, marks the test changed.
+// The zone count, 2..15, edited again whatever key ended it until one is
+// taken (Input_count says what is refused).  Any different count, refused
+// or not, marks the test changed.
 Key EditZoneCount(TestDescription& d, ScreenState& s, const Header& h) {
-  Key k;
-  for (;;) {
-    char S[8];
-    std::snprintf(S, sizeof S, "%d", d.Nmask);
-    k = Input_string(s.nav, h.B[RowZones][1], S, 2);
-    long n = read_integer(S);
-    if (n != d.Nmask) s.Modified = 1;
-    if (n > 1 && n < 16) {
-      d.Nmask = static_cast<int>(n);
-      break;
-    }
-  }
+  Key k = Input_count(s.nav, h.B[RowZones][1], &d.Nmask, MinZones, MaxZones, 2, &s.Modified);
   ShowRow(d, s.Nprec, h, RowZones, 0);
   return k;
 }

@@ -1,11 +1,8 @@
 // velmar-replay SCRIPT [--shots DIR] [--hold]: runs Velmar headless in the
 // current directory with its keys taken from SCRIPT.  SIGTERM, SIGHUP and
 // SIGINT end it in order, as they end the window.
-#include <sys/stat.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,11 +10,15 @@
 #include "app/signals.h"
 #include "files/picture_file.h"
 #include "platform/backend_script.h"
+#include "platform/disk.h"
 #include "platform/graphics.h"
 #include "platform/png_write.h"
 #include "tools/script.h"
 
 namespace {
+
+// Far more keys than any script holds.
+constexpr std::size_t MaxScriptBytes = 16 << 20;
 
 int usage() {
   std::fprintf(stderr, "usage: velmar-replay SCRIPT [--shots DIR] [--hold]\n");
@@ -46,22 +47,19 @@ int main(int argc, char** argv) {
     else return usage();
   }
   if (script_path.empty()) return usage();
-  std::ifstream in(script_path);
-  if (!in) {
+  std::string text;
+  if (ReadWholeFile(script_path.c_str(), MaxScriptBytes, &text) != ReadStatus::Read) {
     std::fprintf(stderr, "velmar-replay: cannot read %s\n", script_path.c_str());
     return 2;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   std::vector<ScriptStep> steps;
   std::string bad;
-  if (!parse_script(text.str(), steps, bad)) {
+  if (!parse_script(text, steps, bad)) {
     std::fprintf(stderr, "velmar-replay: unknown token: %s\n", bad.c_str());
     return 2;
   }
   std::string folder = shots.empty() ? "." : shots;
-  struct stat st;
-  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+  if (LookAt(folder.c_str()).kind != FileKind::Folder) {
     std::fprintf(stderr, "velmar-replay: --shots %s: no such folder\n", folder.c_str());
     return 2;
   }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 void gcvt_text(double v, int N, char* out, std::size_t size) {
   std::snprintf(out, size, "%.*g", N, v);
@@ -52,6 +53,44 @@ bool read_number(const char* S, double* value) {
   if (!std::isfinite(v)) return false;
   *value = v;
   return true;
+}
+
+namespace {
+
+// S without the blanks around it.
+std::string trimmed(const char* S) {
+  std::string t(S);
+  auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  while (!t.empty() && blank(t.back())) t.pop_back();
+  std::size_t first = 0;
+  while (first < t.size() && blank(t[first])) first++;
+  return t.substr(first);
+}
+
+bool digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+}  // namespace
+
+Refusal read_typed_number(const char* S, double* value) {
+  std::string t = trimmed(S);
+  if (t.empty()) return Refusal::Empty;
+  for (std::size_t i = 1; i + 1 < t.size(); i++)
+    if (t[i] == ',' && digit(t[i - 1]) && digit(t[i + 1])) t[i] = '.';
+  if (number_length(t.c_str()) != t.size()) return Refusal::NotNumber;
+  double v = std::strtod(t.c_str(), nullptr);
+  if (!std::isfinite(v)) return Refusal::NotFinite;
+  *value = v;
+  return Refusal::None;
+}
+
+Refusal check_typed_integer(const char* S) {
+  std::string t = trimmed(S);
+  if (t.empty()) return Refusal::Empty;
+  std::size_t i = t[0] == '+' || t[0] == '-' ? 1 : 0;
+  if (i == t.size()) return Refusal::NotInteger;
+  for (; i < t.size(); i++)
+    if (!digit(t[i])) return Refusal::NotInteger;
+  return Refusal::None;
 }
 
 long read_integer(const char* S) {

@@ -24,10 +24,11 @@ struct Ran {
   std::string out, err;
 };
 
-// Runs `velmar ARGS` (shell words) in `dir` with the standard streams kept.
-inline Ran RunVelmarIn(const std::string& dir, const std::string& args) {
+// Runs `velmar ARGS` (shell words) in `dir` with the standard streams kept,
+// after the shell words `before` (a ulimit, say).
+inline Ran RunVelmarIn(const std::string& dir, const std::string& args, const std::string& before = "") {
   std::string err = dir + "/.stderr";
-  std::string cmd = "cd '" + dir + "' && TZ=UTC '" VELMAR_BINARY_DIR "/velmar' " + args +
+  std::string cmd = "cd '" + dir + "' && " + before + " TZ=UTC '" VELMAR_BINARY_DIR "/velmar' " + args +
                     " 2>'" + err + "' </dev/null";
   Ran r;
   std::FILE* p = popen(cmd.c_str(), "r");

@@ -145,7 +145,8 @@ TEST(CommandLine, AStandardOutputThatCannotBeWrittenIsAFailure) {
       "--help", "--version", "report --help", "compare --help", "mask --help",
       "report four12.vlm --uncertainty", "compare mirror8.vlm mirror8.vlm",
       "mask --diameter 200 --roc 1600", "report mirror8.vlm", "report mirror8.vlm --json --csv",
-      "compare --history mirror8", "mask --diameter 200 --roc 1600 --test new -o new.svg"};
+      "compare --history mirror8", "mask --diameter 200 --roc 1600 --test new -o new.svg",
+      "simulate --help", "simulate mirror8.vlm --series series"};
   for (const char* args : commands) {
     SCOPED_TRACE(args);
     std::string dir = FolderWith({"mirror8", "four12"});

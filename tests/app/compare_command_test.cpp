@@ -140,4 +140,19 @@ TEST_F(History, AnUnreadableVersionIsNamedAndTheOthersCompared) {
   EXPECT_EQ(Lines(r.out).size(), 5u) << r.out;
 }
 
+// Versions saved in the same second as the current file stand before it,
+// and the newest version, which holds the current file's bytes (as every
+// save keeps it), is the current file, listed once.
+TEST_F(History, TheCurrentFileComesLastInItsSecondAndNoVersionTwice) {
+  WriteBytes(history + "/20250101-120000Z.vlm", ReadBytes(history + "/20240101-100000.vlm"));
+  WriteBytes(history + "/20250101-120000Z-2.vlm", ReadBytes(dir + "/mirror8.vlm"));
+  Ran r = RunVelmarIn(dir, "compare --history mirror8");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 6u) << r.out;
+  EXPECT_EQ(lines[4].rfind(".velmar/history/mirror8/20250101-120000Z.vlm", 0), 0u) << lines[4];
+  EXPECT_EQ(lines[5].rfind("mirror8.vlm", 0), 0u) << lines[5];
+  EXPECT_EQ(r.out.find("20250101-120000Z-2"), std::string::npos) << r.out;
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // velmar report as the user runs it: its files against what F8 and the
 // screens of the replay tool give for the same test and keys.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -239,6 +240,48 @@ TEST(ReportCommand, JsonIsValidAndHoldsTheNameAsUtf8) {
                         path + "'";
       EXPECT_EQ(std::system(cmd.c_str()), 0);
     }
+  }
+}
+
+// A file far larger than any test is refused by its size at once.
+TEST(ReportCommand, AFileTooLargeForATestIsRefusedAtOnce) {
+  std::string dir = FolderWith({"mirror8"});
+  WriteBytes(dir + "/huge.vlm", "");
+  ASSERT_EQ(truncate((dir + "/huge.vlm").c_str(), 2LL << 30), 0);  // 2 GB that take no room
+  Ran r;
+  ASSERT_TRUE(finishes_within(10, [&] { RunVelmarIn(dir, "report huge.vlm mirror8.vlm"); })) << "it read the file";
+  r = RunVelmarIn(dir, "report huge.vlm mirror8.vlm");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "velmar report: huge.vlm: too large for a test file (more than 1 MB); not read\n");
+  EXPECT_TRUE(FileExists(dir + "/mirror8.res")) << "the other test is still reported";
+}
+
+// A test whose sets disagree far beyond their scatter is still reported,
+// its report the one F8 writes, and the command names the zone and its
+// readings; the examples, whose sets agree, get no such line.
+TEST(ReportCommand, NamesAZoneWhoseSetsDisagree) {
+  std::string dir = FolderWith({"mirror8"});
+  TestDescription d;
+  std::FILE* in = std::fopen((dir + "/mirror8.vlm").c_str(), "r");
+  ASSERT_TRUE(in != nullptr && ReadFile(d, in, 0));
+  std::fclose(in);
+  d.NKE = 2;
+  for (int z = 1; z <= d.Nmask; z++) d.KEdata[z][1] = d.KEdata[z][0] + 0.0005 * z;
+  d.KEdata[2][1] = 10 * d.KEdata[2][0];
+  {
+    InDirectory there(dir);
+    ASSERT_TRUE(WriteTestFile(d, "typo.vlm"));
+  }
+  Ran r = RunVelmarIn(dir, "report typo.vlm");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("velmar report: typo.vlm: Check zone 2 (" + Digits(d.KEdata[2][0], 5) + ", " +
+                       Digits(d.KEdata[2][1], 5) + "): its sets disagree far beyond the other zones'\n"),
+            std::string::npos)
+      << r.err;
+  for (const char* ex : Examples) {
+    std::string folder = FolderWith({ex});
+    Ran plain = RunVelmarIn(folder, std::string("report ") + ex + ".vlm");
+    EXPECT_EQ(plain.err.find("disagree"), std::string::npos) << ex << ": " << plain.err;
   }
 }
 

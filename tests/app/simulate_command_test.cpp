@@ -128,6 +128,7 @@ TEST(SimulateCommand, BadInputsAreRefusedAndWriteNothing) {
   Save(dir, "bad.vlm", unreduced);
   WriteBytes(dir + "/damaged.vlm", "5 0 0\nx\n");
   std::filesystem::create_directory(dir + "/folder.vlm");
+  std::filesystem::create_directory(dir + "/folder.png");
   struct Case {
     const char* args;
     int status;
@@ -139,7 +140,8 @@ TEST(SimulateCommand, BadInputsAreRefusedAndWriteNothing) {
       {"missing.vlm --series s", 1, "missing.vlm"},
       {"sphere.vlm --series nowhere/s", 1, "no such folder: nowhere"},
       {"sphere.vlm --series sphere.vlm", 1, "sphere.vlm is a file, not a folder"},
-      {"sphere.vlm -o folder.vlm", 1, "cannot write folder.vlm"},
+      {"sphere.vlm -o folder.vlm", 1, "folder.vlm is a test file's name"},
+      {"sphere.vlm -o folder.png", 1, "folder.png is not a regular file"},
       {"damaged.vlm -o v.png", 1, "damaged"},
       {"bad.vlm -o v.png", 1, "bad.vlm"},
       {"sphere.vlm --station x -o v.png", 2, "--station needs a number, not 'x'"},
@@ -173,7 +175,7 @@ TEST(SimulateCommand, BadInputsAreRefusedAndWriteNothing) {
 TEST(SimulateCommand, AnExistingPictureIsReplaced) {
   std::string dir = make_temp_dir();
   Save(dir, "sphere.vlm", Mirror(false, 0, 1));
-  WriteBytes(dir + "/v.png", "an older picture");
+  WriteBytes(dir + "/v.png", std::string("\x89PNG\r\n\x1a\n") + "an older picture");
   Ran r = RunVelmarIn(dir, "simulate sphere.vlm --open --size 16 -o v.png");
   ASSERT_EQ(r.status, 0) << r.err;
   int w = 0, h = 0;

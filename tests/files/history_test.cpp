@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <cstring>
 #include <regex>
 
@@ -21,10 +23,10 @@ struct Version {
   std::string name, bytes;
 };
 
-// The entries of a test's history, oldest first: by time stamp, then by
-// number (STAMP.vlm, STAMP-2.vlm, ...).
+// The entries of a test's history, oldest first: by time stamp (in UTC),
+// then by number (STAMP.vlm, STAMP-2.vlm, ...).
 std::vector<Version> HistoryOf(const std::string& stem) {
-  static const std::regex entry(R"((\d{8}-\d{6})(?:-(\d+))?\.vlm)");
+  static const std::regex entry(R"((\d{8}-\d{6}Z)(?:-(\d+))?\.vlm)");
   std::string dir = ".velmar/history/" + stem;
   std::vector<std::pair<std::pair<std::string, int>, Version>> found;
   std::istringstream names(Listing(dir));
@@ -114,8 +116,8 @@ TEST_F(TestHistory, EveryVersionOnceInTheOrderWritten) {
   // Versions of one second are numbered on: STAMP.vlm, STAMP-2.vlm, ...
   int n = 1;
   for (std::size_t i = 1; i < h.size(); i++) {
-    std::string stamp = h[i].name.substr(0, 15);
-    n = stamp == h[i - 1].name.substr(0, 15) ? n + 1 : 1;
+    std::string stamp = h[i].name.substr(0, 16);
+    n = stamp == h[i - 1].name.substr(0, 16) ? n + 1 : 1;
     std::string want = n == 1 ? stamp + ".vlm" : stamp + "-" + std::to_string(n) + ".vlm";
     EXPECT_EQ(h[i].name, want);
   }
@@ -220,6 +222,54 @@ TEST_F(TestHistory, LeftoverTemporaryFilesAreRemovedAtTheStart) {
   EXPECT_EQ(Listing(), ".velmar-save-young\nkeep.vlm\n");
   EXPECT_EQ(Listing(".velmar/unsaved"), "");
   EXPECT_EQ(Listing(".velmar/history/m"), "");
+}
+
+// History names are stamped in UTC, whatever the time zone, so that a
+// change of zone never reorders them; the local names of before are read
+// as local time.
+TEST_F(TestHistory, NamesInUtcAndTheOldLocalNamesStillRead) {
+  const char* zone = std::getenv("TZ");
+  std::string saved = zone != nullptr ? zone : "";
+  setenv("TZ", "JST-9", 1);
+  tzset();
+  describe_mirror8(t);
+  std::time_t before = std::time(nullptr);
+  ASSERT_TRUE(WriteTestFile(t, "mirror8.vlm"));
+  std::vector<Version> h = HistoryOf("mirror8");
+  ASSERT_EQ(h.size(), 1u);
+  TestVersion v;
+  ASSERT_TRUE(ReadVersionName(h[0].name, &v)) << h[0].name;
+  EXPECT_GE(v.when, before);
+  EXPECT_LE(v.when, before + 2);
+  struct Case {
+    const char* name;
+    bool read;
+    std::time_t when;
+    int place;
+  } cases[] = {
+      {"20250101-120000Z.vlm", true, 1735732800, 1},
+      {"20250101-120000Z-12.vlm", true, 1735732800, 12},
+      {"20250101-210000.vlm", true, 1735732800, 1},  // local, 9 hours east
+      {"20250101-210000-3.vlm", true, 1735732800, 3},
+      {"20250101-120000Z-1.vlm", false, 0, 0},
+      {"20250101-120000Y.vlm", false, 0, 0},
+      {"2025010-1120000.vlm", false, 0, 0},
+      {"20250101-120000Z.vlm.bak", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    TestVersion got;
+    EXPECT_EQ(ReadVersionName(c.name, &got), c.read) << c.name;
+    if (c.read) {
+      EXPECT_EQ(got.when, c.when) << c.name;
+      EXPECT_EQ(got.place, c.place) << c.name;
+    }
+  }
+  if (zone != nullptr) {
+    setenv("TZ", saved.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
 }
 
 }  // namespace

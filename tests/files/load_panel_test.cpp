@@ -206,9 +206,12 @@ TEST_F(LoadPanelTest, ATypedNameOfAnExistingFileLoadsIt) {
   EXPECT_EQ(t.Nmask, 4);
 }
 
-TEST_F(LoadPanelTest, TheNameFieldTakesEightCharacters) {
+// A name as long as velmar mask --test takes: 75 characters and ".vlm".
+TEST_F(LoadPanelTest, TheNameFieldTakesLongNames) {
   ASSERT_TRUE(Run("\"abcdefghij\" Enter"));
-  EXPECT_STREQ(t.Fname, "abcdefgh.vlm");
+  EXPECT_STREQ(t.Fname, "abcdefghij.vlm");
+  ASSERT_TRUE(Run("\"" + std::string(76, 'x') + "\" Enter"));
+  EXPECT_EQ(std::string(t.Fname), std::string(75, 'x') + ".vlm");
 }
 
 TEST_F(LoadPanelTest, RefusedNamesCreateNothingAnywhere) {
@@ -300,6 +303,22 @@ TEST_F(LoadPanelTest, AFileGoneSinceTheListWasReadKeepsThePanelOpen) {
   MakeTest("b.vlm", 2000, TestText(5));
   ended = run_hooked({{"Enter", [] { unlink("b.vlm"); }}, {"Enter", nullptr}}, [&] { LoadPanel(t, t, t); });
   EXPECT_TRUE(ended);
+  EXPECT_STREQ(t.Fname, "a.vlm");
+  EXPECT_EQ(t.Nmask, 4);
+}
+
+// A file far larger than any test is refused by its size at once, unread;
+// the panel stays open for another choice.
+TEST_F(LoadPanelTest, AFileTooLargeForATestIsRefusedAtOnce) {
+  const std::string too_large = " Error: That file is too large for a test file, it was not read ";
+  MakeTest("a.vlm", 1000, TestText(4));
+  MakeTest("huge.vlm", 2000, "");
+  ASSERT_EQ(truncate("huge.vlm", 2LL << 30), 0);  // 2 GB that take no room
+  ASSERT_TRUE(finishes_within(10, [&] { run_with_keys("Enter", [&] { LoadPanel(t, t, t); }); })) << "it read the file";
+  EXPECT_FALSE(Run("Enter"));
+  EXPECT_TRUE(shows_message(460, too_large, White));
+  t = started_record();
+  EXPECT_TRUE(Run("Enter Down Enter"));
   EXPECT_STREQ(t.Fname, "a.vlm");
   EXPECT_EQ(t.Nmask, 4);
 }

@@ -163,7 +163,7 @@ TEST_F(SaveStep, TheThreeOutcomes) {
       {"Down Esc", false, "mirror.vlm", ""},
       {"Up Esc Down Enter", true, "mirror.vlm", ""},
       {"Up \"other\" Enter", false, "other.vlm", "new"},
-      {"Up \"abcdefghij\" Enter", false, "abcdefgh.vlm", ""},
+      {"Up \"abcdefghij\" Enter", false, "abcdefghij.vlm", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -178,8 +178,8 @@ TEST_F(SaveStep, TheThreeOutcomes) {
       EXPECT_EQ(ReadBytes("other.vlm"), Written());
     }
     EXPECT_EQ(t.Modified, 1);
-    if (std::string(c.fname) == "abcdefgh.vlm") {
-      EXPECT_TRUE(FileExists("abcdefgh.vlm"));
+    if (std::string(c.fname) == "abcdefghij.vlm") {
+      EXPECT_TRUE(FileExists("abcdefghij.vlm"));
     }
   }
 }

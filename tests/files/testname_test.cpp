@@ -92,19 +92,40 @@ TEST_F(TestNames, AnExistingUnreadableFileIsNeitherEmptiedNorRemoved) {
   EXPECT_EQ(ReadBytes("locked.vlm"), "3 1 0\n");
 }
 
-TEST_F(TestNames, OpensOrdinaryFilesOnlyAndNeverWaits) {
+TEST_F(TestNames, ReadsOrdinaryFilesOnlyAndNeverWaits) {
   WriteBytes("a.vlm", "1");
   ASSERT_EQ(mkdir("d.vlm", 0755), 0);
   ASSERT_EQ(mkfifo("p.vlm", 0644), 0);
   WriteBytes("c:x.vlm", "2");
   for (auto [name, first] : {std::pair{"a.vlm", '1'}, {"c:x.vlm", '2'}}) {
-    std::FILE* f = OpenTestFile(name);
-    ASSERT_NE(f, nullptr) << name;
-    EXPECT_EQ(std::fgetc(f), first);
-    std::fclose(f);
+    std::string bytes;
+    ASSERT_EQ(ReadTestBytes(name, &bytes), TestBytes::Read) << name;
+    EXPECT_EQ(bytes, std::string(1, first));
   }
-  for (const char* name : {"d.vlm", "p.vlm", "missing.vlm", "../a.vlm"})
-    EXPECT_EQ(OpenTestFile(name), nullptr) << name;
+  for (auto [name, want] : {std::pair{"d.vlm", TestBytes::NotAFile}, {"p.vlm", TestBytes::NotAFile},
+                            {"missing.vlm", TestBytes::Missing}, {"../a.vlm", TestBytes::Missing}}) {
+    std::string bytes;
+    EXPECT_EQ(ReadTestBytes(name, &bytes), want) << name;
+  }
+}
+
+// The one check of a test file's name, and its stem.
+TEST_F(TestNames, TestFileNamesAndStems) {
+  struct Case {
+    const char* name;
+    bool test_file;
+    const char* stem;
+  } cases[] = {
+      {"mirror8.vlm", true, "mirror8"}, {"MIRROR8.VLM", true, "MIRROR8"}, {"a.Vlm", true, "a"},
+      {".vlm", false, ".vlm"},              {"vlm", false, "vlm"},            {"mirror8", false, "mirror8"},
+      {"sub/x.vlm", false, "sub/x"},    {"x.vlm.bak", false, "x.vlm.bak"}, {".x.vlm", false, ".x"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsTestFileName(c.name), c.test_file) << c.name;
+    EXPECT_EQ(TestStem(c.name), c.stem) << c.name;
+  }
+  EXPECT_FALSE(IsTestFileName((std::string(NameLen - 4, 'x') + ".vlm").c_str())) << "too long for the record";
+  EXPECT_TRUE(IsTestFileName((std::string(NameLen - 5, 'x') + ".vlm").c_str()));
 }
 
 }  // namespace

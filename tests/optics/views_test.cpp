@@ -177,8 +177,6 @@ TEST(Views, RonchiBandsNumberAsTheGeometrySaysAndBendOnAParaboloid) {
                             << higher.back();
 }
 
-
-
 // Four openings with card between them on a 200 mm mirror.
 TestRecord Card() {
   TestRecord t = perfect(1500, 200);

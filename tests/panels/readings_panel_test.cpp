@@ -230,7 +230,7 @@ TEST_P(NumberOfSets, AcceptsOneToFour) {
 INSTANTIATE_TEST_SUITE_P(Table, NumberOfSets,
                          ::testing::Values(SetsCase{"\"5\" Enter", false, 3, 1, 0},
                                            SetsCase{"\"0\" Enter", false, 3, 1, 0},
-                                           SetsCase{"\"x\" F4", false, 3, 1, 0},
+                                           SetsCase{"\"x\" F4 Backspace \"2\" Enter", false, 2, 1, 1},
                                            SetsCase{"\"-2\" Down", false, 3, 1, 0},
                                            SetsCase{"\"5\" Esc", false, 3, 1, 0},
                                            SetsCase{"\"5\" Esc Esc", true, 3, 1, 0},
@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Table, NumberOfSets,
                                            SetsCase{"\"3\" Enter", false, 3, 0, 1},
                                            SetsCase{"\"4\" Enter", false, 4, 1, 1},
                                            SetsCase{"\"1\" Enter", false, 1, 1, 1},
-                                           SetsCase{"\"2x\" Enter", false, 2, 1, 1}),
+                                           SetsCase{"\"2x\" Enter Backspace Enter", false, 2, 1, 1}),
                          ByCaseName());
 
 TEST(KEPanel, FewerSetsHideTheLastButKeepItsReadings) {

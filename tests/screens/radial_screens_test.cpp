@@ -229,9 +229,9 @@ TEST(OffsetDialogue, UpThreeTimesThenEnterRedrawsAtThreeSteps) {
 
 TEST(OffsetDialogue, TypedTextIsReadAsANumber) {
   TestRecord start = mirror8(), t = start;
-  ASSERT_FALSE(run_with_keys("\"12abc\" Enter", [&] { Surface_analysis(t, t, t); }));
-  Expected e = analysed(start, 12);
-  EXPECT_TRUE(shows(390, 402, "12", Cyan));
+  ASSERT_FALSE(run_with_keys("\"12,5\" Enter", [&] { Surface_analysis(t, t, t); }));
+  Expected e = analysed(start, 12.5);
+  EXPECT_TRUE(shows(390, 402, "12.5", Cyan));
   EXPECT_EQ(t.dzmax, e.t.dzmax);
   EXPECT_EQ(t.WaveRating, e.t.WaveRating);
   EXPECT_TRUE(shows(232, 381, g(e.t.TEmax, 3), Green));

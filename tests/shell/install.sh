@@ -23,7 +23,7 @@ EXPECTED=(
   share/applications/velmar.desktop
   share/icons/hicolor/scalable/apps/velmar.svg
   share/man/man1/velmar.1 share/man/man1/velmar-replay.1
-  share/doc/velmar/guide.md
+  share/doc/velmar/guide.md share/doc/velmar/README.md share/doc/velmar/copyright
 )
 for f in "${EXPECTED[@]}"; do
   [ -s "$P/$f" ] || fail "cmake --install did not install $f"
@@ -116,6 +116,11 @@ echo changed >>"$desk/mirror8.vlm"
 no_display HOME="$home" XDG_CONFIG_HOME="$home/none" timeout 20 "$P/bin/velmar" --desktop >/dev/null
 [ ! -e "$desk/four12.vlm" ] || fail "a later start copied a removed example again"
 tail -n1 "$desk/mirror8.vlm" | grep -qx changed || fail "a later start replaced a changed example"
+# A folder that holds no test, as an earlier start from elsewhere may have
+# left it, gets the examples.
+mkdir -p "$WORK/home2/Documents/Velmar"
+no_display HOME="$WORK/home2" XDG_CONFIG_HOME="$home/none" timeout 20 "$P/bin/velmar" --desktop >/dev/null
+[ -s "$WORK/home2/Documents/Velmar/mirror8.vlm" ] || fail "an empty desktop folder did not get the examples"
 # The documents folder that user-dirs.dirs names.
 mkdir -p "$home/config"
 echo 'XDG_DOCUMENTS_DIR="$HOME/Dokumente"' >"$home/config/user-dirs.dirs"

@@ -61,7 +61,8 @@ for f in ./usr/bin/velmar ./usr/bin/velmar-replay ./usr/libexec/velmar/velmar-wi
          ./usr/share/velmar/bessel.dat \
          ./usr/share/velmar/examples/mirror8.vlm ./usr/share/applications/velmar.desktop \
          ./usr/share/icons/hicolor/scalable/apps/velmar.svg ./usr/share/man/man1/velmar.1 \
-         ./usr/share/doc/velmar/guide.md; do
+         ./usr/share/doc/velmar/guide.md ./usr/share/doc/velmar/README.md \
+         ./usr/share/doc/velmar/copyright; do
   grep -qx "$f" "$WORK/contents" || fail "the package lacks $f"
 done
 

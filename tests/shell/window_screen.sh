@@ -17,10 +17,11 @@ CLOSE=$BUILD/tests/x-close
 start_xvfb
 
 # The keys, as the replay script names them and as xdotool does; the screen
-# after each key is shot.
-SCRIPT="shot intro Space shot load Enter shot setup F3 shot readings F4 shot surface Esc"
-XKEYS=(space Return F3 F4)
-SHOTS=(intro load setup readings surface)
+# after each key is shot (the simulated views draw the greys after the 16
+# colours).
+SCRIPT="shot intro Space shot load Enter shot setup F3 shot readings F4 shot surface A-v shot views Esc"
+XKEYS=(space Return F3 F4 alt+v)
+SHOTS=(intro load setup readings surface views)
 
 shots=$WORK/shots
 mkdir -p "$shots"

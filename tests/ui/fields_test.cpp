@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "platform/pc_keys.h"
 #include "tests/support/harness.h"
@@ -56,12 +57,15 @@ INSTANTIATE_TEST_SUITE_P(
         DoubleCase{42, 5, "Up", true, 42, "42", as_key(Motion::Up)},
         DoubleCase{1234.5678, 5, "Enter", true, 1234.6, "1234.6", as_key(Special::Enter)},
         DoubleCase{0.0123456, 5, "Down", true, 0.012346, "0.012346", as_key(Motion::Down)},
-        DoubleCase{5, 4, "\"12abc\" Enter", true, 12, "12", as_key(Special::Enter)},
+        DoubleCase{5, 4, "\"12abc\" Enter", false, 5, "12abc", Key{}},
+        DoubleCase{5, 4, "\"12abc\" Enter Backspace Backspace Backspace Enter", true, 12, "12", as_key(Special::Enter)},
+        DoubleCase{5, 5, "\"10,12\" Enter", true, 10.12, "10.12", as_key(Special::Enter)},
         DoubleCase{5, 4, "\"abc\" Enter", false, 5, "abc", Key{}},
         DoubleCase{5, 5, "\"1e999\" Enter", false, 5, "1e999", Key{}},
         DoubleCase{5, 5, "\"inf\" Enter Backspace Backspace Backspace \"-3\" Left", true, -3, "-3", as_key(Motion::Left)},
         DoubleCase{5, 5, "\"nan\" Enter", false, 5, "nan", Key{}},
-        DoubleCase{5, 5, "\"1e\" Right", true, 1, "1", as_key(Motion::Right)},
+        DoubleCase{5, 5, "\"1e\" Right", false, 5, "1e", Key{}},
+        DoubleCase{5, 5, "\"1e\" Right \"3\" Right", true, 1000, "1000", as_key(Motion::Right)},
         DoubleCase{5, 5, "\".5\" F4", true, 0.5, "0.5", function_key(4)},
         DoubleCase{5, 5, "\"9\" Space Tab Home PgDn Ins C-Left S-Tab F11 Enter", true, 9, "9", as_key(Special::Enter)},
         DoubleCase{5, 5, "Backspace Backspace \"3\" Enter", true, 3, "3", as_key(Special::Enter)},
@@ -88,7 +92,11 @@ TEST_P(TextField, EditsInPlace) {
   Key ended;
   ASSERT_TRUE(run_with_keys(c.keys, [&] { ended = Input_string(t.nav, Edit, S, c.N); }));
   EXPECT_STREQ(S, c.result);
-  EXPECT_TRUE(shows(Edit.x1 + 4, Edit.y2 - 10, c.result, Cyan));
+  // A text longer than the box shows its end after a '<'.
+  const std::size_t room = (Edit.x2 - Edit.x1 - 8) / 8;
+  std::string shown = c.result;
+  if (shown.size() > room) shown = "<" + shown.substr(shown.size() - (room - 1));
+  EXPECT_TRUE(shows(Edit.x1 + 4, Edit.y2 - 10, shown, Cyan));
   EXPECT_EQ(ended, c.ended);
 }
 

@@ -24,7 +24,7 @@ const Sessions = [
   {name: 'changes saved under another name', keys: `
     Space Up "four12" Enter
     Down Down Down Down Backspace Backspace Backspace Backspace "88.5" Enter
-    F3 Down Down Right Backspace "0.25" Enter
+    F3 Down Down Right "0.25" Enter
     F4 F7 Enter Esc                 # the save panel
     Down Down "zcopy" Enter`,
    saves: ['zcopy.vlm']},

@@ -77,11 +77,18 @@ wait_exit() {
 # Sets WIN to the window of the program launched last, once it is on the
 # screen and has the keyboard focus.  The window is found by the program's
 # process: xdotool matches names in the "C" character set only, and the
-# title changes.
+# title changes.  A window mapped and at once replaced (a video driver
+# that recreates its window for the renderer) is gone before it takes the
+# focus: then it is looked for again.
 find_window() {
-  WIN=$(timeout 10 xdotool search --sync --onlyvisible --pid "$LAUNCHED" | head -n1) || true
-  [ -n "$WIN" ] || fail "no window of the program appeared within 10 s"
-  timeout 10 xdotool windowfocus --sync "$WIN" || fail "the window did not take the focus"
+  local try
+  for try in 1 2 3 4 5; do
+    WIN=$(timeout 10 xdotool search --sync --onlyvisible --pid "$LAUNCHED" | head -n1) || true
+    [ -n "$WIN" ] || fail "no window of the program appeared within 10 s"
+    timeout 10 xdotool windowfocus --sync "$WIN" 2>/dev/null && return
+    sleep 0.2
+  done
+  fail "the window did not take the focus"
 }
 
 # A fresh copy of the example folder, the current directory of a run.

@@ -1,4 +1,4 @@
-#include "platform/dirsearch.h"
+#include "files/testname.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 
 namespace {
 
-using DirSearch = InTempDir;
+using TestList = InTempDir;
 
 // A file with the given modification time (seconds, nanoseconds).
 void MakeFile(const std::string& name, long sec, long nsec = 0) {
@@ -21,11 +21,11 @@ void MakeFile(const std::string& name, long sec, long nsec = 0) {
 
 std::vector<std::string> Search(int max = MaxVlm - 1) {
   static char names[MaxVlm][NameLen];
-  int n = find_files_by_ext(".vlm", names, max);
+  int n = ListTestFiles(names, max);
   return std::vector<std::string>(names, names + n);
 }
 
-TEST_F(DirSearch, OldestFirstEqualTimesByNameAnyCaseOfTheExtension) {
+TEST_F(TestList, OldestFirstEqualTimesByNameAnyCaseOfTheExtension) {
   MakeFile("newest.vlm", 3000);
   MakeFile("MIRROR.VLM", 1000);
   MakeFile("b.vlm", 2000, 5);
@@ -38,7 +38,7 @@ TEST_F(DirSearch, OldestFirstEqualTimesByNameAnyCaseOfTheExtension) {
   EXPECT_EQ(Search(), want);
 }
 
-TEST_F(DirSearch, OnlyOrdinaryVisibleFilesWhoseNamesFit) {
+TEST_F(TestList, OnlyOrdinaryVisibleFilesWhoseNamesFit) {
   MakeFile("plain.vlm", 100);
   MakeFile(".hidden.vlm", 100);
   MakeFile(".vlm", 100);
@@ -59,7 +59,7 @@ TEST_F(DirSearch, OnlyOrdinaryVisibleFilesWhoseNamesFit) {
 
 // Of more files than the table holds, the newest are kept, still oldest
 // first.
-TEST_F(DirSearch, AFullTableKeepsTheNewestNames) {
+TEST_F(TestList, AFullTableKeepsTheNewestNames) {
   // Created newest first, so that the directory order is no help.
   for (int i = 250; i >= 1; --i) {
     char name[16];
@@ -75,6 +75,6 @@ TEST_F(DirSearch, AFullTableKeepsTheNewestNames) {
   EXPECT_TRUE(Search(0).empty());
 }
 
-TEST_F(DirSearch, EmptyFolder) { EXPECT_TRUE(Search().empty()); }
+TEST_F(TestList, EmptyFolder) { EXPECT_TRUE(Search().empty()); }
 
 }  // namespace
