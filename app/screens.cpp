@@ -18,6 +18,7 @@
 #include "panels/setup_panel.h"
 #include "platform/pc_keys.h"
 #include "screens/analysis_screens.h"
+#include "screens/mask_designer.h"
 #include "screens/conic_screen.h"
 #include "screens/view_screen.h"
 #include "ui/keys.h"
@@ -58,6 +59,7 @@ void Diffraction(Session& s) { Spot_analysis(s.test, s.reduction, s.screen); }
 void Stars(Session& s) { Spot_v(s.test, s.reduction, s.screen); }
 void Conic(Session& s) { Conic_analysis(s.test, s.reduction, s.screen, ConicChoice{}); }
 void Views(Session& s) { ViewScreen(s.test, s.screen); }
+void Designer(Session& s) { MaskDesigner(s.test, s.screen); }
 
 // The report changes no screen: the one shown is drawn again.
 void Report(Session& s) {
@@ -76,6 +78,7 @@ constexpr ScreenRow Screens[] = {
     {ScreenId::Report, function_key(8), Report},
     {ScreenId::Conic, extended_key(alt_scan('c')), Conic},
     {ScreenId::Views, extended_key(alt_scan('v')), Views},
+    {ScreenId::MaskDesigner, extended_key(alt_scan('m')), Designer},
 };
 
 }  // namespace

@@ -21,6 +21,7 @@ enum class ScreenId : unsigned char {
   Exit,         // Esc: no screen, the program ends
   Conic,        // Alt+C: the readings against the desired and the best-fit conic
   Views,        // Alt+V: the simulated views of the knife edge and the grating
+  MaskDesigner,  // Alt+M: a Couder mask of equal-area zones, and a perfect mirror's readings
   // A new screen: its entry here, and its row (key, function) in the table
   // of app/screens.cpp.
 };

@@ -246,6 +246,25 @@ constexpr Lines Recover = {
     "Esc|as Not now",
 };
 
+constexpr Lines Designer = {
+    "# A Couder mask of equal-area zones for the test in hand",
+    "The designer starts from the test's mirror and zone count. Each zone",
+    "takes an equal share of the mirror's area from the first inner radius",
+    "to the edge; the table gives its radii and the readings a perfect",
+    "mirror of the desired conic (F2) gives there, from the centre of",
+    "curvature, for a fixed and for a moving source.",
+    "",
+    "# Keys",
+    "Up, Down, Enter|the next field",
+    "Space|the unit, on its row",
+    "Enter on the last row|put the mirror and these zones (inner and",
+    "|outer radii) into the test, then F2 shows them; the",
+    "|conic, the light source and the readings stay",
+    "F2 and the other keys|leave the test as it was",
+    "",
+    "velmar mask draws the card to print (see the README).",
+};
+
 constexpr Lines Views = {
     "# What the knife edge and a Ronchi grating show on your mirror",
     "The picture is the mirror's face as you see it from behind the knife,",
@@ -293,6 +312,7 @@ const ViewPage Pages[] = {
     {ScreenId::Stars, {"<F7> Spot Visualization", {Stars, Obstruction, Results}}},
     {ScreenId::Save, {"<F2> Save Panel", {Save}}},
     {ScreenId::Recover, {"Unsaved Changes", {Recover}}},
+    {ScreenId::MaskDesigner, {"<Alt+M> Mask Designer", {Designer}}},
     {ScreenId::Conic, {"<Alt+C> Readings and Conic", {Conic}}},
     {ScreenId::Views, {"<Alt+V> Simulated Views", {Views}}},
 };

@@ -53,8 +53,20 @@ version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$BUILD/CPackCon
 deb_name=velmar_${version}_$(dpkg --print-architecture).deb
 [ -s "$WORK/pkg/$deb_name" ] || fail "cpack made $(ls "$WORK/pkg"), not $deb_name"
 depends=$(dpkg-deb -f "$WORK/pkg/$deb_name" Depends)
-for lib in libc6 libstdc++6 libsdl2-2.0-0 libpng16-16; do
-  [[ ", $depends," == *", $lib "* ]] || fail "the package does not depend on $lib: Depends: $depends"
+# Every package that holds a library the programs link against.
+needed_packages() {
+  local b lib path
+  for b in velmar velmar-replay velmar-window; do
+    for lib in $(readelf -d "$BUILD/$b" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+      path=$(ldd "$BUILD/$b" | awk -v l="$lib" '$1 == l { print $3 }')
+      [ -n "$path" ] || fail "$b needs $lib, which ldd does not find"
+      dpkg -S "$(readlink -f "$path")" 2>/dev/null || dpkg -S "$path" || fail "no package holds $path"
+    done
+  done | cut -d: -f1 | sort -u
+}
+for pkg in $(needed_packages); do
+  [[ ", $depends," == *", $pkg "* || ", $depends," == *", $pkg,"* ]] ||
+    fail "the package does not depend on $pkg: Depends: $depends"
 done
 dpkg-deb -c "$WORK/pkg/$deb_name" | awk '{print $6}' >"$WORK/contents"
 for f in ./usr/bin/velmar ./usr/bin/velmar-replay ./usr/libexec/velmar/velmar-window \

@@ -19,7 +19,8 @@ namespace {
 constexpr ScreenId PagedViews[] = {ScreenId::Intro,      ScreenId::Load,        ScreenId::Setup,
                                ScreenId::Readings,   ScreenId::Surface,     ScreenId::Transverse,
                                ScreenId::Diffraction, ScreenId::Stars,      ScreenId::Save,
-                               ScreenId::Views,      ScreenId::Conic};
+                               ScreenId::Views,      ScreenId::Conic,       ScreenId::Recover,
+                               ScreenId::MaskDesigner};
 
 // Draws the page of view v as DrawHelpPage draws it.
 void draw_page(ScreenId v) {
@@ -73,6 +74,7 @@ const HelpCase Cases[] = {
     {"save-as", "Space Enter Down Space F1 Up \"nm\"", ScreenId::Save, "F8"},
     {"views-grating", "Space Enter A-v \"g\" Up", ScreenId::Views, "Tab"},
     {"conic", "Space Enter F4 A-c", ScreenId::Conic, "Up"},
+    {"mask-designer-typing", "Space Enter A-m \"12\"", ScreenId::MaskDesigner, "Enter"},
 };
 
 class HelpKey : public ::testing::TestWithParam<HelpCase> {};
