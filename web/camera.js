@@ -150,6 +150,9 @@ async function holdSeries() {
 async function takeOpen() {
   const test = chosenTest();
   if (!test) return;
+  const taken = camera.stations.length;
+  if (taken && !window.confirm(`Take the open photograph again? The ${taken} station${taken === 1 ? '' : 's'} ` +
+                               'taken since the last one are let go (download the series first to keep them).')) return;
   const grabbed = await grab();
   sayCamera('The open photograph is taken; finding the mirror\u2026');
   const file = await fileOf(grabbed, 'open');

@@ -5,6 +5,7 @@
 // program gets their 8-bit pixels, the open photograph whole and each
 // station's within the box the reader needs, a few decoded at once.
 import {folderReady, sameNameIn, userFiles} from './folder.js';
+import {boxPixels, decoded, pixelsOf} from './pictures.js';
 import {keepFolder, testShown} from './keeping.js';
 import {hasUnsavedChanges, program} from './program.js';
 import {focusScreen} from './screen.js';
@@ -16,50 +17,51 @@ const DecodingAtOnce = 4;
 
 // ---- the photographs' pixels.
 
-// What a file's first bytes say it is: {type, grey} for a PNG or a JPEG
-// (grey when it stores one channel), null for anything else.
-export function pictureKind(bytes) {
-  const b = bytes;
-  if (b.length > 25 && b[0] === 0x89 && b[1] === 0x50 && b[2] === 0x4e && b[3] === 0x47)
-    return {type: 'image/png', grey: b[25] === 0 || b[25] === 4};
-  if (b.length > 3 && b[0] === 0xff && b[1] === 0xd8 && b[2] === 0xff) {
-    // The frame header (SOF0..SOF15 but DHT, JPG, DAC) gives the components.
-    for (let i = 2; i + 9 < b.length;) {
-      if (b[i] !== 0xff) return {type: 'image/jpeg', grey: false};
-      const marker = b[i + 1];
-      if (marker === 0xff) { i++; continue; }
-      if (marker >= 0xc0 && marker <= 0xcf && marker !== 0xc4 && marker !== 0xc8 && marker !== 0xcc)
-        return {type: 'image/jpeg', grey: b[i + 9] === 1};
-      if (marker === 0xd8 || (marker >= 0xd0 && marker <= 0xd7) || marker === 0x01) { i += 2; continue; }
-      i += 2 + ((b[i + 2] << 8) | b[i + 3]);
+// The photographs of the stations are decoded and cut to the reader's box
+// by a few workers (photos-worker.js), so that the page stays responsive;
+// where the browser has no such workers, here.
+const workers = [];
+let workerless = typeof Worker !== 'function' || typeof OffscreenCanvas !== 'function';
+let asked = 0;
+const waiting = new Map();
+
+function worker() {
+  if (workers.length < DecodingAtOnce) {
+    const w = new Worker(new URL('./photos-worker.js', import.meta.url), {type: 'module'});
+    w.onmessage = (e) => {
+      const {id, error, ...out} = e.data;
+      const {resolve, reject} = waiting.get(id);
+      waiting.delete(id);
+      if (error) reject(new Error(error));
+      else resolve(out);
+    };
+    // A worker that cannot run (a browser without module workers) leaves
+    // the decoding to the page.
+    w.onerror = () => {
+      workerless = true;
+      for (const {reject} of waiting.values()) reject(new Error('the decoding worker stopped'));
+      waiting.clear();
+    };
+    workers.push(w);
+    return w;
+  }
+  return workers[asked % workers.length];
+}
+
+// The pixels of a station's photograph within `box`, if it is `width` x
+// `height`: {width, height, grey, pixels}; an Error saying what is wrong.
+async function stationPixels(file, box, width, height) {
+  if (!workerless) {
+    try {
+      const id = ++asked;
+      const reply = new Promise((resolve, reject) => waiting.set(id, {resolve, reject}));
+      worker().postMessage({id, bytes: file.bytes, box, width, height});
+      return await reply;
+    } catch (e) {
+      if (!workerless) throw e;
     }
-    return {type: 'image/jpeg', grey: false};
   }
-  return null;
-}
-
-// A photograph decoded as shown (its EXIF orientation applied), its stored
-// values as they are: {bitmap, grey}; an Error saying what is wrong.
-async function decoded(file) {
-  const kind = pictureKind(file.bytes);
-  if (!kind) throw new Error('not a PNG or JPEG image');
-  try {
-    const bitmap = await createImageBitmap(new Blob([file.bytes], {type: kind.type}),
-      {colorSpaceConversion: 'none', premultiplyAlpha: 'none', imageOrientation: 'from-image'});
-    return {bitmap, grey: kind.grey};
-  } catch (e) {
-    throw new Error(kind.type === 'image/png' ? 'damaged PNG' : 'damaged JPEG');
-  }
-}
-
-// The RGBA bytes of `box` ({x0, y0, x1, y1}) of a decoded photograph.
-function pixelsOf(bitmap, box) {
-  const w = box.x1 - box.x0, h = box.y1 - box.y0;
-  const canvas = new OffscreenCanvas(w, h);
-  const context = canvas.getContext('2d', {willReadFrequently: true, colorSpace: 'srgb'});
-  context.imageSmoothingEnabled = false;
-  context.drawImage(bitmap, -box.x0, -box.y0);
-  return context.getImageData(0, 0, w, h, {colorSpace: 'srgb'}).data;
+  return boxPixels(file.bytes, box, width, height);
 }
 
 // Calls the program's `name` with the bytes in its memory as the argument
@@ -93,7 +95,7 @@ const textOf = (M, address) => M.textAt(address);
 const reason = () => textOf(program.module, program.module.callC('web_photos_message', []));
 
 // Begins a reading against test `test` of the folder with the open
-// photograph (a file or its decoding), named `name` in the messages.
+// photograph's file, named `name` in the messages.
 // Gives {bitmap, box, layout}: the open photograph decoded, the part of
 // the others the reader needs, the disc and zones it found.
 let seriesBegun = 0;   // the series the program holds, by the count of those begun
@@ -102,7 +104,7 @@ export async function beginSeries(test, open, name) {
   const M = program.module;
   let picture;
   try {
-    picture = open.bitmap ? open : await decoded(open);
+    picture = await decoded(open.bytes);
   } catch (e) {
     throw new Error(`the open photograph ${name}: ${e.message}`);
   }
@@ -121,23 +123,17 @@ export async function beginSeries(test, open, name) {
 // The program still holds the series `begun` (no other was begun since).
 export function stillHeld(begun) { return begun.id === seriesBegun && begun.module === program.module; }
 
-// Station k (1..) of the series begun, from its file (or its decoding),
-// named `name` in the messages.
+// Station k (1..) of the series begun, from its file, named `name` in the
+// messages.
 export async function addStation(k, photo, name, begun) {
   let picture;
   try {
-    picture = photo.bitmap ? photo : await decoded(photo);
+    picture = await stationPixels(photo, begun.box, begun.bitmap.width, begun.bitmap.height);
   } catch (e) {
     throw new Error(`${name}: ${e.message}`);
   }
-  try {
-    const {width: w, height: h} = picture.bitmap;
-    const fits = w === begun.bitmap.width && h === begun.bitmap.height;
-    const pixels = fits ? pixelsOf(picture.bitmap, begun.box) : new Uint8Array(0);
-    if (!withBytes(pixels, 'web_photos_station', [k, name], [w, h, picture.grey ? 1 : 0])) throw new Error(reason());
-  } finally {
-    picture.bitmap.close();
-  }
+  const {width: w, height: h, grey, pixels} = picture;
+  if (!withBytes(pixels, 'web_photos_station', [k, name], [w, h, grey ? 1 : 0])) throw new Error(reason());
 }
 
 // How the stations given so far, listed by `csv`, bracket the zones' nulls:
