@@ -27,6 +27,8 @@ PhotoSeriesSource PhotoSeriesAtHand() {
     ReadSeriesFolder(name, test, &series);
     return series.result;
   };
+#else
+  source = PageSeriesAtHand();
 #endif
   return source;
 }

@@ -11,10 +11,9 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "app/command_line.h"
 #include "app/option_values.h"
+#include "app/series_json.h"
 #include "app/subcommands.h"
 #include "app/test_files.h"
 #include "files/picture_file.h"
@@ -110,16 +109,6 @@ std::string ReadOptions(const Command& c, const PhotosArgs& a, PhotosOptions& o)
 
 const char* unit_name(const TestDescription& d) { return d.Unit != 0 ? "in" : "mm"; }
 
-std::string status_word(ZoneStatus s) {
-  switch (s) {
-    case ZoneStatus::Read: return "read";
-    case ZoneStatus::IllDetermined: return "ill-determined";
-    case ZoneStatus::BelowStations: return "below the stations";
-    case ZoneStatus::AboveStations: return "above the stations";
-    case ZoneStatus::NotFound: break;
-  }
-  return "not found";
-}
 
 void PrintTable(const PhotosOptions& o, const TestDescription& d, const FolderSeries& s) {
   const SeriesReading& r = s.result.reading;
@@ -134,28 +123,14 @@ void PrintTable(const PhotosOptions& o, const TestDescription& d, const FolderSe
   for (const ZoneReading& z : r.zones) {
     std::printf(in ? "%4d %8.4f %10.5f %10.5f %9d" : "%4d %8.3f %10.4f %10.4f %9d", z.zone, z.radius, z.reading,
                 z.sigma, z.stations);
-    if (z.status != ZoneStatus::Read) std::printf("  %s", status_word(z.status).c_str());
+    if (z.status != ZoneStatus::Read) std::printf("  %s", ZoneStatusWord(z.status).c_str());
     std::printf("\n");
   }
   std::printf("\nReadings in %s, on the carriage's own scale; sigma, each reading's standard error.\n", d.Unit != 0 ? "inches" : "millimetres");
 }
 
 void PrintJson(const TestDescription& d, const FolderSeries& s) {
-  const SeriesReading& r = s.result.reading;
-  nlohmann::ordered_json j;
-  j["unit"] = unit_name(d);
-  j["card"] = r.card;
-  nlohmann::ordered_json zones = nlohmann::ordered_json::array();
-  for (const ZoneReading& z : r.zones)
-    zones.push_back({{"zone", z.zone},
-                     {"radius", z.radius},
-                     {"reading", z.reading},
-                     {"sigma", z.sigma},
-                     {"stations", z.stations},
-                     {"status", status_word(z.status)}});
-  j["zones"] = zones;
-  j["disc"] = {{"x", r.disc.cx}, {"y", r.disc.cy}, {"radius", r.disc.radius}};
-  std::printf("%s\n", j.dump(2).c_str());
+  std::printf("%s\n", SeriesJson(d, s.result.reading).c_str());
 }
 
 // The test as read, with the readings as set `set`.

@@ -48,11 +48,16 @@ std::string SeriesDiagnosticsJson(const TestDescription& test, const SeriesReadi
   j["disc"] = disc_json(r.disc);
   nlohmann::ordered_json zones = nlohmann::ordered_json::array();
   for (const ZoneReading& z : r.zones) {
+    nlohmann::ordered_json balance = nlohmann::ordered_json::array();
+    for (const auto& [position, value] : z.balance) balance.push_back({position, value});
     zones.push_back({{"zone", z.zone},
                      {"radius", z.radius},
                      {"reading", z.reading},
                      {"sigma", z.sigma},
-                     {"status", ZoneStatusWord(z.status)}});
+                     {"status", ZoneStatusWord(z.status)},
+                     {"balance", balance},
+                     {"line_null", z.line_null},
+                     {"line_slope", z.line_slope}});
   }
   j["zones"] = zones;
   return j.dump();

@@ -14,7 +14,7 @@
 //   web_photos_layout()                         the disc and the zones found, as JSON
 //   web_photos_station(k, its box's pixels ...) -> 1, or 0
 //   web_photos_progress(positions.csv's text)   the zones the stations so far bracket
-//   web_photos_finish()                         -> the JSON, or "" (message says why)
+//   web_photos_finish(name)                     -> the JSON, or "" (message says why)
 //   web_photos_write(out, set)                  the test with the readings as a set
 //
 // The camera of the page takes a series one photograph at a time: it begins
@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "app/photo_series.h"
 #include "app/series_json.h"
 #include "app/test_files.h"
 #include "app/web_session.h"
@@ -49,6 +50,7 @@ struct PageSeries {
   std::vector<bool> reduced;
   SeriesReading reading;
   bool read = false;
+  std::string name;  // as the program's photo screen lists it
 };
 
 SeriesList list;
@@ -196,7 +198,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_photos_progress(const char* csv)
 
 // The readings once every station is in: the JSON of `velmar photos --json`,
 // or "" when the series could not be read (web_photos_message says why).
-extern "C" EMSCRIPTEN_KEEPALIVE const char* web_photos_finish() {
+// The program's photo screen (Alt+P) lists the series as `name`.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_photos_finish(const char* name) {
   text.clear();
   message.clear();
   series.read = false;
@@ -214,6 +217,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_photos_finish() {
   message = SeriesProblem(series.reading, positions);
   if (!message.empty()) return "";
   series.read = true;
+  series.name = name != nullptr && *name ? name : "the page's series";
   text = SeriesJson(series.test, series.reading);
   return text.c_str();
 }
@@ -259,3 +263,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_photos_write(const char* out, int set) {
 
 // Why the last step failed.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* web_photos_message() { return message.c_str(); }
+
+// The series the page read last, for the program's photo screen: its
+// reading stands for a test of the same zones as the one it was read
+// against.
+PhotoSeriesSource PageSeriesAtHand() {
+  PhotoSeriesSource source;
+  source.list = [] { return series.read ? std::vector<std::string>{series.name} : std::vector<std::string>{}; };
+  source.read = [](const std::string&, const TestDescription& test) {
+    SeriesResult r;
+    bool same = series.read && test.Nmask == series.test.Nmask && test.Unit == series.test.Unit;
+    for (int z = 1; same && z <= test.Nmask; z++) same = test.Mask[z][2] == series.test.Mask[z][2];
+    if (!series.read) r.error = "no series is read on the page";
+    else if (!same) r.error = "read on the page against " + series.test_name + ", whose zones differ; read it there against this test";
+    else r.reading = series.reading;
+    return r;
+  };
+  return source;
+}

@@ -212,7 +212,7 @@ async function readStation(station, k) {
     await addStation(at + 1, station.file, station.file.name, camera.open.begun);
     const ready = camera.stations.every((s) => s.file);
     camera.progress = ready && camera.stations.length >= 2 ? seriesProgress(positionsCsv()) : camera.progress;
-    if (ready && allBracketed()) showCameraReading(finishSeries(positionsCsv(), openCopy()), camera.test);
+    if (ready && allBracketed()) showCameraReading(finishSeries(positionsCsv(), openCopy(), 'the camera\'s series'), camera.test);
   });
   show();
 }
@@ -252,7 +252,7 @@ async function readNow() {
   try {
     await inTurn(async () => {
       await holdSeries();
-      showCameraReading(finishSeries(positionsCsv(), openCopy()), camera.test);
+      showCameraReading(finishSeries(positionsCsv(), openCopy(), 'the camera\'s series'), camera.test);
     });
     sayCamera('The series is read: the readings are under Photographs of a series.');
   } catch (e) {

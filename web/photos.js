@@ -143,12 +143,13 @@ export function seriesProgress(csv) {
   return text ? JSON.parse(text) : null;
 }
 
-// Finishes the series begun, its stations all given, as `csv` lists them.
-// Gives {json, text, diagnostics, open}.
-export function finishSeries(csv, begun) {
+// Finishes the series begun, its stations all given, as `csv` lists them;
+// the program's photo screen (Alt+P) lists it as `name`.  Gives {json,
+// text, diagnostics, open}.
+export function finishSeries(csv, begun, name) {
   const M = program.module;
   if (!M.callC('web_photos_list', [csv])) throw new Error(reason());
-  const text = textOf(M, M.callC('web_photos_finish', []));
+  const text = textOf(M, M.callC('web_photos_finish', [name]));
   if (!text) throw new Error(reason());
   const diagnostics = JSON.parse(textOf(M, M.callC('web_photos_diagnostics', [])));
   return {json: JSON.parse(text), text, diagnostics, open: begun.bitmap};
@@ -158,7 +159,7 @@ export function finishSeries(csv, begun) {
 // program then holds it for web_photos_write.  Gives what finishSeries
 // gives; throws an Error naming what is wrong.  `progress(done, all)`
 // hears of each photograph read.
-async function readSeries(files, test, progress = () => {}) {
+async function readSeries(files, test, progress = () => {}, name = '') {
   if (!folderReady()) throw new Error('Velmar is not running yet');
   const M = program.module;
   const find = seriesFiles(files);
@@ -203,7 +204,7 @@ async function readSeries(files, test, progress = () => {}) {
   try {
     const failure = failures.find((e) => e);
     if (failure) throw failure;
-    return finishSeries(csv, begun);
+    return finishSeries(csv, begun, name);
   } catch (e) {
     begun.bitmap.close();
     throw e;
@@ -234,7 +235,7 @@ export function readPhotos({files, test, set, write} = {}) {
     if (typeof test !== 'string' || !test) throw new Error('test: the name of a test of the folder is needed');
     if (set !== undefined && write === undefined) throw new Error('set says which set write writes; give write too');
     const series = files.map((f) => ({name: String(f.name), bytes: new Uint8Array(f.bytes)}));
-    const read = await readSeries(series, test);
+    const read = await readSeries(series, test, undefined, 'the series of readPhotos');
     read.open.close();
     if (write !== undefined) await writeReadings(String(write), set === undefined ? 1 : Number(set));
     return read.json;
@@ -351,7 +352,7 @@ function balancePicture(z, unit) {
   }
   c.fillStyle = '#b8b8b8';
   c.font = '11px system-ui, sans-serif';
-  c.fillText(`zone ${z.zone}: ${fixed(z.reading, unit)} \u00b1 ${fixed(z.sigma, unit)}`, 6, 12);
+  c.fillText(`zone ${z.zone}: ${fixed(z.reading, unit)} \u00b1 ${fixed(z.sigma, unit)}`, 6, canvas.height - 5);
   return canvas;
 }
 
@@ -398,7 +399,9 @@ export function readGivenPhotos(files) {
     sayPhotos('Reading the photographs\u2026');
     const series = [];
     for (const f of files) series.push({name: f.webkitRelativePath || f.name, bytes: new Uint8Array(await f.arrayBuffer())});
-    const read = await readSeries(series, test, (done, all) => sayPhotos(`Reading the photographs: ${done} of ${all}\u2026`));
+    const folder = (files.find((f) => f.webkitRelativePath) || {webkitRelativePath: ''}).webkitRelativePath.split('/')[0];
+    const read = await readSeries(series, test, (done, all) => sayPhotos(`Reading the photographs: ${done} of ${all}\u2026`),
+                                  folder || 'the photographs picked');
     showReading(read, test);
     const all = read.json.zones.length;
     sayPhotos(`The series read against ${test}: ${all} zone${all === 1 ? '' : 's'}.`);

@@ -14,7 +14,7 @@ import {launch, openPage, serveEdition, tempDir} from './lib/browser.mjs';
 import {pressAll} from './lib/keys.mjs';
 import {readPng} from './lib/png.mjs';
 import {ExamplesDir} from './lib/native.mjs';
-import {nativeReading, nativeSeries, NeedsPhotosCommand, readPhotos, sameReading} from './lib/series.mjs';
+import {nativeReading, nativeSeries, readPhotos, sameReading} from './lib/series.mjs';
 
 const FramesPerPhoto = 3, FramesPerSecond = 5;
 const Mark = {x: 8, y: 8, size: 8, bits: 8};   // the photograph's number, 1.., in blocks of the corner
@@ -112,7 +112,7 @@ async function takeAs(page, n, take, undo) {
   throw new Error(`photograph ${n} could not be taken`);
 }
 
-describe('the camera of the page', {skip: NeedsPhotosCommand}, () => {
+describe('the camera of the page', () => {
   const series = nativeSeries('mirror8.vlm');
   const list = series.files.find((f) => f.name === 'positions.csv').bytes.toString().trim().split('\n').slice(1)
     .map((l) => l.split(','));

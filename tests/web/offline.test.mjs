@@ -15,7 +15,7 @@ import {sameFrame} from './lib/frames.mjs';
 import {pressAll} from './lib/keys.mjs';
 import {exampleFolder, replay} from './lib/native.mjs';
 import {readPng} from './lib/png.mjs';
-import {nativeSeries, PhotosCommand, readPhotos, sameReading} from './lib/series.mjs';
+import {nativeSeries, readPhotos, sameReading} from './lib/series.mjs';
 import {serve} from './lib/server.mjs';
 
 const NewTest = (name) => `Space Up "${name}" Enter Backspace "2" Enter Space Enter Enter Enter
@@ -85,12 +85,10 @@ describe('the page without a network', () => {
       await page.evaluate(() => window.velmar.ready);
       await pressAll(page, 'Space Up "mirror8" Enter F4');
       await sameFrame(page, readPng(path.join(dir, 'shots', 'f4.png')), 'F4 offline');
-      if (PhotosCommand) {
-        const series = nativeSeries('mirror8.vlm');
-        const read = await readPhotos(page, series.files, {test: 'mirror8.vlm'});
-        assert.equal(read.error, undefined, `a series read offline: ${read.error}`);
-        sameReading(read.json, series.json, 'a series read offline');
-      }
+      const series = nativeSeries('mirror8.vlm');
+      const read = await readPhotos(page, series.files, {test: 'mirror8.vlm'});
+      assert.equal(read.error, undefined, `a series read offline: ${read.error}`);
+      sameReading(read.json, series.json, 'a series read offline');
       await pressAll(page, 'Esc');
       await page.reload();
       await page.evaluate(() => window.velmar.ready);

@@ -4,8 +4,10 @@
 // native `velmar photos --json` readings, sigmas and disc to 1e-6, and
 // write the test the native -o writes; the same series uploaded through the
 // page's file picker and dropped on it show the readings and the pictures,
-// and the page's button puts them into a set of the test on the screen; a
-// bad series is named as the command line names it.
+// and the page's button puts them into a set of the test on the screen; the
+// program's photo screen (Alt+P) shows the series read on the page as the
+// native one shows a folder of it; a bad series is named as the command
+// line names it.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -13,8 +15,10 @@ import {describe, it} from 'node:test';
 
 import {editionInBrowser, openPage, readFile, tempDir, waits} from './lib/browser.mjs';
 import {pressAll} from './lib/keys.mjs';
-import {ExamplesDir, velmar} from './lib/native.mjs';
-import {nativeSeries, NeedsPhotosCommand, readPhotos, sameReading} from './lib/series.mjs';
+import {sameFrame} from './lib/frames.mjs';
+import {exampleFolder, ExamplesDir, replay, velmar} from './lib/native.mjs';
+import {readPng} from './lib/png.mjs';
+import {nativeSeries, readPhotos, sameReading} from './lib/series.mjs';
 
 const Series = [
   {test: 'mirror8.vlm', args: []},
@@ -24,7 +28,7 @@ const Series = [
 const shownRows = (page) => page.$$eval('#photos-table tbody tr', (rows) => rows.map((r) => [...r.cells].map((c) => c.textContent)));
 const photosMessage = (page) => page.$eval('#photos-message', (e) => e.textContent);
 
-describe('the photo reader of the page', {concurrency: true, skip: NeedsPhotosCommand}, () => {
+describe('the photo reader of the page', {concurrency: true}, () => {
   const edition = editionInBrowser();
   const made = Series.map((s) => nativeSeries(s.test, s.args));
 
@@ -81,6 +85,29 @@ describe('the photo reader of the page', {concurrency: true, skip: NeedsPhotosCo
     await page.waitForFunction(() => /mirror6mm\.vlm: 5 zones/.test(document.getElementById('photos-message').textContent),
                                {timeout: 60000});
     assert.deepEqual((await shownRows(page)).map((r) => r[2]), t.json.zones.map((z) => z.reading.toFixed(4)));
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
+  it('gives the program\'s photo screen (Alt+P) the series read on the page, as the native program reads a folder', async () => {
+    const s = made[0];
+    const dir = exampleFolder();
+    fs.cpSync(s.dir, path.join(dir, 'the photographs picked'), {recursive: true});
+    const keys = 'Space Up "mirror8" Enter';
+    const steps = [['A-p', 'listed'], ['Enter', 'read'], ['"2"', 'set 2'], ['F3', 'F3']];
+    assert.equal(replay(dir, `${keys}\n${steps.map(([k], i) => `${k} shot p${i}`).join('\n')}`), 'waiting');
+    const context = await edition.browser.createBrowserContext();
+    const page = await openPage(context, edition.server.url);
+    await pressAll(page, keys);
+    await page.click('#photos summary');
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#photos-pick')]);
+    await chooser.accept(s.files.map((f) => path.join(s.dir, f.name)));
+    await page.waitForFunction(() => /read against mirror8/.test(document.getElementById('photos-message').textContent),
+                               {timeout: 60000});
+    for (const [i, [key, what]] of steps.entries()) {
+      await pressAll(page, key);
+      await sameFrame(page, readPng(path.join(dir, 'shots', `p${i}.png`)), `Alt+P: ${what}`);
+    }
     assert.deepEqual(page.errors, []);
     await context.close();
   });

@@ -7,11 +7,6 @@ import path from 'node:path';
 import {tempDir} from './browser.mjs';
 import {ExamplesDir, velmar} from './native.mjs';
 
-// The native `velmar photos` these tests compare the page with; a build
-// without it (its reader not yet built in) leaves those tests out.
-export const PhotosCommand = /usage: velmar photos/.test(velmar(tempDir('velmar-photos-help-'), ['photos', '--help']).stdout);
-export const NeedsPhotosCommand = PhotosCommand ? false : 'the native build has no velmar photos to compare with';
-
 // The series of an example test made natively (`velmar simulate TEST
 // --series` with `args`), in a folder of its own beside the test: {dir,
 // files: [{name, bytes}], json: what `velmar photos --json` reads of it,
@@ -22,7 +17,7 @@ export function nativeSeries(test, args = []) {
   const made = velmar(dir, ['simulate', test, '--series', 'series', ...args]);
   assert.equal(made.status, 0, `velmar simulate ${test} --series: ${made.stderr}`);
   const folder = path.join(dir, 'series');
-  return {dir: folder, files: seriesIn(folder), ...(PhotosCommand ? nativeReading(folder, path.join(dir, test)) : {})};
+  return {dir: folder, files: seriesIn(folder), ...nativeReading(folder, path.join(dir, test))};
 }
 
 // The files of a series' folder, by name.
