@@ -1,8 +1,8 @@
 #include "app/photo_series.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+
+#include "platform/disk.h"
 
 #ifndef __EMSCRIPTEN__
 #include "photos/series_files.h"
@@ -12,13 +12,12 @@ PhotoSeriesSource PhotoSeriesAtHand() {
   PhotoSeriesSource source;
 #ifndef __EMSCRIPTEN__
   source.list = [] {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(".", error), end; !error && it != end; it.increment(error)) {
-      std::error_code e;
-      if (it->is_directory(e) && std::filesystem::is_regular_file(it->path() / PositionsFile, e))
-        names.push_back(it->path().filename().string());
-    }
+    std::vector<std::string> entries, names;
+    ListFolder(".", &entries);
+    for (const std::string& e : entries)
+      if (LookAt(e.c_str()).kind == FileKind::Folder &&
+          LookAt((e + "/" + PositionsFile).c_str()).kind == FileKind::Regular)
+        names.push_back(e);
     std::sort(names.begin(), names.end());
     return names;
   };

@@ -1,7 +1,5 @@
 #include "photos/series_files.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -11,6 +9,7 @@
 #include <thread>
 
 #include "photos/decode.h"
+#include "platform/disk.h"
 
 namespace {
 
@@ -20,35 +19,21 @@ constexpr long long MostPhotoBytes = 512LL << 20;
 // The bytes of the regular file `path`; false with `error` when it is
 // missing, no regular file (a folder, a pipe: never opened) or unreadable.
 bool read_bytes(const std::string& path, std::string* bytes, std::string* error) {
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0) {
+  FileFacts facts = LookAt(path.c_str());
+  if (facts.kind == FileKind::None) {
     *error = errno == ENOENT ? "is missing" : std::string("cannot be read: ") + std::strerror(errno);
     return false;
   }
-  if (!S_ISREG(st.st_mode)) {
+  if (facts.kind != FileKind::Regular) {
     *error = "is no file";
     return false;
   }
-  if (st.st_size > MostPhotoBytes) {
-    *error = "is too large for a photograph (" + std::to_string(st.st_size >> 20) + " MB)";
+  if (facts.size > MostPhotoBytes) {
+    *error = "is too large for a photograph (" + std::to_string(facts.size >> 20) + " MB)";
     return false;
   }
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
+  if (ReadWholeFile(path.c_str(), std::size_t(MostPhotoBytes), bytes) != ReadStatus::Read) {
     *error = std::string("cannot be read: ") + std::strerror(errno);
-    return false;
-  }
-  bytes->clear();
-  char chunk[1 << 16];
-  std::size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-    bytes->append(chunk, n);
-    if (bytes->size() > std::size_t(MostPhotoBytes)) break;
-  }
-  bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) {
-    *error = "cannot be read";
     return false;
   }
   return true;
@@ -65,8 +50,7 @@ void ReadSeriesFolder(const std::string& dir, const TestDescription& test, Folde
   std::string& error = out->result.error;
   std::string text, why;
   if (!read_bytes(in_folder(dir, PositionsFile), &text, &why)) {
-    struct stat st;
-    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    if (LookAt(dir.c_str()).kind != FileKind::Folder)
       error = dir + " is no folder";
     else
       error = dir + " has no " + PositionsFile + " (a header file,position, then a line per photograph)";
