@@ -11,6 +11,7 @@
 #include "app/main_loop.h"
 #include "tests/support/files.h"
 #include "tests/support/harness.h"
+#include "tests/support/program.h"
 #include "ui/box.h"
 
 namespace {
@@ -18,21 +19,13 @@ namespace {
 const std::string Load = "Enter Enter ";  // past the intro, then the listed example
 const std::string FirstReading = Load + "F3 Down ";  // zone 1, set 1 of the readings
 
-class TypedTexts : public ::testing::Test {
+class TypedTexts : public ProgramOnTheExample {
  protected:
-  std::string dir = make_temp_dir();
-  InDirectory in{dir};
-  Session t;
   double Zone1Set1 = 0;  // the reading there in mirror8.vlm
   void SetUp() override {
-    std::filesystem::copy_file(VELMAR_SOURCE_DIR "/examples/mirror8.vlm", dir + "/mirror8.vlm");
+    ProgramOnTheExample::SetUp();
     run(FirstReading);
     Zone1Set1 = t.test.KEdata[1][0];
-  }
-  // Runs the program until its keys run out.
-  void run(const std::string& keys) {
-    t = Session{};
-    ASSERT_FALSE(run_with_keys(keys, [&] { RunVelmar(t); })) << keys;
   }
   // The first n characters of the field being edited: zone 1, set 1 of
   // the readings.

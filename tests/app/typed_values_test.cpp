@@ -11,6 +11,7 @@
 #include "app/main_loop.h"
 #include "tests/support/files.h"
 #include "tests/support/harness.h"
+#include "tests/support/program.h"
 #include "core/screen.h"
 
 namespace {
@@ -27,21 +28,7 @@ std::string Slurp(const std::string& path) {
   return s.str();
 }
 
-class TypedValues : public ::testing::Test {
- protected:
-  std::string dir = make_temp_dir();
-  InDirectory in{dir};
-  Session t;
-  void SetUp() override {
-    std::filesystem::copy_file(VELMAR_SOURCE_DIR "/examples/mirror8.vlm", dir + "/mirror8.vlm");
-  }
-  // Runs the program until its keys run out; the screen then shows where
-  // they led.
-  void run(const std::string& keys) {
-    t = Session{};
-    ASSERT_FALSE(run_with_keys(keys, [&] { RunVelmar(t); })) << keys;
-  }
-};
+using TypedValues = ProgramOnTheExample;
 
 TEST_F(TypedValues, ValuesNoMirrorCanHaveAreRefusedOnTheSetupPanel) {
   struct Case {

@@ -12,24 +12,13 @@
 #include "app/main_loop.h"
 #include "tests/support/files.h"
 #include "tests/support/harness.h"
+#include "tests/support/program.h"
 
 namespace {
 
 const std::string Load = "Enter Enter ";  // past the intro, then the listed example (on F2)
 
-class MaskDesignerTest : public ::testing::Test {
- protected:
-  std::string dir = make_temp_dir();
-  InDirectory in{dir};
-  Session t;
-  void SetUp() override {
-    std::filesystem::copy_file(VELMAR_SOURCE_DIR "/examples/mirror8.vlm", dir + "/mirror8.vlm");
-  }
-  void run(const std::string& keys) {
-    t = Session{};
-    ASSERT_FALSE(run_with_keys(keys, [&] { RunVelmar(t); })) << keys;
-  }
-};
+using MaskDesignerTest = ProgramOnTheExample;
 
 TEST_F(MaskDesignerTest, PutsEqualAreaZonesIntoTheTest) {
   run(Load);
