@@ -6,6 +6,12 @@
 // Layout origins of every analysis screen.
 constexpr int LayoutU = 3, LayoutV = 82, LayoutV1 = 4;
 
+// The row of a screen's own key lines, above the key menu.
+constexpr int ScreenKeyLine = 432;
+
+// The short name of a test's unit.
+inline const char* UnitName(int unit) { return unit != 0 ? "in" : "mm"; }
+
 // The double white frame and the title " <Fn> ... -- NAME " at row 4, NAME
 // the test file in hand.
 void frame_and_title(const ScreenState& s, const char* title);

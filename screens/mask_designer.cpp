@@ -27,7 +27,14 @@ const char* const Prompts[Rows] = {
 const char* const UseText = "Put these zones into the test";
 
 constexpr int FieldX = 370;
-int row_y(int row) { return 25 + 15 * row; }
+int row_y(int row) { return 25 + BoxPitch * row; }
+
+// The request with the openings a card of its diameter gets.
+MaskRequest Laid(const MaskRequest& m) {
+  MaskRequest laid = m;
+  laid.Opening = DefaultOpening(m.Diam);
+  return laid;
+}
 
 // What a fault of the request says.
 const char* FaultText(MaskFault f) {
@@ -86,8 +93,7 @@ void ShowRow(const MaskRequest& m, int Nprec, int row, bool current) {
 void DrawZones(const MaskRequest& m, int Nprec) {
   setfillstyle(SolidFill, Black);
   bar(52, 120, 588, 398);
-  MaskRequest laid = m;
-  laid.Opening = DefaultOpening(m.Diam);
+  const MaskRequest laid = Laid(m);
   MaskFault fault = CheckMaskRequest(laid);
   if (fault != MaskFault::None) {
     Message(ErrorStyle, FaultText(fault), 250, 0);
@@ -122,7 +128,7 @@ void DrawFrame(const MaskRequest& m, const ScreenState& s, int row) {
   setcolor(White);
   rectangle(48, 10, 592, 402);
   rectangle(50, 12, 590, 400);
-  NamedTitle(" <Alt+M> Mask Designer -- ", s.Fname, 4);
+  NamedTitle(" <Alt+M> Mask Designer -- ", s.Fname, TitleLine);
   setcolor(White);
   for (int i = 0; i < RowUse; i++) outtextxy(210, row_y(i) + 4, Labels[i]);
   for (int i = 0; i < Rows; i++) ShowRow(m, s.Nprec, i, i == row);
@@ -132,10 +138,8 @@ void DrawFrame(const MaskRequest& m, const ScreenState& s, int row) {
 // The mirror and the zones into the test; its conic, source and readings
 // stay.
 void PutIntoTest(const MaskRequest& m, TestDescription& d) {
-  MaskRequest laid = m;
-  laid.Opening = DefaultOpening(m.Diam);
   TestDescription t;
-  DescribeMaskTest(laid, t);
+  DescribeMaskTest(Laid(m), t);
   d.Diam = t.Diam;
   d.RoC = t.RoC;
   d.Unit = t.Unit;
@@ -171,11 +175,7 @@ void MaskDesigner(TestDescription& d, ScreenState& s) {
       double* value = NumberOf(m, row);
       k = Input_double(s.nav, RowBox(row, AtRest, s.Nprec), RowBox(row, Editing, s.Nprec), value, s.Nprec);
     }
-    if (row == RowUse && k.is(Special::Enter) && CheckMaskRequest([&] {
-          MaskRequest laid = m;
-          laid.Opening = DefaultOpening(m.Diam);
-          return laid;
-        }()) == MaskFault::None) {
+    if (row == RowUse && k.is(Special::Enter) && CheckMaskRequest(Laid(m)) == MaskFault::None) {
       PutIntoTest(m, d);
       s.Modified = 1;
       s.nav.next = ScreenId::Setup;

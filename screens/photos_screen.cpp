@@ -12,9 +12,6 @@
 namespace {
 
 constexpr int ListX = 24, ListY = 40, TableX = 232, TableY = 40, Pitch = 14;
-constexpr int KeyLineY = 432;
-
-const char* UnitName(int unit) { return unit != 0 ? "in" : "mm"; }
 
 void Line(int x, int y, int colour, const char* text) {
   setcolor(colour);
@@ -81,8 +78,8 @@ void DrawPhotos(const TestDescription& d, const ScreenState& s, const std::vecto
     if (!ReadForThisTest(d, s)) Line(TableX, y0 + (p.zones + 2) * Pitch, LightRed, "Read for another test: Enter reads again");
   }
   setcolor(LightGray);
-  CenterText(KeyLineY, "<Up/Dn>-Series  <Enter>-Read  <1>..<4>-Put readings into that set");
-  CenterText(KeyLineY + 12, "<F3>-Readings  <F12>-Help");
+  CenterText(ScreenKeyLine, "<Up/Dn>-Series  <Enter>-Read  <1>..<4>-Put readings into that set");
+  CenterText(ScreenKeyLine + 12, "<F3>-Readings  <F12>-Help");
   Menu();
 }
 

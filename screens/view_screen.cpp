@@ -22,8 +22,6 @@ constexpr int RonchiRulings[] = {50, 60, 80, 100, 120, 133, 150, 200};
 constexpr int PictureX = ViewPictureX, PictureY = ViewPictureY, PictureSize = ViewPictureSize;
 // The panel beside it: one line of text every PanelPitch rows.
 constexpr int PanelX = 424, PanelY = 28, PanelPitch = 14;
-// The screen's own keys, above the function keys' menu.
-constexpr int KeyLineY = 432;
 
 // The notes a key can leave under the panel.
 enum ViewNote { NoNote = 0, NoCardNote = 1 };
@@ -33,8 +31,6 @@ enum ViewNote { NoNote = 0, NoCardNote = 1 };
 // an inch.
 double FirstStep(int unit) { return unit != 0 ? 0.0005 : 0.01; }
 double KnifeStep(int unit) { return unit != 0 ? 0.0002 : 0.005; }
-
-const char* UnitName(int unit) { return unit != 0 ? "in" : "mm"; }
 
 // A length of the test's unit as the panel shows it: micrometres or tenths
 // of a thousandth of an inch.
@@ -194,8 +190,8 @@ void DrawViews(const TestDescription& d, const ScreenState& s) {
   }
   if (v.note == NoCardNote) PanelLine(3, LightRed, "No card without radii");
   setcolor(LightGray);
-  CenterText(KeyLineY, "<Up/Dn>-Station  <Left/Right>-Knife  <PgUp/PgDn>-Step  <Tab>-Next null");
-  CenterText(KeyLineY + 12, "<G>-Grating  <L>-Lines/in  <I>-Measured/ideal  <C>-Mask card  <F12>-Help");
+  CenterText(ScreenKeyLine, "<Up/Dn>-Station  <Left/Right>-Knife  <PgUp/PgDn>-Step  <Tab>-Next null");
+  CenterText(ScreenKeyLine + 12, "<G>-Grating  <L>-Lines/in  <I>-Measured/ideal  <C>-Mask card  <F12>-Help");
   Menu();
 }
 
