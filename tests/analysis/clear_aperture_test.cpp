@@ -10,21 +10,11 @@
 
 namespace {
 
-// A perfect 200 mm f/5 paraboloid whose three inner zones lie under a 30 %
-// obstruction; the first two zones' readings are off by +-0.5 mm, the rest
-// exact.  The error lies under the obstruction: the full aperture shows
-// it, the clear annulus hardly (the fit of the readings that the reduction
-// starts from moves a little with them).
+// The error of HiddenErrorTest lies under the obstruction: the full
+// aperture shows it, the clear annulus hardly (the fit of the readings that
+// the reduction starts from moves a little with them).
 TEST(ClearAperture, AnErrorUnderTheObstructionLeavesTheAnnulusPerfect) {
-  SimulatedMirror m = {"hidden", 200, 2000, -1, -1, 7, 1, 0};
-  auto t = std::make_unique<TestRecord>(SimulatedTest(m, 1));
-  const double edges[] = {0, 12, 24, 32, 50, 70, 85, 100}, off[] = {0.5, -0.5, 0, 0, 0, 0, 0};
-  for (int z = 1; z <= 7; z++) {
-    t->Mask[z][0] = edges[z - 1];
-    t->Mask[z][1] = edges[z];
-    double h = EffectiveRadius(*t, z);
-    t->KEdata[z][0] = 10 + h * h / (2 * 2000) + off[z - 1];
-  }
+  auto t = std::make_unique<TestRecord>(HiddenErrorTest());
   Effective(*t);
   FocusChoice focus{true, 0, 30};
   Figures f;

@@ -122,20 +122,11 @@ TEST(ReportFigures, ABadToleranceIsRefusedByName) {
   }
 }
 
-// A perfect 200 mm f/5 paraboloid whose three inner zones lie under a 30 %
-// obstruction, the readings of the first two off by +-0.5 mm: the full
-// aperture's figures show the error, the clear annulus's hardly, and the
-// full aperture's stay what they are without the obstruction.
+// HiddenErrorTest, its error under the obstruction: the full aperture's
+// figures show the error, the clear annulus's hardly, and the full
+// aperture's stay what they are without the obstruction.
 TEST(ReportFigures, AnErrorUnderTheObstructionLeavesTheClearAnnulusPerfect) {
-  SimulatedMirror m = {"hidden", 200, 2000, -1, -1, 7, 1, 0};
-  auto t = std::make_unique<TestRecord>(SimulatedTest(m, 1));
-  const double edges[] = {0, 12, 24, 32, 50, 70, 85, 100}, off[] = {0.5, -0.5, 0, 0, 0, 0, 0};
-  for (int z = 1; z <= 7; z++) {
-    t->Mask[z][0] = edges[z - 1];
-    t->Mask[z][1] = edges[z];
-    double h = EffectiveRadius(*t, z);
-    t->KEdata[z][0] = 10 + NormalAberration(h, -1, 2000) + off[z - 1];
-  }
+  auto t = std::make_unique<TestRecord>(HiddenErrorTest());
   std::string dir = FolderWith({});
   WriteTest(dir, *t, "hidden");
   json open = ReportJson(dir, "hidden", "");

@@ -57,3 +57,15 @@ void AddReadingNoise(TestDescription& t, double sd_mm, std::mt19937_64& engine) 
   for (int z = 1; z <= ZoneCount(t); z++)
     for (int k = 0; k < t.NKE; k++) t.KEdata[z][k] += noise(engine);
 }
+
+TestRecord HiddenErrorTest() {
+  TestRecord t = SimulatedTest({"hidden", 200, 2000, -1, -1, 7, 1, 0}, 1);
+  const double edges[] = {0, 12, 24, 32, 50, 70, 85, 100}, off[] = {0.5, -0.5, 0, 0, 0, 0, 0};
+  for (int z = 1; z <= 7; z++) {
+    t.Mask[z][0] = edges[z - 1];
+    t.Mask[z][1] = edges[z];
+    double h = EffectiveRadius(t, z);
+    t.KEdata[z][0] = 10 + h * h / (2 * 2000) + off[z - 1];
+  }
+  return t;
+}

@@ -24,5 +24,10 @@ struct SimulatedMirror {
 // arbitrary zero), as the program has it after start-up.
 TestRecord SimulatedTest(const SimulatedMirror& m, int sets);
 
+// A perfect 200 mm f/5 paraboloid, seven zones, whose three inner zones
+// lie under a 30 % obstruction; the first two zones' readings are off by
+// +0.5 and -0.5 mm, the rest where the normals meet the axis.
+TestRecord HiddenErrorTest();
+
 // Adds to every reading of every set a normal deviate of sd_mm (mm).
 void AddReadingNoise(TestDescription& t, double sd_mm, std::mt19937_64& engine);
