@@ -4,16 +4,10 @@
 #include <cmath>
 
 #include "analysis/conic.h"
+#include "analysis/diffraction.h"
 #include "analysis/focus_search.h"
 
 namespace {
-
-// The first profile point beyond the obstruction, as the diffraction
-// profile counts them.
-int FirstClearPoint(double cob) {
-  if (!(cob > 0)) return 1;
-  return static_cast<int>(std::min(cob, 80.0)) + 1;
-}
 
 double AnnulusWrms(const TestDescription& d, const Reduction& r, int first, double R0) {
   double sum0 = 0, sum1 = 0, sum2 = 0;
@@ -31,7 +25,7 @@ double AnnulusWrms(const TestDescription& d, const Reduction& r, int first, doub
 
 ClearAperture ClearApertureFigures(const TestDescription& d, const Reduction& r, double R,
                                    const FocusChoice& choice) {
-  int first = FirstClearPoint(choice.cob);
+  int first = CoveredPoints(choice.cob) + 1;  // the first point beyond the obstruction
   double R0 = choice.at_best
                   ? BestFocusSearch(R, [&](double at) { return AnnulusWrms(d, r, first, at); })
                   : R + choice.offset;

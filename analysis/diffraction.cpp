@@ -2,15 +2,13 @@
 
 #include <cmath>
 
-namespace {
-
-// Points 0..Ncob lie under an obstruction of cob per cent of the diameter.
-// cob is 0..80 from every caller; anything else is held to that range.
 int CoveredPoints(double cob) {
   if (!(cob > 0)) return 0;
   if (!(cob < 80)) return 80;
   return static_cast<int>(cob);
 }
+
+namespace {
 
 // The kernel index, truncated toward zero, held inside the table.
 int KernelIndex(double u) {

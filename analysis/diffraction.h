@@ -3,6 +3,11 @@
 
 #include "core/record.h"
 
+// Points 0..Ncob of the profile lie under an obstruction of cob per cent
+// of the diameter.  cob is 0..80 from every caller; anything else is held
+// to that range.
+int CoveredPoints(double cob);
+
 // The ideal and the actual intensity profile of the surface error dz at the
 // angles k*dalfa, k = 0..K (K at most 100), for a mirror of diameter D (mm)
 // with a central obstruction of cob per cent: alfa, Inten and Inten1 hold

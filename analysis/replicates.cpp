@@ -5,19 +5,13 @@
 #include <memory>
 
 #include "analysis/conic.h"
+#include "analysis/diffraction.h"
 #include "analysis/focus_search.h"
 #include "analysis/mask.h"
 #include "analysis/metrics.h"
 #include "analysis/surface.h"
 
 namespace {
-
-// Points 0..Ncob lie under the obstruction, as in the diffraction profile.
-int CoveredPoints(double cob) {
-  if (!(cob > 0)) return 0;
-  if (!(cob < 80)) return 80;
-  return static_cast<int>(cob);
-}
 
 // The series is used within this fraction of the conic's normal distance,
 // where its first neglected term is 1e-10 of the sag; the searches that
