@@ -8,17 +8,9 @@
 #include "analysis/mask.h"
 #include "analysis/surface.h"
 
-namespace {
-
-double IdealReadingOf(const TestDescription& d, const ReadingFit& fit, const Figures& f, double h_mm) {
+double IdealReading(const TestDescription& d, const ReadingFit& fit, const Figures& f, double h_mm) {
   double travel = d.Moving != 0 ? 1 : 2;
   return (fit.y0 + f.offset + NormalAberration(h_mm, d.Def, f.R0)) * travel / LengthMm(d, 1.0);
-}
-
-}  // namespace
-
-double IdealReading(const TestDescription& d, const Reduction& r, const Figures& f, double h_mm) {
-  return IdealReadingOf(d, FitReadings(r, ZoneCount(d)), f, h_mm);
 }
 
 std::vector<ZoneRow> ZoneTable(const TestDescription& d, const Reduction& r, const Figures& f) {
@@ -33,7 +25,7 @@ std::vector<ZoneRow> ZoneTable(const TestDescription& d, const Reduction& r, con
     row.sets = sets;
     for (int k = 0; k < sets; k++) row.readings[k] = d.KEdata[z][k];
     row.mean = r.KE[z];
-    row.ideal = IdealReadingOf(d, fit, f, r.X[z]);
+    row.ideal = IdealReading(d, fit, f, r.X[z]);
     row.difference = row.mean - row.ideal;
     rows.push_back(row);
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/reduce.h"
+#include "analysis/surface.h"
 #include "core/record.h"
 
 struct ZoneRow {
@@ -27,5 +28,5 @@ struct ZoneRow {
 std::vector<ZoneRow> ZoneTable(const TestDescription& d, const Reduction& r, const Figures& f);
 
 // The perfect surface's reading at radius h_mm (mm), as ZoneTable gives it
-// at the zones, in the test's unit.
-double IdealReading(const TestDescription& d, const Reduction& r, const Figures& f, double h_mm);
+// at the zones, in the test's unit; fit is FitReadings of the reduction.
+double IdealReading(const TestDescription& d, const ReadingFit& fit, const Figures& f, double h_mm);

@@ -9,6 +9,7 @@
 #include "analysis/conic_fit.h"
 #include "analysis/mask.h"
 #include "analysis/reduce.h"
+#include "analysis/surface.h"
 #include "analysis/zone_table.h"
 #include "platform/graphics.h"
 #include "screens/layout.h"
@@ -103,9 +104,10 @@ void Curves(const TestDescription& d, const Reduction& r, const Figures& f, cons
   out.zones = ZoneTable(d, r, f);
   out.bands = ZoneTolerances(d, out.zones, c.tolerance_pv);
   out.fit = FitMirrorConic(d, r, FocusChoice{}, c.noise_mm);
+  const ReadingFit readings = FitReadings(r, ZoneCount(d));
   for (int i = 0; i <= Npoint; i++) {
     out.h[i] = r.Xpoint[i];
-    out.desired[i] = IdealReading(d, r, f, r.Xpoint[i]);
+    out.desired[i] = IdealReading(d, readings, f, r.Xpoint[i]);
     out.fitted[i] = out.fit.fitted ? FittedReading(d, out.fit, r.Xpoint[i]) : NAN;
   }
 }
