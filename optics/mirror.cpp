@@ -10,6 +10,7 @@
 #include "analysis/mask_design.h"
 #include "analysis/metrics.h"
 #include "analysis/surface.h"
+#include "analysis/uncertainty.h"
 
 const char* OpticsFaultText(OpticsFault fault) {
   switch (fault) {
@@ -115,8 +116,7 @@ bool Finite(const MirrorSurface& s) {
 // The readings of one set as the only set.
 TestDescription OneSet(const TestDescription& d, int set) {
   TestDescription one = d;
-  for (int z = 1; z <= MaxZones; z++) one.KEdata[z][0] = d.KEdata[z][set - 1];
-  one.NKE = 1;
+  KeepOneSet(one, set - 1);
   return one;
 }
 
