@@ -230,14 +230,13 @@ bool NullReader::Begin(const TestDescription& test, const LinearImage& open, std
   mm_per_unit_ = test.Unit != 0 ? MmPerInch : 1;
   FaceLight light = face_light(open_, box_, d);
   card_ = light.lit_fraction < CardFraction;
-  if (card_) return prepare_openings(error);
-  prepare_rings();
+  if (card_) return prepare_openings(light.level, error);
+  prepare_rings(light.level);
   return true;
 }
 
-void NullReader::prepare_rings() {
+void NullReader::prepare_rings(double face_level) {
   const Disc& d = disc_;
-  FaceLight light = face_light(open_, box_, d);
   rings_.assign(std::size_t(d.radius * RingsPerPixel) + 1, Ring());
   inverse_ = LinearImage(box_.width(), box_.height());
   const double outer = d.radius - RimPixels;
@@ -246,7 +245,7 @@ void NullReader::prepare_rings() {
       for (int x = 0; x < box_.width(); x++) {
         double dx = box_.x0 + x - d.cx, dy = box_.y0 + y - d.cy, rho = std::sqrt(dx * dx + dy * dy);
         float o = open_.at(x, y);
-        if (rho < InnerPixels || rho > outer || !(o > 0.25 * light.level)) continue;
+        if (rho < InnerPixels || rho > outer || !(o > 0.25 * face_level)) continue;
         visit(x, y, dx, dy, rho);
       }
   };
@@ -267,20 +266,19 @@ void NullReader::prepare_rings() {
   });
 }
 
-bool NullReader::prepare_openings(std::string* error) {
+bool NullReader::prepare_openings(double face_level, std::string* error) {
   if (test_.Mtype2 == 0) {
     *error = "the photographs show a mask card, but the test gives its mask by effective radii only: "
              "reading the card's openings needs their inner and outer radii";
     return false;
   }
   const Disc& d = disc_;
-  FaceLight light = face_light(open_, box_, d);
   // The openings lie either side of the centre across the knife edge: the
   // long axis of the lit face.
   double mxx = 0, myy = 0, mxy = 0;
   for (int y = 0; y < box_.height(); y++)
     for (int x = 0; x < box_.width(); x++) {
-      if (!(open_.at(x, y) > 0.5 * light.level)) continue;
+      if (!(open_.at(x, y) > 0.5 * face_level)) continue;
       double dx = box_.x0 + x - d.cx, dy = box_.y0 + y - d.cy;
       if (dx * dx + dy * dy > d.radius * d.radius) continue;
       mxx += dx * dx, myy += dy * dy, mxy += dx * dy;
@@ -294,7 +292,7 @@ bool NullReader::prepare_openings(std::string* error) {
   for (int y = 0; y < box_.height(); y++)
     for (int x = 0; x < box_.width(); x++) {
       float o = open_.at(x, y);
-      if (!(o > 0.05 * light.level)) continue;
+      if (!(o > 0.05 * face_level)) continue;
       double dx = box_.x0 + x - d.cx, dy = box_.y0 + y - d.cy;
       double h = std::sqrt(dx * dx + dy * dy) * unit_per_pixel_;
       int zone = 0;
@@ -336,7 +334,7 @@ bool NullReader::prepare_openings(std::string* error) {
     }
   for (int z = 1; z <= zones; z++)
     for (int side = 0; side < 2; side++)
-      if (!(openings_[2 * (z - 1) + side].open_light > 4 * light.level)) {
+      if (!(openings_[2 * (z - 1) + side].open_light > 4 * face_level)) {
         *error = "zone " + std::to_string(z) + ": the open photograph shows no opening of the card " +
                  (side == 0 ? "left" : "right") + " of the centre";
         return false;

@@ -110,8 +110,9 @@ class NullReader {
     double open_light = 0;      // the sum of the open light
   };
 
-  void prepare_rings();
-  bool prepare_openings(std::string* error);
+  // face_level: the light of the open face's lit pixels (a high percentile).
+  void prepare_rings(double face_level);
+  bool prepare_openings(double face_level, std::string* error);
   SeriesReading finish_rings(const std::vector<StationSums>& sums, const std::vector<double>& z, double sigma_z) const;
   SeriesReading finish_openings(const std::vector<StationSums>& sums, const std::vector<double>& z,
                                 double sigma_z) const;
