@@ -145,8 +145,10 @@ int RunWindowWords(Grammar& g, WindowProgram window) {
     return ExitUsage;
   }
   // A test named in another case or without its .vlm, as the window finds it.
-  if (!g.paths.empty() && LookAt(FindTestFile(g.paths.front()).c_str()).kind != FileKind::None)
-    g.paths.front() = FindTestFile(g.paths.front());
+  if (!g.paths.empty()) {
+    std::string found = FindTestFile(g.paths.front());
+    if (LookAt(found.c_str()).kind != FileKind::None) g.paths.front() = found;
+  }
   if (!g.paths.empty() && UnknownSubcommand(g.paths.front())) {
     complain(Name, "unknown subcommand %s, and no file or folder of that name (velmar --help)",
              Shown(g.paths.front()).c_str());

@@ -10,8 +10,6 @@
 // ui/help_pages.cpp.
 #include "app/screens.h"
 
-#include "app/photo_series.h"
-
 #include "analysis/mask.h"
 #include "app/photo_series.h"
 #include "core/session.h"

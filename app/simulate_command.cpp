@@ -112,12 +112,6 @@ std::string ReadRequest(const Command& c, const SimulateArgs& a, SimulateRequest
   return problem;
 }
 
-// The folder a file goes into, "." for a bare name.
-std::string FolderOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
 bool IsFolder(const std::string& path) { return LookAt(path.c_str()).kind == FileKind::Folder; }
 
 // The view as an 8-bit grey PNG.

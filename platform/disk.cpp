@@ -153,16 +153,19 @@ FileFacts facts_of(const struct stat& st) {
   return f;
 }
 
-// The folder part of a path: "." for a bare name.
-std::string folder_of(const std::string& path) {
+}  // namespace
+
+std::string FolderOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+namespace {
+
 // True when the resolved `target` lies in the folder of `path` (or below).
 bool inside_own_folder(const std::string& path, const std::string& target) {
-  std::string root = resolved(folder_of(path));
+  std::string root = resolved(FolderOf(path));
   if (root.empty()) return false;
   return root == "/" || target.compare(0, root.size() + 1, root + "/") == 0;
 }
@@ -444,7 +447,7 @@ WriteResult prepare(const char* path, std::string_view bytes, const WriteRules& 
   WriteResult found = check_target(path, rules, p, &old);
   if (found != WriteResult::Written) return found;
   p->path = path;
-  p->folder = folder_of(p->target);
+  p->folder = FolderOf(p->target);
   p->rules = rules;
   mode_t mode = p->exists ? (old.st_mode & 07777) : NewFileMode();
   int dir = open_at(AT_FDCWD, p->folder.c_str(), FolderFlags);

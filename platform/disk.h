@@ -99,6 +99,9 @@ void CloseFolder(int dir);
 // folder, the working folder); -1 with errno set when that fails.
 int OpenGivenFolder(const char* path);
 
+// The folder part of a path: "." for a bare name, "/" at the root.
+std::string FolderOf(const std::string& path);
+
 // Makes the folder `path` and every missing folder above it, as mkdir -p
 // does; true when it is a folder afterwards.
 bool MakeFolders(const std::string& path);
