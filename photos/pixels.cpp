@@ -67,15 +67,3 @@ void LinearFromStored(const StoredPixels& in, const PixelBox& box, LinearImage& 
   if (in.depth == 16) convert<std::uint16_t>(in, table16().data(), box, out);
   else convert<std::uint8_t>(in, table8().data(), box, out);
 }
-
-LinearImage LinearFromRgba(const std::uint8_t* rgba, int w, int h) {
-  StoredPixels in;
-  in.data = rgba;
-  in.stride = 4 * w;
-  in.channels = 4;
-  in.turn.stored_width = w;
-  in.turn.stored_height = h;
-  LinearImage out;
-  LinearFromStored(in, PixelBox{0, 0, w, h}, out);
-  return out;
-}

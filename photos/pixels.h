@@ -38,7 +38,3 @@ struct StoredPixels {
 // The box of the shown picture in linear light: out becomes box.width() x
 // box.height(), pixel (x, y) holding the shown pixel (box.x0 + x, box.y0 + y).
 void LinearFromStored(const StoredPixels& in, const PixelBox& box, LinearImage& out);
-
-// The linear picture of RGBA bytes as a browser's canvas gives them, row by
-// row, w x h, already turned as shown.
-LinearImage LinearFromRgba(const std::uint8_t* rgba, int w, int h);
