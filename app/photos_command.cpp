@@ -135,8 +135,7 @@ void PrintJson(const TestDescription& d, const FolderSeries& s) {
 
 // The test as read, with the readings as set `set`.
 bool WriteReadings(const PhotosOptions& o, TestDescription d, const FolderSeries& s, std::string& reason) {
-  for (const ZoneReading& z : s.result.reading.zones) d.KEdata[z.zone][o.set - 1] = z.reading;
-  d.NKE = std::max(d.NKE, o.set);
+  PutReadings(s.result.reading, o.set, d);
   WriteResult written = WriteWholeFile(o.out.c_str(), TestFileText(d));
   if (written != WriteResult::Written) {
     reason = "cannot write " + o.out + ": " + WriteProblem(written, errno);

@@ -251,8 +251,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_photos_write(const char* out, int set) {
   if (set > d.NKE + 1)
     return fail(f.name + " has " + std::to_string(d.NKE) + " set" + (d.NKE == 1 ? "" : "s") +
                 "; the readings replace one of them or become set " + std::to_string(d.NKE + 1));
-  for (const ZoneReading& z : series.reading.zones) d.KEdata[z.zone][set - 1] = z.reading;
-  d.NKE = std::max(d.NKE, set);
+  PutReadings(series.reading, set, d);
   if (!WriteTestFile(d, f.name.c_str())) return fail(f.name + " could not be written");
   if (in_hand) {
     hand->test = d;

@@ -666,6 +666,11 @@ std::string SeriesProblem(const SeriesReading& r, const std::vector<double>& pos
   return "";
 }
 
+void PutReadings(const SeriesReading& r, int set, TestDescription& d) {
+  for (const ZoneReading& z : r.zones) d.KEdata[z.zone][set - 1] = z.reading;
+  d.NKE = std::max(d.NKE, set);
+}
+
 SeriesResult ReadSeries(const TestDescription& test, const DecodedSeries& series) {
   SeriesResult out;
   auto name = [&](std::size_t k) {

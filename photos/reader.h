@@ -161,3 +161,7 @@ SeriesResult ReadSeries(const TestDescription& test, const DecodedSeries& series
 // null lies below the lowest station (12.30)"), or "" when all were read.
 // Ill-determined readings are read: they are for the table to flag.
 std::string SeriesProblem(const SeriesReading& r, const std::vector<double>& positions);
+
+// The readings as set `set` of d: one of its sets, or the one after them
+// (the caller has checked 1 <= set <= d.NKE + 1).
+void PutReadings(const SeriesReading& r, int set, TestDescription& d);
