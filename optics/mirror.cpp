@@ -133,10 +133,16 @@ OpticsFault PrepareOptics(const TestDescription& d, const SurfaceChoice& choice,
   ReadingFit fit = FitReadings(*r, N);
 
   // The scale: set 1's readings, fitted as the reduction fits them, put
-  // their paraxial reading at the radius of curvature.
-  auto first = std::make_unique<Reduction>();
-  Calc_surface(OneSet(d, 1), *first);
-  double y0_first = FitReadings(*first, N).y0;
+  // their paraxial reading at the radius of curvature.  Where the surface
+  // is set 1's own, its reduction is set 1's.
+  std::unique_ptr<Reduction> own_first;
+  const bool only_set1 = choice.set == 1 || (choice.set == 0 && d.NKE == 1);
+  if (!only_set1) {
+    own_first = std::make_unique<Reduction>();
+    Calc_surface(OneSet(d, 1), *own_first);
+  }
+  const Reduction& first = only_set1 ? *r : *own_first;
+  double y0_first = FitReadings(first, N).y0;
 
   OpticalTest& t = *out;
   t = OpticalTest{};
@@ -165,7 +171,7 @@ OpticsFault PrepareOptics(const TestDescription& d, const SurfaceChoice& choice,
     t.zone_radius[z] = r->X[z];
     t.inner[z] = LengthMm(d, d.Mask[z][0]);
     t.outer[z] = LengthMm(d, d.Mask[z][1]);
-    t.reading[z] = first->KE[z];
+    t.reading[z] = first.KE[z];  // the ideal surface above leaves KE as it is
   }
   return OpticsFault::None;
 }
