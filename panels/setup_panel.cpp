@@ -49,10 +49,13 @@ Header MakeHeader(const ScreenState& s) {
   return h;
 }
 
-double* number_of_row(TestDescription& d, int row) {
-  if (row == RowRoC) return &d.RoC;
-  if (row == RowDiam) return &d.Diam;
-  return &d.Def;
+// The number a header row holds (the radius of curvature, the diameter or
+// the conic), of a test to edit or one to show.
+template <class Description>
+auto& number_of_row(Description& d, int row) {
+  if (row == RowRoC) return d.RoC;
+  if (row == RowDiam) return d.Diam;
+  return d.Def;
 }
 
 int* switch_of_row(TestDescription& d, int row) {
@@ -68,7 +71,7 @@ void RowText(const TestDescription& d, int Nprec, int row, char* S, std::size_t 
     case RowMaskType: std::snprintf(S, size, "%s", d.Mtype2 != 0 ? "Inner/Outer" : "Effective"); break;
     case RowUnits: std::snprintf(S, size, "%s", d.Unit != 0 ? "Inches" : "Millimeters"); break;
     case RowSource: std::snprintf(S, size, "%s", d.Moving != 0 ? "Moving" : "Fixed"); break;
-    default: gcvt_text(row == RowRoC ? d.RoC : row == RowDiam ? d.Diam : d.Def, Nprec, S, size); break;
+    default: gcvt_text(number_of_row(d, row), Nprec, S, size); break;
   }
 }
 
@@ -127,7 +130,7 @@ Key EditSwitch(TestDescription& d, ScreenState& s, const Header& h, int row, int
 }
 
 Key EditNumber(TestDescription& d, ScreenState& s, const Header& h, int row) {
-  double* value = number_of_row(d, row);
+  double* value = &number_of_row(d, row);
   double x = *value;
   Key k = Input_double(s.nav, h.B[row][0], h.B[row][1], &x, s.Nprec);
   if (x != *value) s.Modified = 1;
