@@ -59,14 +59,13 @@ Window WindowHolding(double low, double high) {
 // written above the top one ("+25.30").  Divisions too fine for either are
 // labelled as the analysis screens label them.
 void ReadingLabels(const Window& w) {
-  constexpr int Right = LayoutU + 85, Fits = 5;
   int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(w.division) + 1e-9)));
   auto texts = [&](double base, char (&S)[11][32]) {
     bool fit = true;
     for (int i = 0; i <= 10; i++) {
       double value = (w.first + i) * w.division - base;
       std::snprintf(S[i], sizeof S[i], "%.*f", decimals, value == 0 ? 0.0 : value);
-      if (std::string(S[i]).size() > Fits) fit = false;
+      if (std::string(S[i]).size() > LabelFits) fit = false;
     }
     return fit;
   };
@@ -79,14 +78,11 @@ void ReadingLabels(const Window& w) {
       return;
     }
   }
-  setcolor(White);
-  settextjustify(RightText, BottomText);
-  for (int i = 0; i <= 10; i++) outtextxy(Right, LayoutV + 234 - 20 * i, S[i]);
-  if (base != 0) {
-    char B[40];
-    std::snprintf(B, sizeof B, "+%.*f", decimals, base);
-    outtextxy(Right, LayoutV + 234 - 20 * 10 - 12, B);
-  }
+  char B[40] = "";
+  if (base != 0) std::snprintf(B, sizeof B, "+%.*f", decimals, base);
+  const char* labels[11];
+  for (int i = 0; i <= 10; i++) labels[i] = S[i];
+  place_vertical_labels(labels, B);
 }
 
 // The readings of the plot, the test's unit.

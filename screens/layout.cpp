@@ -14,10 +14,14 @@ void frame_and_title(const ScreenState& s, const char* title) {
   NamedTitle(title, s.Fname, TitleLine);
 }
 
-namespace {
+void place_vertical_labels(const char* const labels[11], const char* above) {
+  setcolor(White);
+  settextjustify(RightText, BottomText);
+  if (above[0] != '\0') outtextxy(LabelRight, LayoutV + 234 - 20 * 10 - 12, above);
+  for (int i = 0; i <= 10; i++) outtextxy(LabelRight, LayoutV + 234 - 20 * i, labels[i]);
+}
 
-constexpr int LabelRight = LayoutU + 85;  // right end of the labels
-constexpr int LabelFits = 5;              // characters between the caption and LabelRight
+namespace {
 
 // The labels' texts, each value divided by `scale`; false when one of them
 // runs into the caption.
@@ -35,18 +39,18 @@ bool label_texts(int first, double division, double scale, char (&S)[11][20]) {
 // Labels too long for the room before the caption (a very large error) are
 // given in units of a power of ten, written above the top label: "x1e+03".
 void vertical_labels(int first, double division) {
-  setcolor(White);
-  settextjustify(RightText, BottomText);
   char S[11][20];
+  char factor[20] = "";
   if (!label_texts(first, division, 1, S)) {
     double largest = std::fabs(first) > std::fabs(first + 10) ? std::fabs(first) : std::fabs(first + 10);
     double scale = std::pow(10.0, std::floor(std::log10(largest * division)));
     label_texts(first, division, scale, S);
-    char factor[20] = "x";
+    factor[0] = 'x';
     gcvt_text(scale, 3, factor + 1, sizeof factor - 1);
-    outtextxy(LabelRight, LayoutV + 234 - 20 * 10 - 12, factor);
   }
-  for (int i = 0; i <= 10; i++) outtextxy(LabelRight, LayoutV + 234 - 20 * i, S[i]);
+  const char* labels[11];
+  for (int i = 0; i <= 10; i++) labels[i] = S[i];
+  place_vertical_labels(labels, factor);
 }
 
 void vertical_caption(int x, int y, const char* caption) {

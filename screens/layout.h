@@ -16,6 +16,14 @@ inline const char* UnitName(int unit) { return unit != 0 ? "in" : "mm"; }
 // the test file in hand.
 void frame_and_title(const ScreenState& s, const char* title);
 
+// The labels of the vertical axis end at LabelRight; LabelFits characters
+// fit between the axis caption and there.
+constexpr int LabelRight = LayoutU + 85, LabelFits = 5;
+
+// Draws label i (0..10) on the i-th horizontal grid line from the bottom,
+// right and bottom justified, and `above` (unless empty) over the top one.
+void place_vertical_labels(const char* const labels[11], const char* above);
+
 // Eleven labels, right and bottom justified, on the horizontal grid lines
 // from the bottom up: label i shows (i + first) * division with 3 digits.
 // Labels that would run into the axis caption are shown in units of a power
