@@ -4,26 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "core/record.h"
 #include "core/trunc.h"
 #include "platform/graphics.h"
-
-namespace {
-
-// The level 0..3 whose band holds value; the thresholds lie midway between
-// the levels.
-int dot_level(double value) {
-  int kk = 0;
-  if (value > 0.1665) kk = 1;
-  if (value > 0.5) kk = 2;
-  if (value > 0.8335) kk = 3;
-  return kk;
-}
-
-constexpr std::uint8_t LevelColour[4] = {Black, DarkGray, LightGray, White};
-
-}  // namespace
 
 int ring_samples(int k) { return trunc_int(6 * pi * k); }
 
@@ -37,171 +22,197 @@ void ring_levels(const double* Inten, double* level) {
 
 RingWalk::RingWalk(int k, int cx, int cy, double phistart)
     : k_(k), cx_(cx), cy_(cy), N_(ring_samples(k)), phistart_(phistart), dphi_(2 * pi / N_) {
-  const double c = std::cos(dphi_), s = std::sin(dphi_);
-  const double c2 = std::cos(2 * dphi_), s2 = std::sin(2 * dphi_);
-  c1_ = Pair{c, c};
-  s1_ = Pair{-s, s};
-  c2_ = Pair{c2, c2};
-  s2_ = Pair{-s2, s2};
-  even_ = Pair{std::cos(phistart) * k, std::sin(phistart) * k};
-  odd_ = rotate(even_, c1_, s1_);
-  finite_ = std::isfinite(even_[0]) && std::isfinite(even_[1]) && k < INT_MAX / 2;
+  c4_ = std::cos(4 * dphi_);
+  s4_ = std::sin(4 * dphi_);
+  auto rotate = [](double& x, double& y, double angle) {
+    const double c = std::cos(angle), s = std::sin(angle), x1 = x * c - y * s;
+    y = y * c + x * s;
+    x = x1;
+  };
+  double x = std::cos(phistart) * k, y = std::sin(phistart) * k;
+  x_[0] = x;
+  y_[0] = y;
+  for (int lane = 1; lane < 4; lane++) {
+    if (lane == 2) {  // two steps of dphi from sample 0, as one
+      x = x_[0];
+      y = y_[0];
+      rotate(x, y, 2 * dphi_);
+    } else {
+      rotate(x, y, dphi_);
+    }
+    x_[lane] = x;
+    y_[lane] = y;
+  }
+  finite_ = std::isfinite(x_[0]) && std::isfinite(y_[0]) && k < INT_MAX / 4;
 }
 
-RingPixel RingWalk::pixel(int i, Pair v) {
+RingPixel RingWalk::pixel(int i, double x, double y) {
   int ii = 0, jj = 0;
-  if (!(finite_ && clear(v, ii, jj))) {
-    const double phi = phistart_ + i * dphi_;  // as the library form has it
-    if (!truncates_clearly(v[0], ii)) {
-      library_++;
-      ii = trunc_int(std::cos(phi) * k_);
-    }
-    if (!truncates_clearly(v[1], jj)) {
-      library_++;
-      jj = trunc_int(std::sin(phi) * k_);
-    }
+  const double phi = phistart_ + i * dphi_;  // as the library form has it
+  if (!truncates_clearly(x, ii)) {
+    library_++;
+    ii = trunc_int(std::cos(phi) * k_);
+  }
+  if (!truncates_clearly(y, jj)) {
+    library_++;
+    jj = trunc_int(std::sin(phi) * k_);
   }
   return {ii + cx_, jj + cy_};
 }
 
-int RingWalk::next(RingPixel* out, int count) {
+int RingWalk::next(RingPixel* out, int count) { return walk<false>(out, count); }
+
+int RingWalk::next_dots(RingPixel* out) { return walk<true>(out, N_ - i_); }
+
+template <bool Dots>
+int RingWalk::walk(RingPixel* out, int count) {
+  typedef int Pixels __attribute__((vector_size(16)));  // two pixels
+  typedef long long Bits __attribute__((vector_size(16)));
   const int end = std::min(N_, i_ + std::max(count, 0));
-  const Pair c2 = c2_, s2 = s2_;  // kept apart from what out may alias
-  Pair even = even_, odd = odd_;
+  const IntQuad cx = IntQuad{} + cx_, cy = IntQuad{} + cy_;
+  // Kept apart from what out may alias.
+  const Quad c = Quad{} + c4_, s = Quad{} + s4_;
+  Quad x = x_, y = y_;
+  std::uint64_t last = last_;
   int i = i_, n = 0;
-  auto step = [&] {
-    even = rotate(even, c2, s2);
-    odd = rotate(odd, c2, s2);
+  // A sample's pixel, as a number p, to out: a dot only where it differs
+  // from the pixel before.
+  auto put = [&](std::uint64_t p) {
+    std::memcpy(out + n, &p, sizeof p);
+    n += !Dots || p != last;
+    last = p;
   };
-  if (i < end && i % 2 == 1) {
-    out[n++] = pixel(i++, odd);
-    step();
-  }
-  if (finite_) {
-    typedef int Pixels __attribute__((vector_size(16)));  // two pixels
-    const IntPair centre = {cx_, cy_};
-    for (; i + 1 < end; i += 2) {
-      // Both samples tested at once.
-      const IntPair te = __builtin_convertvector(even, IntPair), to = __builtin_convertvector(odd, IntPair);
-      const Bits near_either = near(even, te) | near(odd, to);
-      if ((near_either[0] | near_either[1]) == 0) [[likely]] {
-        const Pixels two = __builtin_shufflevector(te + centre, to + centre, 0, 1, 2, 3);
-        std::memcpy(out + n, &two, sizeof two);
-        n += 2;
-      } else {
-        out[n++] = pixel(i, even);
-        out[n++] = pixel(i + 1, odd);
+  while (i < end) {
+    if (i % 4 == 0 && finite_)
+      for (; end - i >= 4; i += 4) {
+        // Four samples tested at once.
+        const IntQuad xt = below(x), yt = below(y);
+        const Bits differ = (Bits)((xt ^ above(x)) | (yt ^ above(y)));
+        if ((differ[0] | differ[1]) != 0) [[unlikely]]
+          break;
+        const Bits first = (Bits)(Pixels)__builtin_shufflevector(xt + cx, yt + cy, 0, 4, 1, 5);
+        const Bits second = (Bits)(Pixels)__builtin_shufflevector(xt + cx, yt + cy, 2, 6, 3, 7);
+        put(first[0]);
+        put(first[1]);
+        put(second[0]);
+        put(second[1]);
+        rotate(x, y, c, s);
       }
-      step();
-    }
+    if (i == end) break;
+    // One sample, alone.
+    double lane_x[4], lane_y[4];
+    std::memcpy(lane_x, &x, sizeof x);
+    std::memcpy(lane_y, &y, sizeof y);
+    const RingPixel p = pixel(i, lane_x[i % 4], lane_y[i % 4]);
+    std::uint64_t bits;
+    std::memcpy(&bits, &p, sizeof bits);
+    put(bits);
+    if (++i % 4 == 0) rotate(x, y, c, s);
   }
-  for (; i + 1 < end; i += 2) {
-    out[n++] = pixel(i, even);
-    out[n++] = pixel(i + 1, odd);
-    step();
-  }
-  if (i < end) out[n++] = pixel(i++, even);
-  even_ = even;
-  odd_ = odd;
+  x_ = x;
+  y_ = y;
+  last_ = last;
   i_ = i;
   return n;
 }
 
 namespace {
 
-// The dots of a ring, placed one after the other: while the mean of the
-// dots placed stays below the target, dfill grows until a brighter dot is
-// placed; above it, dfill shrinks.  The mean that the next dot's dfill
-// takes off is divided out for each of the four levels this dot may take
-// before this dot's level is known, so that the divisions stand aside from
-// the chain from one dot's level to the next.  Every pixel of ring k lies
-// within k of the centre on each axis: a ring whose square is on the
-// screen is written straight into the framebuffer, any other one clipped
-// pixel by pixel.
-struct Dots {
-  typedef double Pair __attribute__((vector_size(16)));
+// The rings drawn together, one to a lane: a dot's level waits on the dot
+// before it on its ring, so the chains of many rings are stepped side by
+// side, dot d of every lane at once, two lanes to a register.
+constexpr int Lanes = 16;
+typedef double Pair __attribute__((vector_size(16)));
+typedef long long PairMask __attribute__((vector_size(16)));
 
-  Framebuffer& fb;
-  bool on_screen;
-  double fill, dfill;
-  int Nplaced = 0, fillN = 0;
-  int kk = 0;                         // the level of the dot placed last
-  alignas(16) double filled[4] = {};  // the mean after it, had it taken level 0, 1, 2 or 3
-
-  Dots(const StarRing& r)
-      : fb(framebuffer()),
-        on_screen(r.k >= 0 && long(r.cx) - r.k >= 0 && long(r.cx) + r.k < ScreenW &&
-                  long(r.cy) - r.k >= 0 && long(r.cy) + r.k < ScreenH),
-        fill(r.fill),
-        dfill(r.fill) {}
-
-  void place(RingPixel p) {
-    const double f = fillN, n = 3.0 * (Nplaced + 1);
-    const Pair low = Pair{f, f + 1} / n, high = Pair{f + 2, f + 3} / n;
-    if (Nplaced > 0) {
-      dfill = dfill + fill - filled[kk];
-      kk = dot_level(dfill);
-    } else {
-      kk = dot_level(fill);
+// The levels of dots 0 .. dots-1 of rings of the mean levels fill[0 ..
+// Lanes-1], dot d of lane l at level[l * room + d].  A ring's first dot
+// takes the level of its mean; while the mean of the dots placed stays
+// below the ring's, the error the next dot answers grows until a brighter
+// dot is placed, above it the error shrinks:
+//   dfill(0) = fill, dfill(d) = dfill(d - 1) + fill - S(d) / (3 d),
+// with S(d) the sum of the levels of dots 0 .. d-1, an integer, so every
+// sum and quotient is exact or rounded once, alike in every lane.  A
+// dot's level is the band that holds its dfill, the thresholds midway
+// between the levels 0, 1/3, 2/3 and 1.
+void chain_levels(const double* fill, int dots, std::uint8_t* level, int room) {
+  constexpr int Pairs = Lanes / 2;
+  const PairMask one = (PairMask)(Pair{} + 1.0);
+  Pair f[Pairs], dfill[Pairs], S[Pairs] = {};
+  for (int j = 0; j < Pairs; j++) dfill[j] = f[j] = Pair{fill[2 * j], fill[2 * j + 1]};
+  for (int d = 0; d < dots; d++) {
+    const double n = 3.0 * d;
+#pragma GCC unroll 8
+    for (int j = 0; j < Pairs; j++) {
+      if (d > 0) dfill[j] = dfill[j] + f[j] - S[j] / n;
+      const Pair v = dfill[j];
+      const Pair kk = (Pair)((v > 0.1665) & one) + (Pair)((v > 0.5) & one) + (Pair)((v > 0.8335) & one);
+      S[j] += kk;
+      level[2 * j * room + d] = static_cast<std::uint8_t>(kk[0]);
+      level[(2 * j + 1) * room + d] = static_cast<std::uint8_t>(kk[1]);
     }
-    fillN += kk;
-    std::memcpy(filled, &low, sizeof low);
-    std::memcpy(filled + 2, &high, sizeof high);
-    if (on_screen) fb.px[p.y][p.x] = LevelColour[kk];
-    else putpixel(p.x, p.y, LevelColour[kk]);
-    Nplaced++;
   }
-};
+}
 
-// A ring being drawn a stretch of samples at a time.  A sample on the
-// pixel of the dot before it places no dot; whether it does varies from
-// sample to sample in no pattern a processor could predict, so a stretch's
-// samples are sifted into the pixels of its dots without a branch before
-// the dots are placed.
-struct RingDrawing {
-  static constexpr int Stretch = 512;
+// Ring r's dots at their levels.  Every pixel of ring k lies within k of
+// the centre on each axis: a ring whose square is on the screen is written
+// straight into the framebuffer, any other one clipped pixel by pixel.
+void place_dots(const StarRing& r, const RingPixel* dot, int dots, const std::uint8_t* level) {
+  constexpr std::uint8_t LevelColour[4] = {Black, DarkGray, LightGray, White};
+  const bool on_screen = r.k >= 0 && long(r.cx) - r.k >= 0 && long(r.cx) + r.k < ScreenW &&
+                         long(r.cy) - r.k >= 0 && long(r.cy) + r.k < ScreenH;
+  Framebuffer& fb = framebuffer();
+  if (on_screen)
+    for (int d = 0; d < dots; d++) fb.px[dot[d].y][dot[d].x] = LevelColour[level[d]];
+  else
+    for (int d = 0; d < dots; d++) putpixel(dot[d].x, dot[d].y, LevelColour[level[d]]);
+}
 
-  RingWalk walk;
-  Dots dots;
-  RingPixel last = {0, 0};
-  RingPixel dot[Stretch];
-  int n = 0;  // dots of the stretch
+// Rings drawn Lanes at a time, with room for the dots and levels of the
+// largest, kept from one group of rings to the next.
+class LaneDrawing {
+ public:
+  explicit LaneDrawing(int most_samples)
+      : room_(std::max(most_samples, 0)),
+        dot_(new RingPixel[std::size_t(room_) * Lanes]),
+        level_(new std::uint8_t[std::size_t(room_) * Lanes]) {}
 
-  explicit RingDrawing(const StarRing& r) : walk(r.k, r.cx, r.cy, r.phistart), dots(r) {}
-
-  // The next stretch's dots into dot; false when the walk has ended.
-  bool sift() {
-    RingPixel sample[Stretch];
-    const int samples = walk.next(sample, Stretch);
-    n = 0;
-    for (int i = 0; i < samples; i++) {
-      dot[n] = sample[i];
-      n += ((sample[i].x ^ last.x) | (sample[i].y ^ last.y)) != 0;
-      last = sample[i];
+  // Up to Lanes rings of at most most_samples samples, in turn, each as
+  // spot_ring draws it; the number of dots of each into placed.
+  void draw(const StarRing* rings, int count, int* placed) {
+    double fill[Lanes] = {};
+    int most = 0;
+    for (int l = 0; l < count; l++) {
+      placed[l] = RingWalk(rings[l].k, rings[l].cx, rings[l].cy, rings[l].phistart).next_dots(lane_dots(l));
+      fill[l] = rings[l].fill;
+      most = std::max(most, placed[l]);
     }
-    return samples > 0;
+    chain_levels(fill, most, level_.get(), room_);
+    for (int l = 0; l < count; l++) place_dots(rings[l], lane_dots(l), placed[l], level_.get() + std::size_t(room_) * l);
   }
+
+ private:
+  RingPixel* lane_dots(int l) { return dot_.get() + std::size_t(room_) * l; }
+
+  int room_;  // samples a lane has room for
+  std::unique_ptr<RingPixel[]> dot_;
+  std::unique_ptr<std::uint8_t[]> level_;
 };
 
 }  // namespace
 
 int spot_ring(int k, double fill, int cx, int cy, double phistart) {
-  RingDrawing r({k, fill, cx, cy, phistart});
-  while (r.sift())
-    for (int d = 0; d < r.n; d++) r.dots.place(r.dot[d]);
-  return r.dots.Nplaced;
+  const StarRing r{k, fill, cx, cy, phistart};
+  int placed;
+  LaneDrawing(ring_samples(k)).draw(&r, 1, &placed);
+  return placed;
 }
 
-// Each ring's dots form a chain, each dot's level waiting on the one before;
-// two chains side by side keep the processor busy while each waits.
-void spot_ring_pair(const StarRing& a, const StarRing& b) {
-  RingDrawing ra(a), rb(b);
-  for (;;) {
-    const bool more_a = ra.sift(), more_b = rb.sift();
-    if (!more_a && !more_b) break;
-    for (int d = 0; d < std::max(ra.n, rb.n); d++) {
-      if (d < ra.n) ra.dots.place(ra.dot[d]);
-      if (d < rb.n) rb.dots.place(rb.dot[d]);
-    }
-  }
+void spot_rings(const StarRing* rings, int count) {
+  int most_samples = 0;
+  for (int i = 0; i < count; i++) most_samples = std::max(most_samples, ring_samples(rings[i].k));
+  LaneDrawing drawing(most_samples);
+  int placed[Lanes];
+  for (int first = 0; first < count; first += Lanes)
+    drawing.draw(rings + first, std::min(Lanes, count - first), placed);
 }

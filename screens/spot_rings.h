@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 // Angular samples on the ring of radius k pixels: 6*pi*k truncated.
 int ring_samples(int k);
@@ -20,12 +21,11 @@ struct RingPixel {
 // The pixels of the samples of ring k around (cx, cy), in turn from angle
 // phistart: sample i at angle phi = phistart + i * (2*pi/ring_samples(k)) on
 // pixel (trunc(cos(phi) * k) + cx, trunc(sin(phi) * k) + cy), truncated
-// toward zero.  The cosines and sines are stepped by rotations, from one
-// sample to the next or the one after it; a coordinate whose stepped value
-// lies so near a pixel boundary that the stepping error could move it
-// across is taken from the maths library instead, so every pixel is the one
-// the library's values give, for 0 <= phistart < 2*pi and rings up to
-// radius 9000.
+// toward zero.  The cosines and sines are stepped by rotations, four
+// samples at a time; a coordinate whose stepped value lies so near a pixel
+// boundary that the stepping error could move it across is taken from the
+// maths library instead, so every pixel is the one the library's values
+// give, for 0 <= phistart < 2*pi and rings up to radius 9000.
 class RingWalk {
  public:
   RingWalk(int k, int cx, int cy, double phistart);
@@ -35,93 +35,100 @@ class RingWalk {
   // returns how many it wrote: 0 once every sample has been given.
   int next(RingPixel* out, int count);
 
+  // Walks every sample left and writes the pixels of the ring's dots among
+  // them to `out`, which has room for them all: of the samples, those on
+  // another pixel than the sample before (before the first, the pixel
+  // (0, 0)).  Returns how many.
+  int next_dots(RingPixel* out);
+
   // Coordinates taken from the maths library so far.
   int library_coordinates() const { return library_; }
 
  private:
-  // A sample's stepped coordinates (x, y), as one value of two lanes (GCC's
-  // and Clang's vector extensions: one register where the processor has
-  // them), and bit masks and truncations of such pairs.
-  typedef double Pair __attribute__((vector_size(16)));
-  typedef long long Bits __attribute__((vector_size(16)));
-  typedef int IntPair __attribute__((vector_size(8)));
+  // The stepped x or y of four samples, one value of four lanes (GCC's and
+  // Clang's vector extensions: one or two registers where the processor
+  // has them), and their truncations.
+  typedef double Quad __attribute__((vector_size(32)));
+  typedef int IntQuad __attribute__((vector_size(16)));
 
-  // How near an integer a stepped coordinate may lie and still be truncated as
-  // it is.  With u = 2^-53 and the library's cos and sin within one unit in
-  // the last place (as glibc's and musl's are), the stepping keeps this
-  // invariant: sample i's stepped (x, y) lies within (3 + 5i)*u*k of
-  // k*(cos, sin) of the angle phistart + i*dphi taken exactly.  Sample 0 is
-  // two library values, each scaled by k with one rounding: 2*sqrt(2)*u*k.
-  // Each step, by dphi or by 2*dphi (exact in binary), is an exact rotation,
-  // which keeps the error as it is, plus the error of the rotation's cosine
-  // and sine (at most sqrt(2)*u*r for a point at radius r) plus the roundings
-  // of two products and a sum per coordinate (2*sqrt(2)*u*r, with or without
-  // fused multiply-adds): under 5*u*k, as r/k stays within 1e-9 of 1.
-  // Sample i lies at most i steps from sample 0.
-  // The library's own value, cos(phi)*k with phi as the double sample angle,
-  // lies within 2*u*k of k*cos(phi), and phi within 6*pi*u of the exact angle
-  // (the product i*dphi stays under 2*pi, the sum under 4*pi).  So a stepped
-  // coordinate and the library's differ by less than (24 + 5i)*u*k, and with
-  // i < N <= 6*pi*k, by less than (24 + 30*pi*k)*k*u: 1.1e-10 pixel on ring
-  // 100, under Margin up to radius 9000.  Where the stepped value lies at
-  // least Margin from every integer, no integer lies between the two values,
-  // so both truncate toward zero alike; 0 counts among the integers, which
-  // only sends a few more coordinates to the library.  1e-6 leaves a factor
-  // of 10^4 over the bound on the pictures' rings, and a few dozen library
+  // How near a pixel boundary a stepped coordinate may lie and still be
+  // truncated as it is.  With u = 2^-53 and the library's cos and sin within
+  // one unit in the last place (as glibc's and musl's are), the stepping
+  // keeps this invariant: sample i's stepped (x, y) lies within (3 + 5i)*u*k
+  // of k*(cos, sin) of the angle phistart + i*dphi taken exactly.  Sample 0
+  // is two library values, each scaled by k with one rounding:
+  // 2*sqrt(2)*u*k.  Each step, by dphi, 2*dphi or 4*dphi (exact in binary),
+  // is an exact rotation, which keeps the error as it is, plus the error of
+  // the rotation's cosine and sine (at most sqrt(2)*u*r for a point at
+  // radius r) plus the roundings of two products and a sum per coordinate
+  // (2*sqrt(2)*u*r, with or without fused multiply-adds): under 5*u*k, as
+  // r/k stays within 1e-9 of 1.  Sample i lies at most i steps from sample
+  // 0 (samples 1, 2 and 3 one, two and three steps of dphi, each later
+  // sample one step of 4*dphi from the sample four before it).  The
+  // library's own value, cos(phi)*k with phi as the double sample angle,
+  // lies within 2*u*k of k*cos(phi), and phi within 6*pi*u of the exact
+  // angle (the product i*dphi stays under 2*pi, the sum under 4*pi).  So a
+  // stepped coordinate and the library's differ by less than (24 + 5i)*u*k,
+  // and with i < N <= 6*pi*k, by less than (24 + 30*pi*k)*k*u: 1.1e-10
+  // pixel on ring 100, under Margin up to radius 9000.  Truncation toward
+  // zero is monotone, so where v - Margin and v + Margin (each rounded, by
+  // far less than Margin) truncate alike, every value between them
+  // truncates so, the library's among them.  1e-6 leaves a factor of 10^4
+  // over the bound on the pictures' rings, and a few dozen library
   // coordinates per pair of pictures.
   static constexpr double Margin = 1e-6;
 
-  // True when the stepped coordinate v lies at least Margin from every
-  // integer, with t its truncation toward zero.  A NaN or a value beyond
-  // int's range is never clear, so the conversion is always defined.
+  // True when the stepped coordinate v truncates clearly, to t.  A NaN or a
+  // value beyond int's range never does, so the conversions are defined.
   static bool truncates_clearly(double v, int& t) {
-    if (!(std::fabs(v) < INT_MAX)) return false;
-    t = static_cast<int>(v);
-    double f = std::fabs(v - t);
-    return f >= Margin && f <= 1 - Margin;
+    if (!(std::fabs(v) < INT_MAX / 2)) return false;
+    t = static_cast<int>(v - Margin);
+    return t == static_cast<int>(v + Margin);
   }
 
-  // The truncations (ii, jj) of v, true where both coordinates lie at least
-  // Margin from every integer, for a walk whose coordinates are finite and
-  // within int's range: the distance of each from the nearest integer is
-  // 0.5 - |f - 0.5|, f its fraction, tested for both lanes at once.
-  // (Within a rounding error of Margin this test and truncates_clearly may
-  // differ; both truncations are then right.)
-  static bool clear(Pair v, int& ii, int& jj) {
-    IntPair t = __builtin_convertvector(v, IntPair);
-    Bits n = near(v, t);
-    ii = t[0];
-    jj = t[1];
-    return (n[0] | n[1]) == 0;
+  // v - Margin and v + Margin, truncated toward zero, for a walk whose
+  // coordinates are finite and within half of int's range.
+  static IntQuad below(const Quad& v) { return truncate(v - Margin); }
+  static IntQuad above(const Quad& v) { return truncate(v + Margin); }
+  // Converted half by half, as every processor with two-lane registers can.
+  static IntQuad truncate(const Quad& v) {
+    typedef double Pair __attribute__((vector_size(16)));
+    typedef int IntPair __attribute__((vector_size(8)));
+    const IntPair low = __builtin_convertvector((Pair{v[0], v[1]}), IntPair);
+    const IntPair high = __builtin_convertvector((Pair{v[2], v[3]}), IntPair);
+    return __builtin_shufflevector(low, high, 0, 1, 2, 3);
   }
 
-  // All ones in the lane of each coordinate of v (t its truncation) that
-  // lies nearer an integer than Margin; clear's test.
-  static Bits near(Pair v, IntPair t) {
-    const Bits magnitude = {LLONG_MAX, LLONG_MAX};  // all the bits but the sign
-    auto abs = [&](Pair p) { return (Pair)((Bits)p & magnitude); };
-    return (Bits)(abs(abs(v - __builtin_convertvector(t, Pair)) - 0.5) > 0.5 - Margin);
+  // The next samples, at most `count`, written to out as next or next_dots
+  // writes them.
+  template <bool Dots>
+  int walk(RingPixel* out, int count);
+
+  // The pixel of sample i from its stepped coordinates (x, y) alone.
+  RingPixel pixel(int i, double x, double y);
+
+
+  // The lanes (x, y) rotated by the angle of cosine c and sine s in every
+  // lane: by 4*dphi, each sample four samples on.
+  static void rotate(Quad& x, Quad& y, const Quad& c, const Quad& s) {
+    const Quad x1 = x * c - y * s;
+    y = y * c + x * s;
+    x = x1;
   }
-
-  // v rotated: (x*C - y*S, y*C + x*S), each product rounded once, for
-  // c = (C, C) and s = (-S, S).
-  static Pair rotate(Pair v, Pair c, Pair s) { return v * c + __builtin_shufflevector(v, v, 1, 0) * s; }
-
-  // The pixel of sample i from its stepped coordinates v alone.
-  RingPixel pixel(int i, Pair v);
 
   int k_, cx_, cy_, N_;
   double phistart_, dphi_;
-  // The rotations from one sample to the next and to the one after it, as
-  // the pairs they multiply v and v's lanes swapped by.
-  Pair c1_, s1_, c2_, s2_;
-  // The stepped coordinates of the samples 2m and 2m + 1, the next sample
-  // being one of them.
-  Pair even_, odd_;
+  double c4_, s4_;  // the rotation by 4*dphi
+  // The stepped coordinates of the samples 4m .. 4m + 3, lane by lane, the
+  // next sample being one of them.
+  Quad x_, y_;
   // The start is finite and the ring small enough that every stepped
-  // coordinate, never more than a rounding beyond k from 0, converts to int.
+  // coordinate, never more than a rounding beyond k from 0, lies within half
+  // of int's range.
   bool finite_;
   int i_ = 0;  // the next sample
+  // The pixel of the sample before it, its eight bytes as one number.
+  std::uint64_t last_ = 0;
   int library_ = 0;
 };
 
@@ -136,9 +143,11 @@ struct StarRing {
 // Draws ring k around (cx, cy) from angle phistart with the mean level
 // `fill`: each dot's level follows the ring's accumulated error, and a
 // sample on the pixel of the dot before it is skipped.  Returns the number
-// of dots placed.
+// of dots placed.  The rings drawn here are of radius 0 to 9000, within
+// RingWalk's reach; their dots are held in memory until they are placed.
 int spot_ring(int k, double fill, int cx, int cy, double phistart);
 
-// Draws two rings that share no pixel, each as spot_ring draws it, the dots
-// of the one placed between those of the other.
-void spot_ring_pair(const StarRing& a, const StarRing& b);
+// Draws the rings in turn, each as spot_ring draws it, a later ring over
+// the pixels it shares with an earlier one.  The rings' levels are worked
+// out side by side, many rings at once.
+void spot_rings(const StarRing* rings, int count);

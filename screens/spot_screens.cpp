@@ -77,12 +77,17 @@ void spot_vis(const TestDescription& d, Reduction& r, ScreenState& s, double R0,
   ring_levels(Inten1, actual);
   // The start angles in the order the pictures were always drawn in, the
   // ideal's rings first; the two pictures share no pixel, so that their
-  // rings k are drawn together.
+  // rings are drawn from the middle out, the ideal's and the actual's
+  // together.
   double phistart[2][101];
   for (int zzz = 0; zzz <= 1; zzz++)
     for (int k = 1; k <= 100; k++) phistart[zzz][k] = (s.stars.next() % 1000) / 1000.0 * 2 * pi;
-  for (int k = 1; k <= 100; k++)
-    spot_ring_pair({k, ideal[k], 195, 220, phistart[0][k]}, {k, actual[k], 445, 220, phistart[1][k]});
+  StarRing rings[200];
+  for (int k = 1; k <= 100; k++) {
+    rings[2 * k - 2] = {k, ideal[k], 195, 220, phistart[0][k]};
+    rings[2 * k - 1] = {k, actual[k], 445, 220, phistart[1][k]};
+  }
+  spot_rings(rings, 200);
   setcolor(LightMagenta);
   outtextxy(175, 325, "Ideal");
   setcolor(Yellow);

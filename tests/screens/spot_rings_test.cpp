@@ -183,28 +183,41 @@ TEST(StarRings, DrawnAsTheLibraryFormDrawsThem) {
       }
 }
 
-// Two rings apart drawn together, of one radius or of two, the one whole on
-// the screen and the other whole or reaching off its left edge: each as
-// the library form draws it alone.
-TEST(StarRings, APairDrawnAsTheLibraryFormDrawsEach) {
-  const int angles[] = {0, 737};
-  const int first_centre = 445, second_centres[] = {Cx, 60};
+// Many rings drawn together, in the F7 screen's order and in others: on
+// one centre, where a ring covers pixels of the rings before it, and
+// around two, whole on the screen or reaching off its left edge, more of
+// them than are drawn at once and fewer: each as the library form draws
+// it, in turn.
+TEST(StarRings, ManyDrawnAsTheLibraryFormDrawsThemInTurn) {
+  struct Case {
+    const char* name;
+    std::vector<StarRing> rings;
+  };
+  auto fill = [](int k) { return (k % 9 - 1) / 6.0; };
+  std::vector<Case> cases(4);
+  cases[0].name = "the F7 screen's two pictures, rings 1 to 100";
+  for (int k = 1; k <= 100; k++) {
+    cases[0].rings.push_back({k, fill(k), 195, 220, start_angle(7 * k % 1000)});
+    cases[0].rings.push_back({k, fill(k + 4), 445, 220, start_angle(999 - 3 * k % 1000)});
+  }
+  cases[1].name = "one centre, rings 100 down to 1 and 1 to 100";
+  for (int k = 100; k >= 1; k--) cases[1].rings.push_back({k, fill(k + 2), Cx, Cy, start_angle(k)});
+  for (int k = 1; k <= 100; k++) cases[1].rings.push_back({k, fill(k + 1), Cx, Cy, start_angle(737)});
+  cases[2].name = "seventeen rings of radius 40 on one centre, then some off the left edge";
+  for (int j = 0; j < 17; j++) cases[2].rings.push_back({40, j / 16.0, Cx, Cy, start_angle(59 * j)});
+  for (int k = 50; k <= 70; k += 3) cases[2].rings.push_back({k, fill(k), 30, Cy, start_angle(k)});
+  cases[3].name = "three rings";
+  cases[3].rings = {{1, 0.5, Cx, Cy, 0}, {2, 1.0, Cx, Cy, start_angle(1)}, {100, 0.3, Cx, Cy, start_angle(999)}};
   initgraph();
   setfillstyle(SolidFill, Red);
-  for (int j : angles)
-    for (int cx : second_centres)
-      for (int k = 1; k <= 100; k++)
-        for (int k2 : {k, 101 - k}) {
-          double fill = (k % 9 - 1) / 6.0, fill2 = (k2 % 7) / 5.0;
-          bar(0, 0, ScreenW - 1, ScreenH - 1);
-          library_ring(k, fill, first_centre, Cy, start_angle(j));
-          library_ring(k2, fill2, cx, Cy, start_angle(999 - j));
-          Framebuffer expected = framebuffer();
-          bar(0, 0, ScreenW - 1, ScreenH - 1);
-          spot_ring_pair({k, fill, first_centre, Cy, start_angle(j)}, {k2, fill2, cx, Cy, start_angle(999 - j)});
-          EXPECT_EQ(first_difference(expected), "")
-              << "rings " << k << " and " << k2 << ", start angle " << j << "/1000 turn, second centre x " << cx;
-        }
+  for (const Case& c : cases) {
+    bar(0, 0, ScreenW - 1, ScreenH - 1);
+    for (const StarRing& r : c.rings) library_ring(r.k, r.fill, r.cx, r.cy, r.phistart);
+    Framebuffer expected = framebuffer();
+    bar(0, 0, ScreenW - 1, ScreenH - 1);
+    spot_rings(c.rings.data(), static_cast<int>(c.rings.size()));
+    EXPECT_EQ(first_difference(expected), "") << c.name;
+  }
 }
 
 }  // namespace
