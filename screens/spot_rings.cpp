@@ -60,12 +60,16 @@ RingPixel RingWalk::pixel(int i, double x, double y) {
   return {ii + cx_, jj + cy_};
 }
 
-int RingWalk::next(RingPixel* out, int count) { return walk<false>(out, count); }
-
-int RingWalk::next_dots(RingPixel* out) { return walk<true>(out, N_ - i_); }
+// The same walk compiled twice on x86-64: for the processors of the
+// architecture's baseline, and for those with AVX2 and FMA, whose Quads are
+// one register each.  Each coordinate is taken as it truncates clearly or
+// from the library, so both give every pixel alike.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VELMAR_WIDE_WALK 1
+#endif
 
 template <bool Dots>
-int RingWalk::walk(RingPixel* out, int count) {
+inline int RingWalk::walk(RingPixel* out, int count) {
   typedef int Pixels __attribute__((vector_size(16)));  // two pixels
   typedef long long Bits __attribute__((vector_size(16)));
   const int end = std::min(N_, i_ + std::max(count, 0));
@@ -116,6 +120,21 @@ int RingWalk::walk(RingPixel* out, int count) {
   return n;
 }
 
+int RingWalk::next(RingPixel* out, int count) { return walk<false>(out, count); }
+
+int RingWalk::next_dots(RingPixel* out) {
+#ifdef VELMAR_WIDE_WALK
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return next_dots_wide(out);
+#endif
+  return walk<true>(out, N_ - i_);
+}
+
+#ifdef VELMAR_WIDE_WALK
+__attribute__((target("avx2,fma"))) int RingWalk::next_dots_wide(RingPixel* out) { return walk<true>(out, N_ - i_); }
+#else
+int RingWalk::next_dots_wide(RingPixel* out) { return walk<true>(out, N_ - i_); }
+#endif
+
 namespace {
 
 // The rings drawn together, one to a lane: a dot's level waits on the dot
@@ -123,7 +142,6 @@ namespace {
 // side, dot d of every lane at once, two lanes to a register.
 constexpr int Lanes = 16;
 typedef double Pair __attribute__((vector_size(16)));
-typedef long long PairMask __attribute__((vector_size(16)));
 
 // The levels of dots 0 .. dots-1 of rings of the mean levels fill[0 ..
 // Lanes-1], dot d of lane l at level[l * room + d].  A ring's first dot
@@ -137,7 +155,7 @@ typedef long long PairMask __attribute__((vector_size(16)));
 // between the levels 0, 1/3, 2/3 and 1.
 void chain_levels(const double* fill, int dots, std::uint8_t* level, int room) {
   constexpr int Pairs = Lanes / 2;
-  const PairMask one = (PairMask)(Pair{} + 1.0);
+  const Pair zero = {}, one = zero + 1.0;
   Pair f[Pairs], dfill[Pairs], S[Pairs] = {};
   for (int j = 0; j < Pairs; j++) dfill[j] = f[j] = Pair{fill[2 * j], fill[2 * j + 1]};
   for (int d = 0; d < dots; d++) {
@@ -146,7 +164,7 @@ void chain_levels(const double* fill, int dots, std::uint8_t* level, int room) {
     for (int j = 0; j < Pairs; j++) {
       if (d > 0) dfill[j] = dfill[j] + f[j] - S[j] / n;
       const Pair v = dfill[j];
-      const Pair kk = (Pair)((v > 0.1665) & one) + (Pair)((v > 0.5) & one) + (Pair)((v > 0.8335) & one);
+      const Pair kk = (v > 0.1665 ? one : zero) + (v > 0.5 ? one : zero) + (v > 0.8335 ? one : zero);
       S[j] += kk;
       level[2 * j * room + d] = static_cast<std::uint8_t>(kk[0]);
       level[(2 * j + 1) * room + d] = static_cast<std::uint8_t>(kk[1]);
