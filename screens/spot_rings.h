@@ -90,8 +90,7 @@ class RingWalk {
   // coordinates are finite and within half of int's range.
   static IntQuad below(const Quad& v) { return truncate(v - Margin); }
   static IntQuad above(const Quad& v) { return truncate(v + Margin); }
-  // Converted half by half, as every processor with two-lane registers can;
-  // in WebAssembly by its own instruction, which would trap beyond int's
+  // In WebAssembly by its own instruction, which would trap beyond int's
   // range (the compiler's portable conversion first tests the range, lane
   // by lane).
   static IntQuad truncate(const Quad& v) {
@@ -99,11 +98,7 @@ class RingWalk {
     return IntQuad{__builtin_wasm_trunc_s_i32_f64(v[0]), __builtin_wasm_trunc_s_i32_f64(v[1]),
                    __builtin_wasm_trunc_s_i32_f64(v[2]), __builtin_wasm_trunc_s_i32_f64(v[3])};
 #else
-    typedef double Pair __attribute__((vector_size(16)));
-    typedef int IntPair __attribute__((vector_size(8)));
-    const IntPair low = __builtin_convertvector((Pair{v[0], v[1]}), IntPair);
-    const IntPair high = __builtin_convertvector((Pair{v[2], v[3]}), IntPair);
-    return __builtin_shufflevector(low, high, 0, 1, 2, 3);
+    return __builtin_convertvector(v, IntQuad);
 #endif
   }
 
