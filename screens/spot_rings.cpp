@@ -142,6 +142,7 @@ namespace {
 // side, dot d of every lane at once, two lanes to a register.
 constexpr int Lanes = 16;
 typedef double Pair __attribute__((vector_size(16)));
+typedef long long Bits __attribute__((vector_size(16)));
 
 // The levels of dots 0 .. dots-1 of rings of the mean levels fill[0 ..
 // Lanes-1], dot d of lane l at level[l * room + d].  A ring's first dot
@@ -166,8 +167,10 @@ void chain_levels(const double* fill, int dots, std::uint8_t* level, int room) {
       const Pair v = dfill[j];
       const Pair kk = (v > 0.1665 ? one : zero) + (v > 0.5 ? one : zero) + (v > 0.8335 ? one : zero);
       S[j] += kk;
-      level[2 * j * room + d] = static_cast<std::uint8_t>(kk[0]);
-      level[(2 * j + 1) * room + d] = static_cast<std::uint8_t>(kk[1]);
+      // 2^52 + kk holds kk in its last bits, without a conversion.
+      const Bits held = (Bits)(kk + 0x1p52);
+      level[2 * j * room + d] = static_cast<std::uint8_t>(held[0]);
+      level[(2 * j + 1) * room + d] = static_cast<std::uint8_t>(held[1]);
     }
   }
 }
