@@ -24,25 +24,18 @@ RingWalk::RingWalk(int k, int cx, int cy, double phistart)
     : k_(k), cx_(cx), cy_(cy), N_(ring_samples(k)), phistart_(phistart), dphi_(2 * pi / N_) {
   c4_ = std::cos(4 * dphi_);
   s4_ = std::sin(4 * dphi_);
-  auto rotate = [](double& x, double& y, double angle) {
-    const double c = std::cos(angle), s = std::sin(angle), x1 = x * c - y * s;
-    y = y * c + x * s;
-    x = x1;
+  const double c1 = std::cos(dphi_), s1 = std::sin(dphi_);
+  const double c2 = std::cos(2 * dphi_), s2 = std::sin(2 * dphi_);
+  // Lane `to` set to lane `from` rotated by the angle of cosine c, sine s.
+  auto rotate = [&](int to, int from, double c, double s) {
+    x_[to] = x_[from] * c - y_[from] * s;
+    y_[to] = y_[from] * c + x_[from] * s;
   };
-  double x = std::cos(phistart) * k, y = std::sin(phistart) * k;
-  x_[0] = x;
-  y_[0] = y;
-  for (int lane = 1; lane < 4; lane++) {
-    if (lane == 2) {  // two steps of dphi from sample 0, as one
-      x = x_[0];
-      y = y_[0];
-      rotate(x, y, 2 * dphi_);
-    } else {
-      rotate(x, y, dphi_);
-    }
-    x_[lane] = x;
-    y_[lane] = y;
-  }
+  x_[0] = std::cos(phistart) * k;
+  y_[0] = std::sin(phistart) * k;
+  rotate(1, 0, c1, s1);
+  rotate(2, 0, c2, s2);  // two steps of dphi from sample 0, as one
+  rotate(3, 2, c1, s1);
   finite_ = std::isfinite(x_[0]) && std::isfinite(y_[0]) && k < INT_MAX / 4;
 }
 
@@ -145,7 +138,7 @@ typedef double Pair __attribute__((vector_size(16)));
 typedef long long Bits __attribute__((vector_size(16)));
 
 // The levels of dots 0 .. dots-1 of rings of the mean levels fill[0 ..
-// Lanes-1], dot d of lane l at level[l * room + d].  A ring's first dot
+// Lanes-1], dot d of lane l < lanes at level[l * room + d].  A ring's first dot
 // takes the level of its mean; while the mean of the dots placed stays
 // below the ring's, the error the next dot answers grows until a brighter
 // dot is placed, above it the error shrinks:
@@ -154,7 +147,7 @@ typedef long long Bits __attribute__((vector_size(16)));
 // sum and quotient is exact or rounded once, alike in every lane.  A
 // dot's level is the band that holds its dfill, the thresholds midway
 // between the levels 0, 1/3, 2/3 and 1.
-void chain_levels(const double* fill, int dots, std::uint8_t* level, int room) {
+void chain_levels(const double* fill, int lanes, int dots, std::uint8_t* level, int room) {
   constexpr int Pairs = Lanes / 2;
   const Pair zero = {}, one = zero + 1.0;
   Pair f[Pairs], dfill[Pairs], S[Pairs] = {};
@@ -169,8 +162,8 @@ void chain_levels(const double* fill, int dots, std::uint8_t* level, int room) {
       S[j] += kk;
       // 2^52 + kk holds kk in its last bits, without a conversion.
       const Bits held = (Bits)(kk + 0x1p52);
-      level[2 * j * room + d] = static_cast<std::uint8_t>(held[0]);
-      level[(2 * j + 1) * room + d] = static_cast<std::uint8_t>(held[1]);
+      if (2 * j < lanes) level[2 * j * room + d] = static_cast<std::uint8_t>(held[0]);
+      if (2 * j + 1 < lanes) level[(2 * j + 1) * room + d] = static_cast<std::uint8_t>(held[1]);
     }
   }
 }
@@ -189,16 +182,16 @@ void place_dots(const StarRing& r, const RingPixel* dot, int dots, const std::ui
     for (int d = 0; d < dots; d++) putpixel(dot[d].x, dot[d].y, LevelColour[level[d]]);
 }
 
-// Rings drawn Lanes at a time, with room for the dots and levels of the
-// largest, kept from one group of rings to the next.
+// Rings drawn up to `lanes` (at most Lanes) at a time, with room for the
+// dots and levels of the largest, kept from one group of rings to the next.
 class LaneDrawing {
  public:
-  explicit LaneDrawing(int most_samples)
+  LaneDrawing(int lanes, int most_samples)
       : room_(std::max(most_samples, 0)),
-        dot_(new RingPixel[std::size_t(room_) * Lanes]),
-        level_(new std::uint8_t[std::size_t(room_) * Lanes]) {}
+        dot_(new RingPixel[std::size_t(room_) * lanes]),
+        level_(new std::uint8_t[std::size_t(room_) * lanes]) {}
 
-  // Up to Lanes rings of at most most_samples samples, in turn, each as
+  // Up to `lanes` rings of at most most_samples samples, in turn, each as
   // spot_ring draws it; the number of dots of each into placed.
   void draw(const StarRing* rings, int count, int* placed) {
     double fill[Lanes] = {};
@@ -208,7 +201,7 @@ class LaneDrawing {
       fill[l] = rings[l].fill;
       most = std::max(most, placed[l]);
     }
-    chain_levels(fill, most, level_.get(), room_);
+    chain_levels(fill, count, most, level_.get(), room_);
     for (int l = 0; l < count; l++) place_dots(rings[l], lane_dots(l), placed[l], level_.get() + std::size_t(room_) * l);
   }
 
@@ -225,14 +218,14 @@ class LaneDrawing {
 int spot_ring(int k, double fill, int cx, int cy, double phistart) {
   const StarRing r{k, fill, cx, cy, phistart};
   int placed;
-  LaneDrawing(ring_samples(k)).draw(&r, 1, &placed);
+  LaneDrawing(1, ring_samples(k)).draw(&r, 1, &placed);
   return placed;
 }
 
 void spot_rings(const StarRing* rings, int count) {
   int most_samples = 0;
   for (int i = 0; i < count; i++) most_samples = std::max(most_samples, ring_samples(rings[i].k));
-  LaneDrawing drawing(most_samples);
+  LaneDrawing drawing(std::clamp(count, 0, Lanes), most_samples);
   int placed[Lanes];
   for (int first = 0; first < count; first += Lanes)
     drawing.draw(rings + first, std::min(Lanes, count - first), placed);

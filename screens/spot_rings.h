@@ -90,9 +90,9 @@ class RingWalk {
   // coordinates are finite and within half of int's range.
   static IntQuad below(const Quad& v) { return truncate(v - Margin); }
   static IntQuad above(const Quad& v) { return truncate(v + Margin); }
-  // In WebAssembly by its own instruction, which would trap beyond int's
-  // range (the compiler's portable conversion first tests the range, lane
-  // by lane).
+  // v's lanes truncated toward zero, in WebAssembly by its own instruction,
+  // which would trap beyond int's range (the compiler's portable conversion
+  // first tests the range, lane by lane).
   static IntQuad truncate(const Quad& v) {
 #if defined(__wasm__)
     return IntQuad{__builtin_wasm_trunc_s_i32_f64(v[0]), __builtin_wasm_trunc_s_i32_f64(v[1]),
@@ -111,7 +111,6 @@ class RingWalk {
 
   // The pixel of sample i from its stepped coordinates (x, y) alone.
   RingPixel pixel(int i, double x, double y);
-
 
   // The lanes (x, y) rotated by the angle of cosine c and sine s in every
   // lane: by 4*dphi, each sample four samples on.
@@ -148,8 +147,8 @@ struct StarRing {
 // Draws ring k around (cx, cy) from angle phistart with the mean level
 // `fill`: each dot's level follows the ring's accumulated error, and a
 // sample on the pixel of the dot before it is skipped.  Returns the number
-// of dots placed.  The rings drawn here are of radius 0 to 9000, within
-// RingWalk's reach; their dots are held in memory until they are placed.
+// of dots placed.  For rings of radius 0 to 9000, as RingWalk; a ring's
+// dots are held in memory until they are placed.
 int spot_ring(int k, double fill, int cx, int cy, double phistart);
 
 // Draws the rings in turn, each as spot_ring draws it, a later ring over
