@@ -77,7 +77,7 @@ TEST(RingWalk, NearAPixelBoundaryTheLibraryDecides) {
     int truncation;  // the library's value truncated toward zero
   } cases[] = {
       {1, 0, 0, true, 1},       // cos(0) * 1 is 1
-      {1, 250, 0, false, 0},    // sin(pi/2) * 1, pi/2 as a double: just under 1
+      {1, 250, 0, false, 0},    // sin(pi/2) * 1, pi as stored: 0.99999999999999967
       {12, 0, 113, true, -11},  // -11.999999999999982
       {27, 0, 127, false, 26},  // 26.999999999999989
       {38, 0, 537, false, -37}, // -37.999999999999879
