@@ -63,7 +63,7 @@ TEST(RingWalk, EverySampleOfEveryRingFromEveryStartAngleOnTheLibrarysPixel) {
     for (int k = 1; k <= 100; k++) sweep.walk(k, j);
   EXPECT_EQ(sweep.differences, 0);
   // The library is asked where a stepped value lies near a pixel boundary:
-  // about 49 coordinates per pair of pictures, 100 rings each.
+  // about 48 coordinates per pair of pictures, 100 rings each.
   EXPECT_GT(sweep.library_coordinates, 10000);
   EXPECT_LT(sweep.library_coordinates, 50000);
 }
