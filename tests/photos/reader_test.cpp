@@ -17,6 +17,23 @@
 
 namespace {
 
+// The made series as the reader takes it: each photograph decoded, with its
+// written position and file name.  False, with the decoder's message in
+// error, when one cannot be decoded.
+bool DecodeMade(const MadeSeries& made, DecodedSeries& series, std::string& error) {
+  Photo photo;
+  if (!DecodePhoto(made.open, photo, &error)) return false;
+  series.open = std::move(photo.image);
+  for (const MadeStation& s : made.stations) {
+    if (!DecodePhoto(s.bytes, photo, &error)) return false;
+    series.photos.push_back(std::move(photo.image));
+    series.positions.push_back(s.written);
+    series.names.push_back(s.file);
+  }
+  series.resolution = made.resolution;
+  return true;
+}
+
 class ReadsSeries : public ::testing::TestWithParam<SeriesCase> {};
 
 // Every zone within a few thousandths of a millimetre of the views' null
@@ -28,15 +45,7 @@ TEST_P(ReadsSeries, WithinThousandthsOfTheViewsNulls) {
   const MadeSeries made = MakeSeries(c);
   DecodedSeries series;
   std::string error;
-  Photo photo;
-  ASSERT_TRUE(DecodePhoto(made.open, photo, &error)) << error;
-  series.open = std::move(photo.image);
-  for (const MadeStation& s : made.stations) {
-    ASSERT_TRUE(DecodePhoto(s.bytes, photo, &error)) << error;
-    series.photos.push_back(std::move(photo.image));
-    series.positions.push_back(s.written);
-  }
-  series.resolution = made.resolution;
+  ASSERT_TRUE(DecodeMade(made, series, error)) << error;
   SeriesResult r = ReadSeries(test, series);
   ASSERT_TRUE(r.ok()) << r.error;
   EXPECT_EQ(r.reading.card, c.card);
@@ -83,14 +92,7 @@ TEST(ReadSeries, GivesTheFoldersReadingsFromThePhotographsWhole) {
     ASSERT_TRUE(folder.result.ok()) << c.name << ": " << folder.result.error;
     DecodedSeries series;
     std::string error;
-    Photo photo;
-    ASSERT_TRUE(DecodePhoto(made.open, photo, &error)) << error;
-    series.open = photo.image;
-    for (const MadeStation& s : made.stations) {
-      ASSERT_TRUE(DecodePhoto(s.bytes, photo, &error)) << error;
-      series.photos.push_back(photo.image);
-      series.positions.push_back(s.written);
-    }
+    ASSERT_TRUE(DecodeMade(made, series, error)) << error;
     series.resolution = folder.list.resolution;
     SeriesResult whole = ReadSeries(c.test(), series);
     ASSERT_TRUE(whole.ok()) << whole.error;
@@ -109,15 +111,7 @@ TEST(ReadSeries, RefusesPhotographsOfAnotherSize) {
   const MadeSeries made = MakeSeries(c);
   DecodedSeries series;
   std::string error;
-  Photo photo;
-  ASSERT_TRUE(DecodePhoto(made.open, photo, &error)) << error;
-  series.open = photo.image;
-  for (const MadeStation& s : made.stations) {
-    ASSERT_TRUE(DecodePhoto(s.bytes, photo, &error)) << error;
-    series.photos.push_back(photo.image);
-    series.positions.push_back(s.written);
-    series.names.push_back(s.file);
-  }
+  ASSERT_TRUE(DecodeMade(made, series, error)) << error;
   series.photos[2] = LinearImage(series.open.width + 1, series.open.height);
   SeriesResult r = ReadSeries(c.test(), series);
   EXPECT_EQ(r.error, made.stations[2].file + " is " + std::to_string(series.open.width + 1) + " x " +
