@@ -53,14 +53,10 @@ RingPixel RingWalk::pixel(int i, double x, double y) {
   return {ii + cx_, jj + cy_};
 }
 
-// The same walk compiled twice on x86-64: for the processors of the
-// architecture's baseline, and for those with AVX2 and FMA, whose Quads are
-// one register each.  Each coordinate is taken as it truncates clearly or
-// from the library, so both give every pixel alike.
-#if defined(__x86_64__) && defined(__GNUC__)
-#define VELMAR_WIDE_WALK 1
-#endif
-
+// On x86-64 the walk is compiled twice, for the processors of the
+// architecture's baseline and for those with AVX2 and FMA.  Each coordinate
+// is taken as it truncates clearly or from the library, so both give every
+// pixel alike.
 template <bool Dots>
 inline int RingWalk::walk(RingPixel* out, int count) {
   typedef int Pixels __attribute__((vector_size(16)));  // two pixels
@@ -124,8 +120,6 @@ int RingWalk::next_dots(RingPixel* out) {
 
 #ifdef VELMAR_WIDE_WALK
 __attribute__((target("avx2,fma"))) int RingWalk::next_dots_wide(RingPixel* out) { return walk<true>(out, N_ - i_); }
-#else
-int RingWalk::next_dots_wide(RingPixel* out) { return walk<true>(out, N_ - i_); }
 #endif
 
 namespace {

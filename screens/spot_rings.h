@@ -106,8 +106,12 @@ class RingWalk {
   // writes them.
   template <bool Dots>
   [[gnu::always_inline]] int walk(RingPixel* out, int count);
-  // next_dots on a processor with four-lane registers: AVX2 and FMA.
+#if defined(__x86_64__) && defined(__GNUC__)
+  // next_dots compiled for the processors with AVX2 and FMA, whose Quads
+  // are one register each; next_dots takes it where the processor has them.
+#define VELMAR_WIDE_WALK 1
   int next_dots_wide(RingPixel* out);
+#endif
 
   // The pixel of sample i from its stepped coordinates (x, y) alone.
   RingPixel pixel(int i, double x, double y);
