@@ -1,10 +1,13 @@
 #include "screens/spot_rings.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <numbers>
+#include <vector>
 
 #include "core/record.h"
 #include "core/trunc.h"
@@ -20,107 +23,180 @@ void ring_levels(const double* Inten, double* level) {
   level[100] = 2.0;
 }
 
-RingWalk::RingWalk(int k, int cx, int cy, double phistart)
-    : k_(k), cx_(cx), cy_(cy), N_(ring_samples(k)), phistart_(phistart), dphi_(2 * pi / N_) {
-  c4_ = std::cos(4 * dphi_);
-  s4_ = std::sin(4 * dphi_);
-  const double c1 = std::cos(dphi_), s1 = std::sin(dphi_);
-  const double c2 = std::cos(2 * dphi_), s2 = std::sin(2 * dphi_);
-  // Lane `to` set to lane `from` rotated by the angle of cosine c, sine s.
-  auto rotate = [&](int to, int from, double c, double s) {
-    x_[to] = x_[from] * c - y_[from] * s;
-    y_[to] = y_[from] * c + x_[from] * s;
-  };
-  x_[0] = std::cos(phistart) * k;
-  y_[0] = std::sin(phistart) * k;
-  rotate(1, 0, c1, s1);
-  rotate(2, 0, c2, s2);  // two steps of dphi from sample 0, as one
-  rotate(3, 2, c1, s1);
-  finite_ = std::isfinite(x_[0]) && std::isfinite(y_[0]) && k < INT_MAX / 4;
-}
+namespace {
 
-RingPixel RingWalk::pixel(int i, double x, double y) {
-  int ii = 0, jj = 0;
-  const double phi = phistart_ + i * dphi_;  // as the library form has it
-  if (!truncates_clearly(x, ii)) {
-    library_++;
-    ii = trunc_int(std::cos(phi) * k_);
-  }
-  if (!truncates_clearly(y, jj)) {
-    library_++;
-    jj = trunc_int(std::sin(phi) * k_);
-  }
-  return {ii + cx_, jj + cy_};
-}
+// The angle from a boundary or a quarter turn within which the library
+// places a sample, in radians: a few dozen samples of the pictures' 19,000.
+constexpr double Near = 1e-6;
+// Added to the window, in samples, for the roundings of the angles.
+constexpr double Slack = 1e-6;
+constexpr double QuarterTurn = std::numbers::pi / 2;
+// The largest ring placed boundary by boundary, and the rings whose
+// boundaries are worked out once for the program's life: the pictures'.
+constexpr int LargestStepped = 9000, KeptRings = 100;
 
-// On x86-64 the walk is compiled twice, for the processors of the
-// architecture's baseline and for those with AVX2 and FMA.  Each coordinate
-// is taken as it truncates clearly or from the library, so both give every
-// pixel alike.
-template <bool Dots>
-inline int RingWalk::walk(RingPixel* out, int count) {
-  typedef int Pixels __attribute__((vector_size(16)));  // two pixels
-  typedef long long Bits __attribute__((vector_size(16)));
-  const int end = std::min(N_, i_ + std::max(count, 0));
-  const IntQuad cx = IntQuad{} + cx_, cy = IntQuad{} + cy_;
-  // Kept apart from what out may alias.
-  const Quad c = Quad{} + c4_, s = Quad{} + s4_;
-  Quad x = x_, y = y_;
-  std::uint64_t last = last_;
-  int i = i_, n = 0;
-  // A sample's pixel, as a number p, to out: a dot only where it differs
-  // from the pixel before.
-  auto put = [&](std::uint64_t p) {
-    std::memcpy(out + n, &p, sizeof p);
-    n += !Dots || p != last;
-    last = p;
-  };
-  while (i < end) {
-    if (i % 4 == 0 && finite_)
-      for (; end - i >= 4; i += 4) {
-        // Four samples tested at once.
-        const IntQuad xt = below(x), yt = below(y);
-        const Bits differ = (Bits)((xt ^ above(x)) | (yt ^ above(y)));
-        if ((differ[0] | differ[1]) != 0) [[unlikely]]
-          break;
-        const Bits first = (Bits)(Pixels)__builtin_shufflevector(xt + cx, yt + cy, 0, 4, 1, 5);
-        const Bits second = (Bits)(Pixels)__builtin_shufflevector(xt + cx, yt + cy, 2, 6, 3, 7);
-        put(first[0]);
-        put(first[1]);
-        put(second[0]);
-        put(second[1]);
-        rotate(x, y, c, s);
+// A boundary as the samples count it, N samples on (N the ring's samples),
+// where truncation is the floor: the samples up to `from` come before its
+// window, those after from + window after it, on the pixel `after` until
+// the next boundary.
+struct Boundary {
+  double from;
+  RingPixel after;
+};
+
+// Ring k's (k >= 1) boundaries in a turn, quarter by quarter: in the first,
+// its start (at which k*cos meets k), where the pixel becomes (k - 1, 0),
+// then the 2(k - 1) angles acos(m/k) (x drops by one) and pi/2 - acos(m/k)
+// (y rises by one), m = 1 .. k - 1, in order; each later quarter the first
+// turned by a right angle, (x, y) to (-y, x), as truncation toward zero is
+// odd.
+struct RingBoundaries {
+  int samples;        // ring_samples(k)
+  double per_radian;  // samples a radian: 1 / dphi
+  double window;      // samples within Near of a boundary, and the slack
+  std::vector<Boundary> turn;
+
+  explicit RingBoundaries(int k)
+      : samples(ring_samples(k)),
+        per_radian(1 / (2 * pi / samples)),
+        window(2 * (Near * per_radian + Slack)) {
+    std::vector<double> a(k), angle;  // a[m] = acos(m/k), falling with m
+    for (int m = 1; m < k; m++) a[m] = std::acos(double(m) / k);
+    std::vector<RingPixel> after;
+    angle.push_back(0);
+    after.push_back({k - 1, 0});
+    for (int mx = k - 1, my = 1; mx >= 1 || my < k;) {
+      const RingPixel p = after.back();
+      if (my == k || (mx >= 1 && a[mx] <= QuarterTurn - a[my])) {
+        angle.push_back(a[mx--]);
+        after.push_back({p.x - 1, p.y});
+      } else {
+        angle.push_back(QuarterTurn - a[my++]);
+        after.push_back({p.x, p.y + 1});
       }
-    if (i == end) break;
-    // One sample, alone.
-    double lane_x[4], lane_y[4];
-    std::memcpy(lane_x, &x, sizeof x);
-    std::memcpy(lane_y, &y, sizeof y);
-    const RingPixel p = pixel(i, lane_x[i % 4], lane_y[i % 4]);
-    std::uint64_t bits;
-    std::memcpy(&bits, &p, sizeof bits);
-    put(bits);
-    if (++i % 4 == 0) rotate(x, y, c, s);
+    }
+    turn.reserve(4 * angle.size());
+    for (int q = 0; q < 4; q++)
+      for (std::size_t j = 0; j < angle.size(); j++) {
+        turn.push_back({samples + (q * QuarterTurn + angle[j]) * per_radian - window / 2, after[j]});
+        after[j] = {-after[j].y, after[j].x};
+      }
   }
-  x_ = x;
-  y_ = y;
-  last_ = last;
-  i_ = i;
-  return n;
+};
+
+const RingBoundaries& kept_boundaries(int k) {
+  static const std::vector<RingBoundaries> kept = [] {
+    std::vector<RingBoundaries> rings;
+    for (int k = 1; k <= KeptRings; k++) rings.emplace_back(k);
+    return rings;
+  }();
+  return kept[k - 1];
 }
 
-int RingWalk::next(RingPixel* out, int count) { return walk<false>(out, count); }
-
-int RingWalk::next_dots(RingPixel* out) {
-#ifdef VELMAR_WIDE_WALK
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return next_dots_wide(out);
-#endif
-  return walk<true>(out, N_ - i_);
+// A pixel as one number, its eight bytes.
+std::uint64_t bits_of(RingPixel p) {
+  std::uint64_t b;
+  std::memcpy(&b, &p, sizeof b);
+  return b;
 }
 
-#ifdef VELMAR_WIDE_WALK
-__attribute__((target("avx2,fma"))) int RingWalk::next_dots_wide(RingPixel* out) { return walk<true>(out, N_ - i_); }
+// v, within int's range, truncated toward zero: in WebAssembly by its own
+// instruction, without the portable conversion's test of the range.
+int truncate(double v) {
+#if defined(__wasm__)
+  return __builtin_wasm_trunc_s_i32_f64(v);
+#else
+  return static_cast<int>(v);
 #endif
+}
+
+// The dots of a ring so far, out[0 .. n-1], the pixel of the sample before
+// (before the first, none), and the samples the library placed.
+struct Dots {
+  RingPixel* out;
+  int n = 0;
+  std::uint64_t last = bits_of({INT_MIN, INT_MIN});
+  int library = 0;
+
+  // The pixel of the next sample or stretch of samples.
+  void put(std::uint64_t p) {
+    std::memcpy(out + n, &p, sizeof p);
+    n += p != last;
+    last = p;
+  }
+};
+
+// Samples from .. to - 1 of ring k from angle phistart as the library
+// places them.
+[[gnu::noinline]] void put_library(int k, double phistart, int from, int to, Dots& dots) {
+  const double dphi = 2 * pi / ring_samples(k);
+  for (int i = from; i < to; i++) {
+    const double phi = phistart + i * dphi;
+    dots.put(bits_of({trunc_int(std::cos(phi) * k), trunc_int(std::sin(phi) * k)}));
+    dots.library++;
+  }
+}
+
+// Ring k's samples from angle phistart, 0 <= phistart < 2*pi, boundary by
+// boundary.  The samples span less than a turn (2*pi as stored is a little
+// short of a whole one), so the walk ends at the latest on the next turn
+// but one's first boundary, which counts N samples or more before it.
+void put_stepped(int k, const RingBoundaries& b, double phistart, Dots& dots) {
+  const int N = b.samples;
+  const double window = b.window;
+  double origin = -phistart * b.per_radian;  // where each turn's count starts
+  const Boundary *begin = b.turn.data(), *end = begin + b.turn.size();
+  // The boundaries whose windows end before sample 0 only set its pixel.
+  const Boundary* h = std::partition_point(begin, end, [&](const Boundary& h) { return origin + h.from + window < N; });
+  std::uint64_t stretch = bits_of((h == begin ? end : h)[-1].after);
+  // Held apart from what dots.out may alias.
+  RingPixel* const out = dots.out;
+  int n = dots.n;
+  std::uint64_t last = dots.last;
+  int next = N;  // the first sample not yet put, N on
+  for (;; h = begin, origin += 4 * QuarterTurn * b.per_radian)
+    for (; h != end; ++h) {
+      const double from = origin + h->from;
+      const int before = truncate(from), near = truncate(from + window);
+      // The stretch's samples next .. before, if any, on its pixel.
+      const bool some = before >= next;
+      std::memcpy(out + n, &stretch, sizeof stretch);
+      n += some && stretch != last;
+      last = some ? stretch : last;
+      next = some ? before + 1 : next;
+      if (near >= next) [[unlikely]] {
+        Dots placed{out, n, last, dots.library};
+        const int to = std::min(near + 1, 2 * N);
+        put_library(k, phistart, next - N, to - N, placed);
+        n = placed.n;
+        last = placed.last;
+        dots.library = placed.library;
+        next = to;
+      }
+      if (next >= 2 * N) {
+        dots.n = n;
+        dots.last = last;
+        return;
+      }
+      stretch = bits_of(h->after);
+    }
+}
+
+}  // namespace
+
+int ring_dots(int k, double phistart, RingPixel* out, int* from_library) {
+  Dots dots{out};
+  if (k >= 1 && k <= LargestStepped && phistart >= 0 && phistart < 4 * QuarterTurn) {
+    if (k <= KeptRings)
+      put_stepped(k, kept_boundaries(k), phistart, dots);
+    else
+      put_stepped(k, RingBoundaries(k), phistart, dots);
+  } else {
+    put_library(k, phistart, 0, ring_samples(k), dots);
+  }
+  if (from_library) *from_library = dots.library;
+  return dots.n;
+}
 
 namespace {
 
@@ -162,18 +238,20 @@ void chain_levels(const double* fill, int lanes, int dots, std::uint8_t* level, 
   }
 }
 
-// Ring r's dots at their levels.  Every pixel of ring k lies within k of
-// the centre on each axis: a ring whose square is on the screen is written
-// straight into the framebuffer, any other one clipped pixel by pixel.
+// Ring r's dots, relative to its centre, at their levels.  Every pixel of
+// ring k lies within k of the centre on each axis: a ring whose square is
+// on the screen is written straight into the framebuffer, any other one
+// clipped pixel by pixel.
 void place_dots(const StarRing& r, const RingPixel* dot, int dots, const std::uint8_t* level) {
   constexpr std::uint8_t LevelColour[4] = {Black, DarkGray, LightGray, White};
   const bool on_screen = r.k >= 0 && long(r.cx) - r.k >= 0 && long(r.cx) + r.k < ScreenW &&
                          long(r.cy) - r.k >= 0 && long(r.cy) + r.k < ScreenH;
-  Framebuffer& fb = framebuffer();
-  if (on_screen)
-    for (int d = 0; d < dots; d++) fb.px[dot[d].y][dot[d].x] = LevelColour[level[d]];
-  else
-    for (int d = 0; d < dots; d++) putpixel(dot[d].x, dot[d].y, LevelColour[level[d]]);
+  if (on_screen) {
+    std::uint8_t* centre = &framebuffer().px[r.cy][r.cx];
+    for (int d = 0; d < dots; d++) centre[dot[d].y * ScreenW + dot[d].x] = LevelColour[level[d]];
+  } else {
+    for (int d = 0; d < dots; d++) putpixel(r.cx + dot[d].x, r.cy + dot[d].y, LevelColour[level[d]]);
+  }
 }
 
 // Rings drawn up to `lanes` (at most Lanes) at a time, with room for the
@@ -190,13 +268,22 @@ class LaneDrawing {
   void draw(const StarRing* rings, int count, int* placed) {
     double fill[Lanes] = {};
     int most = 0;
+    const RingPixel* dots[Lanes];
     for (int l = 0; l < count; l++) {
-      placed[l] = RingWalk(rings[l].k, rings[l].cx, rings[l].cy, rings[l].phistart).next_dots(lane_dots(l));
-      fill[l] = rings[l].fill;
+      const StarRing& r = rings[l];
+      dots[l] = lane_dots(l);
+      placed[l] = ring_dots(r.k, r.phistart, lane_dots(l), nullptr);
+      // The pixel before a ring's first sample counts as the screen's
+      // (0, 0): a first sample there is no dot.
+      if (placed[l] > 0 && long(dots[l][0].x) + r.cx == 0 && long(dots[l][0].y) + r.cy == 0) {
+        dots[l]++;
+        placed[l]--;
+      }
+      fill[l] = r.fill;
       most = std::max(most, placed[l]);
     }
     chain_levels(fill, count, most, level_.get(), room_);
-    for (int l = 0; l < count; l++) place_dots(rings[l], lane_dots(l), placed[l], level_.get() + std::size_t(room_) * l);
+    for (int l = 0; l < count; l++) place_dots(rings[l], dots[l], placed[l], level_.get() + std::size_t(room_) * l);
   }
 
  private:

@@ -1,9 +1,10 @@
-// The rings of the star images stepped by a rotation, against the maths
-// library's form of them: every sample of every ring from every start angle
-// the F7 screen can draw lies on the library's pixel, and the rings drawn
-// from them are the library form's dot for dot.
+// The rings of the star images found boundary by boundary, against the
+// maths library's form of them: every ring from every start angle the F7
+// screen can draw has the library's dots, and the rings drawn from them are
+// the library form's dot for dot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -31,90 +32,93 @@ RingPixel library_pixel(int k, int cx, int cy, double phistart, int i) {
   return {trunc_int(std::cos(phi) * k) + cx, trunc_int(std::sin(phi) * k) + cy};
 }
 
-// The walks of a sweep over rings and start angles: the samples put on
-// another pixel than the library's, the first few reported, and the
-// coordinates the walks took from the library.
-struct Sweep {
-  int differences = 0, library_coordinates = 0;
-
-  void walk(int k, int j) {
-    RingWalk walk(k, Cx, Cy, start_angle(j));
-    EXPECT_EQ(walk.samples(), ring_samples(k)) << "ring " << k;
-    // In stretches of 1, 2, 3, ... samples, so that a stretch starts on an
-    // even sample and on an odd one alike.
-    std::vector<RingPixel> got(walk.samples() + 1);
-    int i = 0;
-    for (int stretch = 1, n; (n = walk.next(&got[i], stretch)) > 0; stretch++) i += n;
-    EXPECT_EQ(i, walk.samples()) << "ring " << k;
-    for (i = 0; i < walk.samples(); i++) {
-      RingPixel expected = library_pixel(k, Cx, Cy, start_angle(j), i);
-      if ((got[i].x != expected.x || got[i].y != expected.y) && ++differences <= 10)
-        ADD_FAILURE() << "ring " << k << ", start angle " << j << "/1000 turn, sample " << i
-                      << ": expected (" << expected.x << ", " << expected.y << "), got (" << got[i].x
-                      << ", " << got[i].y << ")";
-    }
-    library_coordinates += walk.library_coordinates();
+// The dots of ring k as the maths library places its samples, relative to
+// the centre: sample 0 and each sample on another pixel than the one before.
+std::vector<RingPixel> library_dots(int k, double phistart) {
+  std::vector<RingPixel> dots;
+  for (int i = 0; i < ring_samples(k); i++) {
+    RingPixel p = library_pixel(k, 0, 0, phistart, i);
+    if (dots.empty() || p.x != dots.back().x || p.y != dots.back().y) dots.push_back(p);
   }
-};
-
-TEST(RingWalk, EverySampleOfEveryRingFromEveryStartAngleOnTheLibrarysPixel) {
-  Sweep sweep;
-  for (int j = 0; j < 1000; j++)
-    for (int k = 1; k <= 100; k++) sweep.walk(k, j);
-  EXPECT_EQ(sweep.differences, 0);
-  // The library is asked where a stepped value lies near a pixel boundary:
-  // about 48 coordinates per pair of pictures, 100 rings each.
-  EXPECT_GT(sweep.library_coordinates, 10000);
-  EXPECT_LT(sweep.library_coordinates, 50000);
+  return dots;
 }
 
-// Samples whose library value lies within a hair of a pixel boundary, where
-// the stepped value alone would truncate to the pixel beside it.
-TEST(RingWalk, NearAPixelBoundaryTheLibraryDecides) {
+// ring_dots against the library's dots, the first difference described;
+// empty when there is none.  The samples the library placed are added to
+// *library.
+std::string dots_difference(int k, double phistart, int* library) {
+  std::vector<RingPixel> expected = library_dots(k, phistart);
+  std::vector<RingPixel> got(std::max(ring_samples(k), 0) + 1);
+  int from_library = 0;
+  int n = ring_dots(k, phistart, got.data(), &from_library);
+  *library += from_library;
+  auto at = [](const RingPixel& p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; };
+  for (int d = 0; d < std::min<int>(n, expected.size()); d++)
+    if (got[d].x != expected[d].x || got[d].y != expected[d].y)
+      return "dot " + std::to_string(d) + ": expected " + at(expected[d]) + ", got " + at(got[d]);
+  if (n != static_cast<int>(expected.size()))
+    return "expected " + std::to_string(expected.size()) + " dots, got " + std::to_string(n);
+  return "";
+}
+
+TEST(RingDots, EveryRingFromEveryStartAngleAsTheLibraryPlacesIt) {
+  int differences = 0, library = 0;
+  for (int j = 0; j < 1000; j++)
+    for (int k = 1; k <= 100; k++) {
+      std::string difference = dots_difference(k, start_angle(j), &library);
+      if (!difference.empty() && ++differences <= 10)
+        ADD_FAILURE() << "ring " << k << ", start angle " << j << "/1000 turn: " << difference;
+    }
+  EXPECT_EQ(differences, 0);
+  // The library places the samples near a boundary or a quarter turn:
+  // about 19 per start angle, 100 rings.
+  EXPECT_GT(library, 10000);
+  EXPECT_LT(library, 40000);
+}
+
+// Samples whose library value lies within a hair of an integer, where the
+// pixel depends on the library's last digits: the ring's dots are the
+// library's, and it placed some of them.
+TEST(RingDots, NearAPixelBoundaryTheLibraryDecides) {
   struct Case {
-    int k, j, i;
-    bool x;          // the coordinate on the boundary: x, else y
-    int truncation;  // the library's value truncated toward zero
+    int k, j;
+    const char* sample;  // the sample's library value
   } cases[] = {
-      {1, 0, 0, true, 1},       // cos(0) * 1 is 1
-      {1, 250, 0, false, 0},    // sin(pi/2) * 1, pi as stored: 0.99999999999999967
-      {12, 0, 113, true, -11},  // -11.999999999999982
-      {27, 0, 127, false, 26},  // 26.999999999999989
-      {38, 0, 537, false, -37}, // -37.999999999999879
+      {1, 0, "x of sample 0, cos(0) * 1, is 1"},
+      {1, 250, "y of sample 0, sin(pi/2) * 1 with pi as stored, is 0.99999999999999967"},
+      {12, 0, "x of sample 113 is -11.999999999999982"},
+      {27, 0, "y of sample 127 is 26.999999999999989"},
+      {38, 0, "y of sample 537 is -37.999999999999879"},
   };
   for (const Case& c : cases) {
-    RingWalk walk(c.k, Cx, Cy, start_angle(c.j));
-    std::vector<RingPixel> first(c.i + 1);
-    walk.next(first.data(), c.i);
-    int before = walk.library_coordinates();
-    RingPixel got{};
-    walk.next(&got, 1);
-    int after = walk.library_coordinates();
-    RingPixel expected = library_pixel(c.k, Cx, Cy, start_angle(c.j), c.i);
-    int coordinate = c.x ? got.x - Cx : got.y - Cy;
-    EXPECT_EQ(coordinate, c.truncation) << "ring " << c.k << ", sample " << c.i;
-    EXPECT_EQ(got.x, expected.x) << "ring " << c.k << ", sample " << c.i;
-    EXPECT_EQ(got.y, expected.y) << "ring " << c.k << ", sample " << c.i;
-    EXPECT_GT(after, before) << "ring " << c.k << ", sample " << c.i;
+    int library = 0;
+    EXPECT_EQ(dots_difference(c.k, start_angle(c.j), &library), "") << "ring " << c.k << ", " << c.sample;
+    EXPECT_GT(library, 0) << "ring " << c.k << ", " << c.sample;
   }
 }
 
-// A start angle that is no number puts every sample where the library form
-// puts it, on the centre, with no undefined conversion on the way.
-TEST(RingWalk, StartAngleThatIsNoNumberAsTheLibraryForm) {
-  const double angles[] = {std::numeric_limits<double>::quiet_NaN(),
-                           std::numeric_limits<double>::infinity()};
-  for (double phistart : angles) {
-    RingWalk walk(5, Cx, Cy, phistart);
-    std::vector<RingPixel> got(walk.samples());
-    EXPECT_EQ(walk.next(got.data(), walk.samples()), walk.samples()) << phistart;
-    for (int i = 0; i < walk.samples(); i++) {
-      EXPECT_EQ(got[i].x, Cx) << phistart << ", sample " << i;
-      EXPECT_EQ(got[i].y, Cy) << phistart << ", sample " << i;
-    }
-    RingPixel none;
-    EXPECT_EQ(walk.next(&none, 1), 0) << phistart << ": a sample after the last";
-    EXPECT_EQ(walk.library_coordinates(), 2 * walk.samples()) << phistart;
+// Start angles that are no number, or outside a turn, and rings beyond the
+// radius placed boundary by boundary: the library places every sample.
+TEST(RingDots, OutsideTheSteppedRangeAsTheLibraryForm) {
+  struct Case {
+    int k;
+    double phistart;
+    bool stepped;
+  } cases[] = {
+      {5, std::numeric_limits<double>::quiet_NaN(), false},
+      {5, std::numeric_limits<double>::infinity(), false},
+      {5, -0.5, false},
+      {5, 7.0, false},
+      {9000, start_angle(371), true},
+      {9001, start_angle(371), false},
+  };
+  for (const Case& c : cases) {
+    int library = 0;
+    EXPECT_EQ(dots_difference(c.k, c.phistart, &library), "") << "ring " << c.k << " from " << c.phistart;
+    if (c.stepped)
+      EXPECT_LT(library, ring_samples(c.k) / 20) << "ring " << c.k << " from " << c.phistart;
+    else
+      EXPECT_EQ(library, ring_samples(c.k)) << "ring " << c.k << " from " << c.phistart;
   }
 }
 
@@ -194,7 +198,7 @@ TEST(StarRings, ManyDrawnAsTheLibraryFormDrawsThemInTurn) {
     std::vector<StarRing> rings;
   };
   auto fill = [](int k) { return (k % 9 - 1) / 6.0; };
-  std::vector<Case> cases(4);
+  std::vector<Case> cases(5);
   cases[0].name = "the F7 screen's two pictures, rings 1 to 100";
   for (int k = 1; k <= 100; k++) {
     cases[0].rings.push_back({k, fill(k), 195, 220, start_angle(7 * k % 1000)});
@@ -208,6 +212,9 @@ TEST(StarRings, ManyDrawnAsTheLibraryFormDrawsThemInTurn) {
   for (int k = 50; k <= 70; k += 3) cases[2].rings.push_back({k, fill(k), 30, Cy, start_angle(k)});
   cases[3].name = "three rings";
   cases[3].rings = {{1, 0.5, Cx, Cy, 0}, {2, 1.0, Cx, Cy, start_angle(1)}, {100, 0.3, Cx, Cy, start_angle(999)}};
+  // The pixel before a ring's first sample counts as the screen's (0, 0).
+  cases[4].name = "rings whose first sample falls on the screen's pixel (0, 0)";
+  cases[4].rings = {{5, 0.5, -5, 0, 0}, {40, 0.3, -40, 0, 0}, {40, 0.7, 0, -40, start_angle(250)}};
   initgraph();
   setfillstyle(SolidFill, Red);
   for (const Case& c : cases) {
