@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <numbers>
+#include <unordered_map>
 #include <vector>
 
 #include "core/record.h"
@@ -141,7 +142,9 @@ struct Dots {
 // boundary.  The samples span less than a turn (2*pi as stored is a little
 // short of a whole one), so the walk ends at the latest on the next turn
 // but one's first boundary, which counts N samples or more before it.
-void put_stepped(int k, const RingBoundaries& b, double phistart, Dots& dots) {
+// Compiled apart from its caller, as the levels and the placing are: in one
+// function with them, WebAssembly engines run the loops a fifth slower.
+[[gnu::noinline]] void put_stepped(int k, const RingBoundaries& b, double phistart, Dots& dots) {
   const int N = b.samples;
   const double window = b.window;
   double origin = -phistart * b.per_radian;  // where each turn's count starts
@@ -217,7 +220,7 @@ typedef long long Bits __attribute__((vector_size(16)));
 // sum and quotient is exact or rounded once, alike in every lane.  A
 // dot's level is the band that holds its dfill, the thresholds midway
 // between the levels 0, 1/3, 2/3 and 1.
-void chain_levels(const double* fill, int lanes, int dots, std::uint8_t* level, int room) {
+[[gnu::noinline]] void chain_levels(const double* fill, int lanes, int dots, std::uint8_t* level, int room) {
   constexpr int Pairs = Lanes / 2;
   const Pair zero = {}, one = zero + 1.0;
   Pair f[Pairs], dfill[Pairs], S[Pairs] = {};
@@ -242,7 +245,7 @@ void chain_levels(const double* fill, int lanes, int dots, std::uint8_t* level, 
 // ring k lies within k of the centre on each axis: a ring whose square is
 // on the screen is written straight into the framebuffer, any other one
 // clipped pixel by pixel.
-void place_dots(const StarRing& r, const RingPixel* dot, int dots, const std::uint8_t* level) {
+[[gnu::noinline]] void place_dots(const StarRing& r, const RingPixel* dot, int dots, const std::uint8_t* level) {
   constexpr std::uint8_t LevelColour[4] = {Black, DarkGray, LightGray, White};
   const bool on_screen = r.k >= 0 && long(r.cx) - r.k >= 0 && long(r.cx) + r.k < ScreenW &&
                          long(r.cy) - r.k >= 0 && long(r.cy) + r.k < ScreenH;
@@ -254,21 +257,66 @@ void place_dots(const StarRing& r, const RingPixel* dot, int dots, const std::ui
   }
 }
 
+// The levels of rings' dots by the rings' mean levels, which alone decide
+// them: a drawing keeps those of its rings for the next, which on the F7
+// screen, redrawn for the same test, draws rings of the same means from new
+// start angles.  Holds what the latest drawing used.
+class KeptLevels {
+ public:
+  // The levels kept for the mean `fill`, at least `dots` of them, or null.
+  const std::uint8_t* find(double fill, int dots) {
+    auto it = chains_.find(key(fill));
+    if (it == chains_.end() || static_cast<int>(it->second.level.size()) < dots) return nullptr;
+    it->second.used = true;
+    return it->second.level.data();
+  }
+  // Keeps `dots` levels of the mean `fill`, in place of fewer.
+  void keep(double fill, const std::uint8_t* level, int dots) {
+    Chain& c = chains_[key(fill)];
+    if (static_cast<int>(c.level.size()) < dots) c.level.assign(level, level + dots);
+    c.used = true;
+  }
+  // Drops the levels the drawing ending did not use.
+  void end_drawing() {
+    std::erase_if(chains_, [](const auto& entry) { return !entry.second.used; });
+    for (auto& entry : chains_) entry.second.used = false;
+  }
+
+ private:
+  struct Chain {
+    std::vector<std::uint8_t> level;
+    bool used = false;
+  };
+  static std::uint64_t key(double fill) {
+    std::uint64_t b;
+    std::memcpy(&b, &fill, sizeof b);
+    return b;
+  }
+  std::unordered_map<std::uint64_t, Chain> chains_;
+};
+
+// The levels worked out for ring k of `dots` dots: for 8k + 8 at least, a
+// few more than its stretches a turn (8(k - 1) + 5 boundaries), so that
+// its mean's levels serve the ring from any start angle.
+int chain_length(int k, int dots) { return static_cast<int>(std::max<long>(dots, std::min<long>(8L * k + 8, ring_samples(k)))); }
+
 // Rings drawn up to `lanes` (at most Lanes) at a time, with room for the
 // dots and levels of the largest, kept from one group of rings to the next.
 class LaneDrawing {
  public:
-  LaneDrawing(int lanes, int most_samples)
+  LaneDrawing(int lanes, int most_samples, KeptLevels& kept)
       : room_(std::max(most_samples, 0)),
         dot_(new RingPixel[std::size_t(room_) * lanes]),
-        level_(new std::uint8_t[std::size_t(room_) * lanes]) {}
+        level_(new std::uint8_t[std::size_t(room_) * lanes]),
+        kept_(kept) {}
 
   // Up to `lanes` rings of at most most_samples samples, in turn, each as
   // spot_ring draws it; the number of dots of each into placed.
   void draw(const StarRing* rings, int count, int* placed) {
-    double fill[Lanes] = {};
-    int most = 0;
     const RingPixel* dots[Lanes];
+    const std::uint8_t* levels[Lanes];
+    double fill[Lanes] = {};
+    int misses = 0, most = 0;
     for (int l = 0; l < count; l++) {
       const StarRing& r = rings[l];
       dots[l] = lane_dots(l);
@@ -279,35 +327,50 @@ class LaneDrawing {
         dots[l]++;
         placed[l]--;
       }
-      fill[l] = r.fill;
-      most = std::max(most, placed[l]);
+      levels[l] = kept_.find(r.fill, placed[l]);
+      if (levels[l] == nullptr) {
+        levels[l] = lane_levels(misses);
+        fill[misses++] = r.fill;
+        most = std::max(most, chain_length(r.k, placed[l]));
+      }
     }
-    chain_levels(fill, count, most, level_.get(), room_);
-    for (int l = 0; l < count; l++) place_dots(rings[l], dots[l], placed[l], level_.get() + std::size_t(room_) * l);
+    chain_levels(fill, misses, most, level_.get(), room_);
+    for (int l = 0; l < count; l++) place_dots(rings[l], dots[l], placed[l], levels[l]);
+    // Kept once the group is placed: keeping may move the levels it finds.
+    for (int m = 0; m < misses; m++) kept_.keep(fill[m], lane_levels(m), most);
   }
 
  private:
   RingPixel* lane_dots(int l) { return dot_.get() + std::size_t(room_) * l; }
+  std::uint8_t* lane_levels(int l) { return level_.get() + std::size_t(room_) * l; }
 
   int room_;  // samples a lane has room for
   std::unique_ptr<RingPixel[]> dot_;
   std::unique_ptr<std::uint8_t[]> level_;
+  KeptLevels& kept_;
 };
+
+KeptLevels& kept_levels() {
+  static KeptLevels kept;
+  return kept;
+}
 
 }  // namespace
 
 int spot_ring(int k, double fill, int cx, int cy, double phistart) {
   const StarRing r{k, fill, cx, cy, phistart};
   int placed;
-  LaneDrawing(1, ring_samples(k)).draw(&r, 1, &placed);
+  LaneDrawing(1, ring_samples(k), kept_levels()).draw(&r, 1, &placed);
+  kept_levels().end_drawing();
   return placed;
 }
 
 void spot_rings(const StarRing* rings, int count) {
   int most_samples = 0;
   for (int i = 0; i < count; i++) most_samples = std::max(most_samples, ring_samples(rings[i].k));
-  LaneDrawing drawing(std::clamp(count, 0, Lanes), most_samples);
+  LaneDrawing drawing(std::clamp(count, 0, Lanes), most_samples, kept_levels());
   int placed[Lanes];
   for (int first = 0; first < count; first += Lanes)
     drawing.draw(rings + first, std::min(Lanes, count - first), placed);
+  kept_levels().end_drawing();
 }

@@ -227,4 +227,41 @@ TEST(StarRings, ManyDrawnAsTheLibraryFormDrawsThemInTurn) {
   }
 }
 
+// Drawings in turn that find the levels of their rings' means kept from the
+// drawing before: the F7 screen's pictures redrawn from new start angles,
+// where a ring may have more dots than before, and rings of one mean
+// growing and then shrinking, where each needs more levels than the one
+// before or fewer.  Each is the library form's.
+TEST(StarRings, RedrawnAsTheLibraryFormDrawsThem) {
+  struct Drawing {
+    std::string name;
+    std::vector<StarRing> rings;
+  };
+  auto pictures = [](int turn) {
+    Drawing d{"the F7 screen's pictures, start angles " + std::to_string(turn), {}};
+    for (int k = 1; k <= 100; k++) {
+      d.rings.push_back({k, (k % 9 - 1) / 6.0, 195, 220, start_angle((37 * k + 101 * turn) % 1000)});
+      d.rings.push_back({k, (k % 7) / 6.0, 445, 220, start_angle((53 * k + 7 * turn) % 1000)});
+    }
+    return d;
+  };
+  std::vector<Drawing> drawings = {pictures(0), pictures(1), pictures(2), pictures(0)};
+  Drawing growing{"rings of one mean, 1 to 100", {}}, shrinking{"rings of one mean, 100 to 1", {}};
+  for (int k = 1; k <= 100; k += 3) growing.rings.push_back({k, 0.4, Cx, Cy, start_angle(k)});
+  for (int k = 100; k >= 1; k -= 3) shrinking.rings.push_back({k, 0.4, Cx, Cy, start_angle(3 * k)});
+  drawings.push_back(growing);
+  drawings.push_back(shrinking);
+  drawings.push_back(growing);
+  initgraph();
+  setfillstyle(SolidFill, Red);
+  for (const Drawing& d : drawings) {
+    bar(0, 0, ScreenW - 1, ScreenH - 1);
+    for (const StarRing& r : d.rings) library_ring(r.k, r.fill, r.cx, r.cy, r.phistart);
+    Framebuffer expected = framebuffer();
+    bar(0, 0, ScreenW - 1, ScreenH - 1);
+    spot_rings(d.rings.data(), static_cast<int>(d.rings.size()));
+    EXPECT_EQ(first_difference(expected), "") << d.name;
+  }
+}
+
 }  // namespace
