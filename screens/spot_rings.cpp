@@ -112,7 +112,8 @@ int truncate(double v) {
 }
 
 // The dots of a ring so far, out[0 .. n-1], the pixel of the sample before
-// (before the first, none), and the samples the library placed.
+// (before the first, none: no ring reaches x = INT_MIN), and the samples
+// the library placed.
 struct Dots {
   RingPixel* out;
   int n = 0;

@@ -58,5 +58,6 @@ int spot_ring(int k, double fill, int cx, int cy, double phistart);
 
 // Draws the rings in turn, each as spot_ring draws it, a later ring over
 // the pixels it shares with an earlier one.  The rings' levels are worked
-// out side by side, many rings at once.
+// out side by side, many rings at once, and kept by their mean levels for
+// the next drawing.
 void spot_rings(const StarRing* rings, int count);
