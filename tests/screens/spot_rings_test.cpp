@@ -187,6 +187,20 @@ TEST(StarRings, DrawnAsTheLibraryFormDrawsThem) {
       }
 }
 
+// The rings drawn together on a red screen against the library form's
+// drawing of each in turn: the first pixel that differs, described, or
+// empty.
+std::string drawn_difference(const std::vector<StarRing>& rings) {
+  initgraph();
+  setfillstyle(SolidFill, Red);
+  bar(0, 0, ScreenW - 1, ScreenH - 1);
+  for (const StarRing& r : rings) library_ring(r.k, r.fill, r.cx, r.cy, r.phistart);
+  Framebuffer expected = framebuffer();
+  bar(0, 0, ScreenW - 1, ScreenH - 1);
+  spot_rings(rings.data(), static_cast<int>(rings.size()));
+  return first_difference(expected);
+}
+
 // Many rings drawn together, in the F7 screen's order and in others: on
 // one centre, where a ring covers pixels of the rings before it, and
 // around two, whole on the screen or reaching off its left edge, more of
@@ -215,16 +229,7 @@ TEST(StarRings, ManyDrawnAsTheLibraryFormDrawsThemInTurn) {
   // The pixel before a ring's first sample counts as the screen's (0, 0).
   cases[4].name = "rings whose first sample falls on the screen's pixel (0, 0)";
   cases[4].rings = {{5, 0.5, -5, 0, 0}, {40, 0.3, -40, 0, 0}, {40, 0.7, 0, -40, start_angle(250)}};
-  initgraph();
-  setfillstyle(SolidFill, Red);
-  for (const Case& c : cases) {
-    bar(0, 0, ScreenW - 1, ScreenH - 1);
-    for (const StarRing& r : c.rings) library_ring(r.k, r.fill, r.cx, r.cy, r.phistart);
-    Framebuffer expected = framebuffer();
-    bar(0, 0, ScreenW - 1, ScreenH - 1);
-    spot_rings(c.rings.data(), static_cast<int>(c.rings.size()));
-    EXPECT_EQ(first_difference(expected), "") << c.name;
-  }
+  for (const Case& c : cases) EXPECT_EQ(drawn_difference(c.rings), "") << c.name;
 }
 
 // Drawings in turn that find the levels of their rings' means kept from the
@@ -252,16 +257,7 @@ TEST(StarRings, RedrawnAsTheLibraryFormDrawsThem) {
   drawings.push_back(growing);
   drawings.push_back(shrinking);
   drawings.push_back(growing);
-  initgraph();
-  setfillstyle(SolidFill, Red);
-  for (const Drawing& d : drawings) {
-    bar(0, 0, ScreenW - 1, ScreenH - 1);
-    for (const StarRing& r : d.rings) library_ring(r.k, r.fill, r.cx, r.cy, r.phistart);
-    Framebuffer expected = framebuffer();
-    bar(0, 0, ScreenW - 1, ScreenH - 1);
-    spot_rings(d.rings.data(), static_cast<int>(d.rings.size()));
-    EXPECT_EQ(first_difference(expected), "") << d.name;
-  }
+  for (const Drawing& d : drawings) EXPECT_EQ(drawn_difference(d.rings), "") << d.name;
 }
 
 }  // namespace
