@@ -94,10 +94,12 @@ const RingBoundaries& kept_boundaries(int k) {
   return kept[k - 1];
 }
 
-// A pixel as one number, its eight bytes.
-std::uint64_t bits_of(RingPixel p) {
+// A pixel, or a level, as one number: its eight bytes.
+template <typename T>
+std::uint64_t bits_of(const T& v) {
+  static_assert(sizeof(T) == sizeof(std::uint64_t));
   std::uint64_t b;
-  std::memcpy(&b, &p, sizeof b);
+  std::memcpy(&b, &v, sizeof b);
   return b;
 }
 
@@ -117,7 +119,7 @@ int truncate(double v) {
 struct Dots {
   RingPixel* out;
   int n = 0;
-  std::uint64_t last = bits_of({INT_MIN, INT_MIN});
+  std::uint64_t last = bits_of(RingPixel{INT_MIN, INT_MIN});
   int library = 0;
 
   // The pixel of the next sample or stretch of samples.
@@ -134,7 +136,7 @@ struct Dots {
   const double dphi = 2 * pi / ring_samples(k);
   for (int i = from; i < to; i++) {
     const double phi = phistart + i * dphi;
-    dots.put(bits_of({trunc_int(std::cos(phi) * k), trunc_int(std::sin(phi) * k)}));
+    dots.put(bits_of(RingPixel{trunc_int(std::cos(phi) * k), trunc_int(std::sin(phi) * k)}));
     dots.library++;
   }
 }
@@ -266,14 +268,14 @@ class KeptLevels {
  public:
   // The levels kept for the mean `fill`, at least `dots` of them, or null.
   const std::uint8_t* find(double fill, int dots) {
-    auto it = chains_.find(key(fill));
+    auto it = chains_.find(bits_of(fill));
     if (it == chains_.end() || static_cast<int>(it->second.level.size()) < dots) return nullptr;
     it->second.used = true;
     return it->second.level.data();
   }
   // Keeps `dots` levels of the mean `fill`, in place of fewer.
   void keep(double fill, const std::uint8_t* level, int dots) {
-    Chain& c = chains_[key(fill)];
+    Chain& c = chains_[bits_of(fill)];
     if (static_cast<int>(c.level.size()) < dots) c.level.assign(level, level + dots);
     c.used = true;
   }
@@ -288,11 +290,6 @@ class KeptLevels {
     std::vector<std::uint8_t> level;
     bool used = false;
   };
-  static std::uint64_t key(double fill) {
-    std::uint64_t b;
-    std::memcpy(&b, &fill, sizeof b);
-    return b;
-  }
   std::unordered_map<std::uint64_t, Chain> chains_;
 };
 
